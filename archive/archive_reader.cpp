@@ -1,0 +1,64 @@
+#include "archive_reader.h"
+
+#include "little_endian.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vork {
+
+std::optional<std::uint32_t> readTileCount(const ByteSource& archive) {
+    std::array<std::uint8_t, 4> field{};
+    if (archive.readAt(kTileCountOffset, field) != field.size()) return std::nullopt;
+    return readU32Le(field.data());
+}
+
+void readPalette(const ByteSource& archive, std::uint32_t tileCount, ColorTable& palette) {
+    std::array<std::uint8_t, kPaletteSize> bytes{};
+    for (int i = 0; i < kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
+    archive.readAt(paletteOffset(tileCount), bytes);
+    for (int i = 0; i < kPaletteEntries; ++i) palette[i] = readU32Le(bytes.data() + 4 * i);
+}
+
+ImageRecord readImageRecord(const ByteSource& archive, std::uint32_t tileCount,
+                            std::uint32_t number) {
+    std::array<std::uint8_t, kImageRecordSize> bytes{};
+    if (archive.readAt(imageRecordOffset(tileCount, number), bytes) != bytes.size()) return {};
+    return {readU32Le(bytes.data()), readU32Le(bytes.data() + 4), readU32Le(bytes.data() + 8)};
+}
+
+std::int32_t countImages(const ByteSource& archive) {
+    std::int32_t count = 0;
+    forEachImageRecord(archive, [&count](std::uint32_t, const ImageRecord& record) {
+        if (!record.holdsPicture() || count == INT32_MAX) return false;
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+std::size_t TileRun::size() const {
+    return (bytes_.size() + kTileRecordSize - kTileHeaderSize) / kTileRecordSize;
+}
+
+TileRun::Tile TileRun::operator[](std::size_t index) const {
+    const std::size_t start = index * kTileRecordSize;
+    const std::uint8_t* p = bytes_.data() + start;
+    const std::size_t available = bytes_.size() - start - kTileHeaderSize;
+    return {readU16Le(p), readU16Le(p + 2), p + kTileHeaderSize,
+            std::min<std::size_t>(available, kTilePixelBytes)};
+}
+
+TileRun readTileRun(const ByteSource& archive, const ImageRecord& record) {
+    const std::uint64_t first = record.firstTile;
+    const std::uint64_t count = record.tileCount;
+    if (count == 0 || first + count - 1 > UINT32_MAX) return {};
+    const std::uint64_t start = tileOffset(first);
+    if (start >= archive.size()) return {};
+    const std::uint64_t length = std::min(count * kTileRecordSize, archive.size() - start);
+    std::vector<std::uint8_t> bytes(length);
+    bytes.resize(archive.readAt(start, bytes));
+    return TileRun(std::move(bytes));
+}
+
+}  // namespace vork

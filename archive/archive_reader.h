@@ -1,0 +1,74 @@
+#pragma once
+// Reentrant reading of a character archive. Nothing here validates the
+// archive: every routine reads what the bytes say and treats data missing at
+// the end of the file as described per routine. None of them throws.
+
+#include "archive_format.h"
+#include "byte_source.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vork {
+
+struct ImageRecord {
+    std::uint32_t firstTile = 0;
+    std::uint32_t tileCount = 0;
+    std::uint32_t marker = 0;
+
+    bool holdsPicture() const { return marker == ImageMarker; }
+};
+
+// The tile count N at offset 8; nothing when the file is too short to hold it.
+std::optional<std::uint32_t> readTileCount(const ByteSource& archive);
+
+// Overwrites the bytes of palette that the palette region holds inside the
+// file; bytes past the end of the file keep their value.
+void readPalette(const ByteSource& archive, std::uint32_t tileCount, ColorTable& palette);
+
+// The record for picture number. A record the file cannot hold whole reads as
+// no marker and no tiles.
+ImageRecord readImageRecord(const ByteSource& archive, std::uint32_t tileCount,
+                            std::uint32_t number);
+
+// The length of the unbroken run of marked records from record 0. The run also
+// ends at the first record the file cannot hold whole. 0 for a file too short
+// to hold N.
+std::int32_t countImages(const ByteSource& archive);
+
+// Calls visit(number, record) for every whole record of the image table, in
+// order, up to the end of the file, marked or not.
+template <typename Visit>
+void forEachImageRecord(const ByteSource& archive, Visit&& visit);
+
+// The bytes of a picture's tiles, read in one piece. Only tiles whose X, Y
+// header lies wholly inside the file are present; the last one may have its
+// pixels cut short by the end of the file.
+class TileRun {
+public:
+    struct Tile {
+        std::uint16_t x;
+        std::uint16_t y;
+        const std::uint8_t* pixels;  // row by row, top row first
+        std::size_t pixelCount;      // 256 unless cut by the end of the file
+    };
+
+    TileRun() = default;
+    explicit TileRun(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    std::size_t size() const;
+    Tile operator[](std::size_t index) const;
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+// The tiles first ... first + count - 1 of record, in one read. The range is
+// empty when count is 0 or when first + count - 1 passes 0xFFFFFFFF; the run
+// stops at the end of the file, so a huge count over a small file is cheap.
+TileRun readTileRun(const ByteSource& archive, const ImageRecord& record);
+
+}  // namespace vork
+
+#include "archive_reader_inl.h"

@@ -1,0 +1,59 @@
+#include "bmp_encoder.h"
+
+#include "little_endian.h"
+
+#include <cassert>
+
+namespace vork {
+namespace {
+
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
+std::uint32_t paddedRowLength(int width) { return (static_cast<std::uint32_t>(width) + 3) & ~3u; }
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeBmp(const Picture& picture, const ColorTable& palette) {
+    const int width = picture.width();
+    const int height = picture.height();
+    const std::uint32_t rowLength = paddedRowLength(width);
+    const std::uint32_t imageSize = rowLength * static_cast<std::uint32_t>(height);
+    const std::uint32_t fileSize = kBmpPixelDataOffset + imageSize;
+
+    std::vector<std::uint8_t> out;
+    out.reserve(fileSize);
+
+    // BITMAPFILEHEADER
+    appendU16Le(out, 0x4D42);  // "BM"
+    appendU32Le(out, fileSize);
+    appendU32Le(out, 0);  // reserved
+    appendU32Le(out, kBmpPixelDataOffset);
+
+    // BITMAPINFOHEADER
+    appendU32Le(out, kInfoHeaderSize);
+    appendU32Le(out, static_cast<std::uint32_t>(width));
+    appendU32Le(out, static_cast<std::uint32_t>(height));  // positive: bottom-up rows
+    appendU16Le(out, 1);                                   // planes
+    appendU16Le(out, 8);                                   // bits per pixel
+    appendU32Le(out, 0);                                   // no compression
+    appendU32Le(out, imageSize);
+    appendU32Le(out, kBmpPixelsPerMetre);
+    appendU32Le(out, kBmpPixelsPerMetre);
+    appendU32Le(out, kPaletteEntries);  // colours used
+    appendU32Le(out, kPaletteEntries);  // important colours
+
+    // Colour table, entries copied unchanged, fourth byte included
+    for (const std::uint32_t entry : palette) appendU32Le(out, entry);
+
+    // Pixel rows, the bottom row first
+    for (int row = height - 1; row >= 0; --row) {
+        const auto begin = picture.canvas.begin() + row * kCanvasSide;
+        out.insert(out.end(), begin, begin + width);
+        out.resize(out.size() + (rowLength - static_cast<std::uint32_t>(width)), 0);
+    }
+
+    assert(out.size() == fileSize);
+    return out;
+}
+
+}  // namespace vork

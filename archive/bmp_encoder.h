@@ -1,0 +1,19 @@
+#pragma once
+// 8-bit, 256-colour, uncompressed BMP encoding of an assembled picture.
+
+#include "archive_format.h"
+#include "picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vork {
+
+inline constexpr std::uint32_t kBmpPixelDataOffset = 14 + 40 + kPaletteSize;  // 1078
+inline constexpr std::uint32_t kBmpPixelsPerMetre = 2834;                     // 72 dpi
+
+// The picture's width() x height() corner of the canvas with palette as the
+// colour table; rows bottom-up, each padded with zero bytes to 4 bytes.
+std::vector<std::uint8_t> encodeBmp(const Picture& picture, const ColorTable& palette);
+
+}  // namespace vork

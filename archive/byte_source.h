@@ -1,0 +1,31 @@
+#pragma once
+// Random-access read-only bytes: an open file or a block of memory.
+
+#include <cstdint>
+#include <span>
+
+namespace vork {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // Copies up to dst.size() bytes from offset into dst and returns how many
+    // were copied: fewer at the end of the data, 0 past it. Never throws.
+    virtual std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const = 0;
+
+    virtual std::uint64_t size() const = 0;
+};
+
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override;
+    std::uint64_t size() const override { return bytes_.size(); }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+}  // namespace vork

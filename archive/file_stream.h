@@ -1,0 +1,58 @@
+#pragma once
+// Files opened without sharing: every open takes an exclusive, non-blocking
+// advisory lock, so a file that another program holds locked cannot be
+// opened, and nobody else can lock ours while it is open.
+
+#include "byte_source.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace vork {
+
+// A file could not be opened, created or written. what() names the file and
+// the reason.
+class StreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FileStream final : public ByteSource {
+public:
+    // Opens an existing file for reading. Throws StreamError.
+    static FileStream openRead(const std::string& path);
+
+    // Creates the file, or empties it if it exists, for writing. The file is
+    // emptied only once the lock is held. Throws StreamError.
+    static FileStream create(const std::string& path);
+
+    FileStream(FileStream&& other) noexcept;
+    FileStream& operator=(FileStream&& other) noexcept;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    ~FileStream() override;
+
+    // Short at the end of the file; errors read as the end. Never throws.
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override;
+    std::uint64_t size() const override { return size_; }
+
+    // Writes all of bytes at the current end of what was written so far.
+    // Throws StreamError naming the file when the system refuses (disk full).
+    void write(std::span<const std::uint8_t> bytes);
+
+    // Closes the file, reporting a failure to flush it. Throws StreamError.
+    void close();
+
+    const std::string& path() const { return path_; }
+
+private:
+    FileStream(int fd, std::string path, std::uint64_t size);
+
+    int fd_ = -1;
+    std::string path_;
+    std::uint64_t size_ = 0;
+};
+
+}  // namespace vork

@@ -1,0 +1,38 @@
+#pragma once
+// Assembling a picture on the fixed 512 x 512 canvas of palette indices.
+
+#include "archive_reader.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vork {
+
+inline constexpr int kCanvasSide = 512;
+
+// The largest X and Y among a picture's tiles.
+struct TileBounds {
+    std::int32_t maxX = 0;
+    std::int32_t maxY = 0;
+};
+
+// Grows bounds by the position of tile.
+void UpdateTileBounds(TileBounds& bounds, const TileRun::Tile& tile);
+
+struct Picture {
+    std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(kCanvasSide * kCanvasSide);
+    TileBounds bounds;
+
+    // One column right of and one row below the last tile stay index 0, hence
+    // + 17 rather than + 16; clipped to the canvas.
+    int width() const;
+    int height() const;
+
+    std::uint8_t at(int column, int row) const { return canvas[row * kCanvasSide + column]; }
+};
+
+// Places the tiles at their absolute positions, later tiles over earlier
+// ones. Pixels that would land outside the canvas are dropped.
+Picture assemblePicture(const TileRun& tiles);
+
+}  // namespace vork

@@ -1,0 +1,25 @@
+#include "window_operations.h"
+
+namespace vork {
+namespace {
+
+class NoWindow final : public WindowOperations {
+public:
+    void setCaption(const std::string&) override {}
+    void showMessage(const std::string&) override {}
+    bool userBackgroundOn() const override { return false; }
+    std::uint32_t backgroundColor() const override { return 0; }
+};
+
+NoWindow noWindow;
+WindowOperations* installed = &noWindow;
+
+}  // namespace
+
+void SetWindowOperations(WindowOperations* operations) {
+    installed = operations ? operations : &noWindow;
+}
+
+WindowOperations& CurrentWindowOperations() { return *installed; }
+
+}  // namespace vork

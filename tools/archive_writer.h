@@ -1,0 +1,40 @@
+#pragma once
+// Builds character archives for tests, benchmarks and the demo. The program
+// itself only ever reads archives.
+
+#include "archive_format.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vork {
+
+struct TileSpec {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::array<std::uint8_t, kTilePixelBytes> pixels{};
+};
+
+struct ImageSpec {
+    std::uint32_t firstTile = 0;
+    std::uint32_t tileCount = 0;
+    std::uint32_t marker = ImageMarker;
+};
+
+struct ArchiveSpec {
+    std::vector<TileSpec> tiles;
+    ColorTable palette{};
+    std::vector<ImageSpec> images;
+
+    // Appends tiles and a marked record for them; returns the picture number.
+    std::uint32_t addPicture(const std::vector<TileSpec>& pictureTiles);
+};
+
+std::vector<std::uint8_t> encodeArchive(const ArchiveSpec& spec);
+
+// Throws std::runtime_error naming the file when it cannot be written.
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace vork

@@ -1,0 +1,11 @@
+#pragma once
+// The demo archive: a few pictures of different sizes that are easy to tell
+// apart at a glance.
+
+#include "archive_writer.h"
+
+namespace vork {
+
+ArchiveSpec makeDemoArchive();
+
+}  // namespace vork
