@@ -1,0 +1,53 @@
+#include "archive_fixtures.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace vork::testing {
+
+TileSpec countingTile(std::uint16_t x, std::uint16_t y, std::uint8_t first) {
+    TileSpec tile{x, y, {}};
+    for (std::size_t i = 0; i < tile.pixels.size(); ++i) {
+        tile.pixels[i] = static_cast<std::uint8_t>(first + i);
+    }
+    return tile;
+}
+
+TileSpec solidTile(std::uint16_t x, std::uint16_t y, std::uint8_t index) {
+    TileSpec tile{x, y, {}};
+    tile.pixels.fill(index);
+    return tile;
+}
+
+ColorTable distinctPalette() {
+    ColorTable palette{};
+    for (std::uint32_t i = 0; i < palette.size(); ++i) {
+        palette[i] = 0xA0000000u | (i << 16) | ((255 - i) << 8) | i;
+    }
+    return palette;
+}
+
+ScratchDir::ScratchDir() {
+    std::random_device random;
+    root_ = std::filesystem::temp_directory_path() / ("vork-test-" + std::to_string(random()));
+    std::filesystem::create_directories(root_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::string ScratchDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    const std::string file = path(name);
+    writeFile(file, bytes);
+    return file;
+}
+
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace vork::testing

@@ -1,0 +1,55 @@
+#pragma once
+// Small archives and scratch files for the core's tests.
+
+#include "archive_writer.h"
+#include "window_operations.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vork::testing {
+
+// A tile whose pixel in row i, column j is first + 16 * i + j (mod 256): every
+// pixel of a tile differs, so flips and transpositions show.
+TileSpec countingTile(std::uint16_t x, std::uint16_t y, std::uint8_t first = 1);
+
+TileSpec solidTile(std::uint16_t x, std::uint16_t y, std::uint8_t index);
+
+// Palette entry i is 0xA0000000 | i << 16 | (255 - i) << 8 | i, so the fourth
+// byte is carried and red and blue differ.
+ColorTable distinctPalette();
+
+// A fresh directory, removed with the fixture.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    std::string path(const std::string& name) const { return (root_ / name).string(); }
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+std::vector<std::uint8_t> readBytes(const std::string& path);
+
+// Records what the export does to the window.
+class RecordingWindow final : public WindowOperations {
+public:
+    std::vector<std::string> captions;
+    std::vector<std::string> messages;
+    bool background = false;
+    std::uint32_t color = 0;
+
+    void setCaption(const std::string& text) override { captions.push_back(text); }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool userBackgroundOn() const override { return background; }
+    std::uint32_t backgroundColor() const override { return color; }
+};
+
+}  // namespace vork::testing

@@ -1,0 +1,146 @@
+#include "archive_fixtures.h"
+#include "archive_reader.h"
+#include "little_endian.h"
+
+#include <gtest/gtest.h>
+
+namespace vork {
+namespace {
+
+using testing::countingTile;
+using testing::distinctPalette;
+
+std::vector<std::uint8_t> archiveWithMarkers(const std::vector<std::uint32_t>& markers) {
+    ArchiveSpec spec;
+    spec.tiles.push_back(countingTile(0, 0));
+    for (const std::uint32_t marker : markers) spec.images.push_back({0, 1, marker});
+    return encodeArchive(spec);
+}
+
+struct CountCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t expected;
+};
+
+class CountImagesTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountImagesTest, CountsTheUnbrokenRunOfMarkedRecords) {
+    const MemorySource archive(GetParam().bytes);
+    EXPECT_EQ(countImages(archive), GetParam().expected);
+}
+
+std::vector<std::uint8_t> withoutLast(std::vector<std::uint8_t> bytes, std::size_t count) {
+    bytes.resize(bytes.size() - count);
+    return bytes;
+}
+
+std::vector<std::uint8_t> withTileCount(std::vector<std::uint8_t> bytes, std::uint32_t n) {
+    writeU32Le(bytes.data() + kTileCountOffset, n);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, CountImagesTest,
+    ::testing::Values(
+        CountCase{"FirstRecordUnmarked", archiveWithMarkers({0, ImageMarker}), 0},
+        CountCase{"ThreeMarkedThenUnmarked",
+                  archiveWithMarkers({ImageMarker, ImageMarker, ImageMarker, 7, ImageMarker}), 3},
+        CountCase{"MarkedUpToTheEnd", archiveWithMarkers({ImageMarker, ImageMarker}), 2},
+        CountCase{"TrailingPartialRecordNotCounted",
+                  withoutLast(archiveWithMarkers({ImageMarker, ImageMarker}), 1), 1},
+        CountCase{"EmptyImageTable", archiveWithMarkers({}), 0},
+        CountCase{"ShorterThanTheTileCount", std::vector<std::uint8_t>(11, 0), 0},
+        CountCase{"TableBeyondTheEnd",
+                  withTileCount(archiveWithMarkers({ImageMarker}), 0xFFFFFFFF), 0},
+        CountCase{"MarkerByteOrder",
+                  archiveWithMarkers({0x00010001, ImageMarker}), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ArchiveLayout, WithNoTilesThePaletteIsAt44AndTheTableAt1068) {
+    std::vector<std::uint8_t> bytes(1068 + 12, 0);
+    writeU32Le(bytes.data() + 44, 0x00112233);
+    writeU32Le(bytes.data() + 1068, 5);
+    writeU32Le(bytes.data() + 1072, 6);
+    writeU32Le(bytes.data() + 1076, ImageMarker);
+    const MemorySource archive(bytes);
+
+    ColorTable palette{};
+    readPalette(archive, 0, palette);
+    EXPECT_EQ(palette[0], 0x00112233u);
+    const ImageRecord record = readImageRecord(archive, 0, 0);
+    EXPECT_EQ(record.firstTile, 5u);
+    EXPECT_EQ(record.tileCount, 6u);
+    EXPECT_TRUE(record.holdsPicture());
+    EXPECT_EQ(countImages(archive), 1);
+}
+
+TEST(ReadPalette, BytesPastTheEndKeepTheirPreviousValue) {
+    ArchiveSpec spec;
+    spec.palette = distinctPalette();
+    auto bytes = encodeArchive(spec);
+    bytes.resize(kHeaderSize + 4 * 10 + 2);  // ten entries and half of the eleventh
+    const MemorySource archive(bytes);
+
+    ColorTable palette;
+    palette.fill(0xDDCCBBAA);
+    readPalette(archive, 0, palette);
+
+    EXPECT_EQ(palette[9], spec.palette[9]);
+    EXPECT_EQ(palette[10], (0xDDCC0000u | (spec.palette[10] & 0xFFFF)));
+    EXPECT_EQ(palette[11], 0xDDCCBBAAu);
+}
+
+TEST(ReadImageRecord, ARecordCutByTheEndHasNoMarkerAndNoTiles) {
+    const auto bytes = withoutLast(archiveWithMarkers({ImageMarker}), 1);
+    const ImageRecord record = readImageRecord(MemorySource(bytes), 1, 0);
+    EXPECT_FALSE(record.holdsPicture());
+    EXPECT_EQ(record.tileCount, 0u);
+}
+
+TEST(ReadTileRun, RangesThatOverflowOrAreEmptyReadNothing) {
+    ArchiveSpec spec;
+    spec.tiles = {countingTile(0, 0), countingTile(16, 0)};
+    const auto bytes = encodeArchive(spec);
+    const MemorySource archive(bytes);
+
+    EXPECT_EQ(readTileRun(archive, {0, 0, ImageMarker}).size(), 0u);
+    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 2, ImageMarker}).size(), 0u);
+    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 1, ImageMarker}).size(), 0u);  // past the end
+    EXPECT_EQ(readTileRun(archive, {1, 1, ImageMarker}).size(), 1u);
+}
+
+TEST(ReadTileRun, AHugeCountStopsAtTheEndOfTheFile) {
+    ArchiveSpec spec;
+    spec.tiles = {countingTile(3, 4), countingTile(5, 6)};
+    const auto bytes = encodeArchive(spec);
+    const TileRun run = readTileRun(MemorySource(bytes), {0, 0xFFFFFFFF, ImageMarker});
+
+    // Both tiles, then the palette read as tiles; nothing beyond the file.
+    ASSERT_EQ(run.size(), (bytes.size() - kHeaderSize + kTileRecordSize - 4) / kTileRecordSize);
+    EXPECT_EQ(run[1].x, 5);
+    EXPECT_EQ(run[1].y, 6);
+}
+
+TEST(ReadTileRun, TilesCutByTheEndOfTheFile) {
+    ArchiveSpec spec;
+    spec.tiles = {countingTile(1, 2), countingTile(3, 4)};
+    const auto whole = encodeArchive(spec);
+    const std::size_t secondTile = tileOffset(1);
+
+    struct Cut {
+        std::size_t length;
+        std::size_t tiles;
+        std::size_t lastPixels;
+    };
+    for (const Cut cut : {Cut{secondTile + 3, 1, 256}, Cut{secondTile + 4, 2, 0},
+                          Cut{secondTile + 4 + 17, 2, 17}}) {
+        std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + cut.length);
+        const TileRun run = readTileRun(MemorySource(bytes), {0, 2, ImageMarker});
+        ASSERT_EQ(run.size(), cut.tiles) << cut.length;
+        EXPECT_EQ(run[cut.tiles - 1].pixelCount, cut.lastPixels) << cut.length;
+    }
+}
+
+}  // namespace
+}  // namespace vork

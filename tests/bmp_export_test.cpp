@@ -1,0 +1,145 @@
+#include "archive_fixtures.h"
+#include "bmp_encoder.h"
+#include "little_endian.h"
+#include "export_image.h"
+#include "picture_export.h"
+
+#include <gtest/gtest.h>
+
+namespace vork {
+namespace {
+
+using testing::countingTile;
+using testing::distinctPalette;
+using testing::readBytes;
+using testing::solidTile;
+
+std::vector<std::uint8_t> render(const ArchiveSpec& spec, std::uint32_t number = 0,
+                                 std::optional<std::uint32_t> background = std::nullopt) {
+    const auto bytes = encodeArchive(spec);
+    ColorTable palette{};
+    auto rendered = renderPicture(MemorySource(bytes), number, palette, background);
+    return rendered.bmp.value_or(std::vector<std::uint8_t>{});
+}
+
+// Index at picture column, row of an 8-bit bottom-up BMP.
+std::uint8_t pixelAt(const std::vector<std::uint8_t>& bmp, int column, int row) {
+    const int width = static_cast<int>(readU32Le(bmp.data() + 18));
+    const int height = static_cast<int>(readU32Le(bmp.data() + 22));
+    const int stride = (width + 3) & ~3;
+    return bmp[kBmpPixelDataOffset + (height - 1 - row) * stride + column];
+}
+
+TEST(EncodeBmp, OneTileAtTheOriginGivesA17By17PictureWithExactHeaders) {
+    ArchiveSpec spec;
+    spec.palette = distinctPalette();
+    spec.addPicture({countingTile(0, 0)});
+    const auto bmp = render(spec);
+
+    const std::uint32_t stride = 20;
+    ASSERT_EQ(bmp.size(), 1078u + stride * 17);
+    const std::vector<std::uint8_t> fileHeader(bmp.begin(), bmp.begin() + 14);
+    EXPECT_EQ(fileHeader, (std::vector<std::uint8_t>{'B', 'M', 0x8A, 0x05, 0, 0, 0, 0, 0, 0,
+                                                      0x36, 0x04, 0, 0}));
+    const std::vector<std::uint32_t> infoFields = {40, 17, 17};
+    for (std::size_t i = 0; i < infoFields.size(); ++i) {
+        EXPECT_EQ(readU32Le(bmp.data() + 14 + 4 * i), infoFields[i]);
+    }
+    EXPECT_EQ(readU16Le(bmp.data() + 26), 1);
+    EXPECT_EQ(readU16Le(bmp.data() + 28), 8);
+    const std::vector<std::uint32_t> tail = {0, stride * 17, 2834, 2834, 256, 256};
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        EXPECT_EQ(readU32Le(bmp.data() + 30 + 4 * i), tail[i]) << "field at " << 30 + 4 * i;
+    }
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(readU32Le(bmp.data() + 54 + 4 * i), spec.palette[i]);
+
+    // The tile's row 0 is the picture's top row, stored last.
+    for (int row = 0; row < 17; ++row) {
+        for (int column = 0; column < 17; ++column) {
+            const bool inTile = row < 16 && column < 16;
+            EXPECT_EQ(pixelAt(bmp, column, row),
+                      inTile ? static_cast<std::uint8_t>(1 + 16 * row + column) : 0)
+                << column << "," << row;
+        }
+        for (int pad = 17; pad < 20; ++pad) {
+            EXPECT_EQ(bmp[1078 + (16 - row) * stride + pad], 0) << "padding of row " << row;
+        }
+    }
+}
+
+TEST(AssemblePicture, TilesKeepTheirAbsolutePositions) {
+    ArchiveSpec spec;
+    spec.addPicture({solidTile(32, 40, 9), solidTile(48, 40, 10)});
+    const auto bmp = render(spec);
+
+    EXPECT_EQ(readU32Le(bmp.data() + 18), 48u + 17);
+    EXPECT_EQ(readU32Le(bmp.data() + 22), 40u + 17);
+    EXPECT_EQ(pixelAt(bmp, 31, 40), 0);
+    EXPECT_EQ(pixelAt(bmp, 32, 39), 0);
+    EXPECT_EQ(pixelAt(bmp, 32, 40), 9);
+    EXPECT_EQ(pixelAt(bmp, 63, 55), 10);
+    EXPECT_EQ(pixelAt(bmp, 64, 56), 0);
+}
+
+TEST(AssemblePicture, LaterTilesOverwriteEarlierOnes) {
+    ArchiveSpec spec;
+    spec.addPicture({solidTile(0, 0, 5), solidTile(8, 8, 6), solidTile(4, 4, 7)});
+    const auto bmp = render(spec);
+
+    EXPECT_EQ(pixelAt(bmp, 0, 0), 5);
+    EXPECT_EQ(pixelAt(bmp, 4, 4), 7);
+    EXPECT_EQ(pixelAt(bmp, 19, 19), 7);
+    EXPECT_EQ(pixelAt(bmp, 20, 20), 6);
+}
+
+TEST(AssemblePicture, TilesBeyondTheCanvasAreClipped) {
+    ArchiveSpec spec;
+    spec.addPicture({countingTile(500, 490), solidTile(0xFFFF, 0xFFFF, 3)});
+    const auto bmp = render(spec);
+
+    ASSERT_EQ(readU32Le(bmp.data() + 18), 512u);
+    ASSERT_EQ(readU32Le(bmp.data() + 22), 512u);
+    ASSERT_EQ(bmp.size(), 1078u + 512 * 512);
+    EXPECT_EQ(pixelAt(bmp, 511, 490), static_cast<std::uint8_t>(1 + 11));
+    EXPECT_EQ(pixelAt(bmp, 500, 505), static_cast<std::uint8_t>(1 + 16 * 15));
+    EXPECT_EQ(pixelAt(bmp, 511, 511), 0);
+}
+
+TEST(AssemblePicture, PixelsCutByTheEndOfTheFileLeaveTheCanvasAlone) {
+    ArchiveSpec spec;
+    spec.tiles = {solidTile(0, 0, 4), countingTile(0, 0)};
+    auto bytes = encodeArchive(spec);
+    bytes.resize(tileOffset(1) + 4 + 20);  // row 0 and four pixels of row 1
+    const Picture picture = assemblePicture(readTileRun(MemorySource(bytes), {0, 2, ImageMarker}));
+
+    EXPECT_EQ(picture.at(15, 0), 16);
+    EXPECT_EQ(picture.at(3, 1), 20);
+    EXPECT_EQ(picture.at(4, 1), 4);
+    EXPECT_EQ(picture.width(), 17);
+}
+
+TEST(RenderPicture, TheUserBackgroundReplacesEntryZeroInBmpByteOrder) {
+    ArchiveSpec spec;
+    spec.palette = distinctPalette();
+    spec.addPicture({countingTile(0, 0)});
+
+    struct Case {
+        std::uint32_t color;  // TColor
+        std::array<std::uint8_t, 4> entry;
+    };
+    for (const Case c : {Case{0x0000FF00, {0x00, 0xFF, 0x00, 0x00}},
+                         Case{0x000000FF, {0x00, 0x00, 0xFF, 0x00}},
+                         Case{0xFF123456, {0x12, 0x34, 0x56, 0x00}}}) {
+        const auto bmp = render(spec, 0, c.color);
+        EXPECT_TRUE(std::equal(c.entry.begin(), c.entry.end(), bmp.begin() + 54)) << c.color;
+        EXPECT_EQ(readU32Le(bmp.data() + 58), spec.palette[1]);
+    }
+}
+
+TEST(ColorToRgbQuad, SwapsRedAndBlueAndClearsTheTopByte) {
+    EXPECT_EQ(ColorToRgbQuad(0x00332211), 0x00112233u);
+    EXPECT_EQ(ColorToRgbQuad(0xFF332211), 0x00112233u);
+}
+
+}  // namespace
+}  // namespace vork

@@ -1,0 +1,141 @@
+#include "archive_fixtures.h"
+#include "export_image.h"
+#include "file_stream.h"
+#include "little_endian.h"
+#include "picture_export.h"
+#include "texts.h"
+
+#include <gtest/gtest.h>
+
+namespace vork {
+namespace {
+
+using testing::countingTile;
+using testing::distinctPalette;
+using testing::readBytes;
+using testing::RecordingWindow;
+using testing::ScratchDir;
+using testing::solidTile;
+
+class ExportImageToBmpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWindowOperations(&window);
+        Palette = {};
+        spec.palette = distinctPalette();
+        spec.addPicture({countingTile(16, 32), solidTile(40, 8, 3)});
+        spec.images.push_back({0, 1, 0});  // number 1 holds no picture
+        ArchivePath = dir.write("pics.chr", encodeArchive(spec));
+    }
+    void TearDown() override { SetWindowOperations(nullptr); }
+
+    const std::vector<std::string> busyThenTitle{kBusyCaption, kWindowTitle};
+    RecordingWindow window;
+    ScratchDir dir;
+    ArchiveSpec spec;
+};
+
+TEST_F(ExportImageToBmpTest, WritesThePictureAndSetsTheBounds) {
+    const std::string target = dir.path("out.bmp");
+    ExportImageToBmp(target, 0);
+
+    const auto archive = encodeArchive(spec);
+    ColorTable palette{};
+    const auto expected = renderPicture(MemorySource(archive), 0, palette, std::nullopt).bmp;
+    EXPECT_EQ(readBytes(target), expected.value());
+    EXPECT_EQ(MaxX, 40);
+    EXPECT_EQ(MaxY, 32);
+    EXPECT_EQ(Palette, spec.palette);
+    EXPECT_EQ(window.captions, busyThenTitle);
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(ExportImageToBmpTest, ARecordWithoutThePictureLeavesAnEmptyFileAndTellsTheUserOnce) {
+    const std::string target = dir.write("out.bmp", {1, 2, 3});
+    ExportImageToBmp(target, 1);
+
+    EXPECT_TRUE(readBytes(target).empty());
+    EXPECT_EQ(window.messages, std::vector<std::string>{kNoPictureMessage});
+    EXPECT_EQ(window.captions, busyThenTitle);
+}
+
+TEST_F(ExportImageToBmpTest, TheUserBackgroundComesFromTheWindow) {
+    window.background = true;
+    window.color = 0x0000FF00;  // pure green
+    const std::string target = dir.path("out.bmp");
+    ExportImageToBmp(target, 0);
+
+    const auto bmp = readBytes(target);
+    EXPECT_EQ(std::vector<std::uint8_t>(bmp.begin() + 54, bmp.begin() + 58),
+              (std::vector<std::uint8_t>{0x00, 0xFF, 0x00, 0x00}));
+
+    window.background = false;
+    ExportImageToBmp(target, 0);
+    EXPECT_EQ(readU32Le(readBytes(target).data() + 54), spec.palette[0]);
+}
+
+TEST_F(ExportImageToBmpTest, PaletteEntriesMissingFromTheFileKeepThePreviousExportsValues) {
+    ExportImageToBmp(dir.path("first.bmp"), 0);
+
+    ArchiveSpec other;
+    other.addPicture({solidTile(0, 0, 1)});
+    auto bytes = encodeArchive(other);
+    bytes.resize(kHeaderSize + kTileRecordSize + 8);  // two palette entries, no image table
+    std::vector<std::uint8_t> entries = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    std::copy(entries.begin(), entries.end(), bytes.end() - 8);
+    ArchivePath = dir.write("short.chr", bytes);
+    ExportImageToBmp(dir.path("second.bmp"), 0);
+
+    EXPECT_EQ(Palette[0], 0x44332211u);
+    EXPECT_EQ(Palette[1], 0x88776655u);
+    EXPECT_EQ(Palette[2], spec.palette[2]);
+    EXPECT_EQ(window.messages, std::vector<std::string>{kNoPictureMessage});
+}
+
+struct FailureCase {
+    const char* name;
+    bool archiveMissing;
+    const char* target;  // empty: a file in the scratch directory
+    const char* namedInError;
+};
+
+class ExportFailureTest : public ExportImageToBmpTest,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExportFailureTest, RaisesANamedErrorAndPutsTheTitleBack) {
+    const FailureCase& c = GetParam();
+    if (c.archiveMissing) ArchivePath = dir.path("gone.chr");
+    const std::string target = *c.target ? c.target : dir.write("out.bmp", {1, 2, 3});
+
+    try {
+        ExportImageToBmp(target, 0);
+        FAIL() << "no error";
+    } catch (const StreamError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.namedInError), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(window.captions, busyThenTitle);
+    if (!*c.target) {
+        EXPECT_TRUE(readBytes(target).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ExportFailureTest,
+    ::testing::Values(FailureCase{"MissingArchive", true, "", "gone.chr"},
+                      FailureCase{"TargetInAMissingDirectory", false, "/nonexistent/dir/out.bmp",
+                                  "/nonexistent/dir/out.bmp"},
+                      FailureCase{"FullDisk", false, "/dev/full", "/dev/full"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportImageToBmpTest, CountImagesCountsTheOpenArchive) {
+    CountImages();
+    EXPECT_EQ(ImageCount, 1);
+
+    ArchivePath = dir.path("gone.chr");
+    EXPECT_THROW(CountImages(), StreamError);
+    EXPECT_EQ(ImageCount, 0);
+}
+
+}  // namespace
+}  // namespace vork
