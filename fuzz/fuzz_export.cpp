@@ -1,0 +1,31 @@
+// Arbitrary bytes as an archive: the first four bytes pick the picture
+// number, the rest is the archive. Counting, record walking and rendering
+// must not crash, read outside their buffers, or produce a BMP whose size
+// disagrees with its header.
+
+#include "archive_reader.h"
+#include "little_endian.h"
+#include "picture_export.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    const std::uint32_t number = vork::readU32Le(data);
+    const vork::MemorySource archive(std::span(data + 4, size - 4));
+
+    const std::int32_t count = vork::countImages(archive);
+    std::int32_t marked = 0;
+    vork::forEachImageRecord(archive, [&](std::uint32_t, const vork::ImageRecord& record) {
+        marked += record.holdsPicture();
+        return marked < 64;
+    });
+    if (count > 0 && marked == 0) std::abort();
+
+    vork::ColorTable palette{};
+    const auto rendered = vork::renderPicture(archive, number % 256, palette, 0x00123456);
+    if (rendered.bmp && vork::readU32Le(rendered.bmp->data() + 2) != rendered.bmp->size()) {
+        std::abort();
+    }
+    return 0;
+}

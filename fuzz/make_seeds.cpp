@@ -1,0 +1,47 @@
+// Writes a seed corpus for fuzz_export into the directory given: the demo
+// archive and damaged variants of it, each prefixed with a picture number.
+
+#include "demo_archive.h"
+#include "little_endian.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void writeSeed(const std::string& directory, const std::string& name, std::uint32_t number,
+               std::vector<std::uint8_t> archive) {
+    std::vector<std::uint8_t> seed(4);
+    vork::writeU32Le(seed.data(), number);
+    seed.insert(seed.end(), archive.begin(), archive.end());
+    vork::writeFile(directory + "/" + name, seed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_seeds DIRECTORY\n";
+        return 2;
+    }
+    try {
+        const std::string directory = argv[1];
+        vork::ArchiveSpec spec = vork::makeDemoArchive();
+        const auto whole = vork::encodeArchive(spec);
+        for (std::uint32_t n = 0; n < spec.images.size(); ++n) {
+            writeSeed(directory, "demo-" + std::to_string(n), n, whole);
+        }
+        writeSeed(directory, "truncated-palette", 0,
+                  {whole.begin(), whole.begin() + static_cast<long>(vork::paletteOffset(
+                                                       static_cast<std::uint32_t>(spec.tiles.size())) + 10)});
+        spec.images[0].tileCount = 0xFFFFFFFF;
+        spec.images[1].firstTile = 0xFFFFFFF0;
+        spec.tiles[0].x = 0xFFF0;
+        writeSeed(directory, "hostile", 0, vork::encodeArchive(spec));
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
