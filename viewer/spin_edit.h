@@ -1,0 +1,56 @@
+#pragma once
+// The picture selector: an integer edit with arrow buttons that behaves as
+// the program's users know it, which QSpinBox does not:
+// - its value is its text read as an integer; other text reads as 0;
+// - changed() fires whenever the text changes, and only then;
+// - values set here or by a step are clamped to 0 ... 500, a typed number
+//   out of that range stays as typed until the edit loses focus;
+// - it takes digits, "+", "-" and the decimal separator as typed characters
+//   and refuses everything else, Enter included, with a beep;
+// - Up and Down step by 1; a held arrow button repeats after 400 ms, then
+//   every 100 ms;
+// - the keys given to leaveKeysToMenu never edit the text.
+
+#include <QAbstractSpinBox>
+#include <QKeySequence>
+#include <QList>
+
+#include <cstdint>
+
+namespace vork {
+
+class SpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    static constexpr std::int32_t MinValue = 0;
+    static constexpr std::int32_t MaxValue = 500;
+
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    std::int32_t value() const;
+    // Shows value clamped to MinValue ... MaxValue.
+    void setValue(std::int64_t value);
+    QString text() const;
+
+    void leaveKeysToMenu(QList<QKeySequence> keys);
+
+    void stepBy(int steps) override;
+
+signals:
+    void changed();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool isMenuKey(const QKeyEvent* event) const;
+    bool isAcceptedCharacter(const QString& typed) const;
+
+    QList<QKeySequence> menuKeys_;
+};
+
+}  // namespace vork
