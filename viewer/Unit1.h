@@ -86,7 +86,8 @@ public:
 
     // ---- saving, automatic browsing and view options ----
     // Their handlers are declared here and defined in their own sources; the
-    // menu items are connected to them in connectMenuItems() (Unit1.cpp).
+    // menu items are connected to them with onClick in connectMenuItems()
+    // (Unit1.cpp).
 
     // ---- end of saving, automatic browsing and view options ----
 
@@ -96,9 +97,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void setUpWindow();
     void createControls();
     void createMenu();
     void connectMenuItems();
+    // Runs handler when item is triggered, at the event edge. A checkable
+    // item gets back the check state it had: the handlers set check marks.
+    void onClick(QAction* item, void (TForm1::*handler)());
+    // A shortcut acts only when its item and the submenu holding it are enabled.
+    void triggerIfReachable(QAction* item, QAction* submenu);
+    // The one way an archive is opened, whatever asked for it.
     void openArchive(const std::string& name);
 
     std::string firstArgument_;

@@ -31,7 +31,6 @@ public:
     std::int32_t value() const;
     // Shows value clamped to MinValue ... MaxValue.
     void setValue(std::int64_t value);
-    QString text() const;
 
     void leaveKeysToMenu(QList<QKeySequence> keys);
 

@@ -1,0 +1,300 @@
+#include "Unit1.h"
+
+#include "anchor_layout.h"
+#include "event_edge.h"
+#include "export_image.h"
+#include "form_window_operations.h"
+#include "message_boxes.h"
+#include "picture_numbers.h"
+#include "picture_view.h"
+#include "save_name.h"
+#include "spin_edit.h"
+#include "temp_bmp_path.h"
+#include "texts.h"
+#include "viewer_texts.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace vork {
+
+bool Browsing = false;
+std::uint32_t BackgroundColor = 0;
+std::string TempBmpPath;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The client area below the menu bar as designed; the controls' places are
+// given for it.
+constexpr QSize kDesignedClientSize(430, 393);
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool isExistingFile(const std::string& name) {
+    std::error_code error;
+    const auto status = std::filesystem::status(name, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+// The local files of a drop, in the order the file manager gave them.
+std::vector<std::string> droppedFileNames(const QMimeData* data) {
+    std::vector<std::string> names;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) names.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return names;
+}
+
+}  // namespace
+
+TForm1::TForm1(std::string firstArgument)
+    : firstArgument_(std::move(firstArgument)),
+      windowOperations_(std::make_unique<FormWindowOperations>(*this)) {
+    Form1 = this;
+    setUpWindow();
+    createControls();
+    createMenu();
+    connectMenuItems();
+    resize(kDesignedClientSize + QSize(0, MainMenu1->sizeHint().height()));
+    move(screen()->availableGeometry().center() - rect().center());
+    SetWindowOperations(windowOperations_.get());
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (&CurrentWindowOperations() == windowOperations_.get()) SetWindowOperations(nullptr);
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::setUpWindow() {
+    setWindowTitle(text(kWindowTitle));
+    QFont font(text(kFontFamily));
+    font.setPixelSize(kFontPixelSize);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+}
+
+void TForm1::createControls() {
+    auto* client = new QWidget(this);
+    auto* layout = new AnchorLayout(kDesignedClientSize, client);
+    using enum AnchorLayout::Anchor;
+
+    Label1 = new QLabel(text("画像番号"), client);
+    layout->addAnchored(Label1, {227, 5, 48, 12}, Top | Right, AnchorLayout::Sizing::ToContents);
+
+    SpinEdit1 = new SpinEdit(client);
+    SpinEdit1->setEnabled(false);
+    layout->addAnchored(SpinEdit1, {336, 0, 57, 21}, Top | Right);
+
+    SpeedButton1 = new QToolButton(client);
+    SpeedButton1->setText(text("表示"));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    layout->addAnchored(SpeedButton1, {392, 0, 35, 21}, Top | Right);
+
+    // The viewing area never scrolls: Image1 always fills it.
+    ScrollBox1 = new QScrollArea(client);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setWidgetResizable(true);
+    Image1 = new PictureView;
+    ScrollBox1->setWidget(Image1);
+    layout->addAnchored(ScrollBox1, {0, 24, 430, 369}, Left | Top | Right | Bottom);
+
+    setCentralWidget(client);
+
+    ColorDialog1 = new QColorDialog(Qt::black, this);
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    SD = new QFileDialog(this);
+    SD->setAcceptMode(QFileDialog::AcceptSave);
+    SD->setFileMode(QFileDialog::AnyFile);
+    SD->setOption(QFileDialog::DontConfirmOverwrite);
+    SD->setOption(QFileDialog::DontUseNativeDialog);
+}
+
+// Shortcuts are shown on the items but taken by the window (connectMenuItems),
+// which alone knows whether the menus above an item are enabled.
+void TForm1::createMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setNativeMenuBar(false);
+
+    Save1 = MainMenu1->addAction(text("一発保存"));
+    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Save1->setShortcutContext(Qt::WidgetShortcut);
+    SaveAs1 = MainMenu1->addAction(text("名前を付けて保存"));
+
+    QMenu* browsing = MainMenu1->addMenu(text("自動閲覧"));
+    N5 = browsing->menuAction();
+    N6 = browsing->addAction(text("開始（閲覧のみ）"));
+    N8 = browsing->addAction(text("開始（保存しながら）"));
+    N7 = browsing->addAction(text("停止"));
+    N7->setShortcut(QKeySequence(Qt::Key_Delete));
+    N7->setShortcutContext(Qt::WidgetShortcut);
+    N11 = browsing->addAction(text("閲覧間隔設定"));
+
+    QMenu* background = MainMenu1->addMenu(text("背景色"));
+    N1 = background->menuAction();
+    N3 = background->addAction(text("デフォルト"));
+    N4 = background->addAction(text("ユーザー指定"));
+
+    QMenu* display = MainMenu1->addMenu(text("表示方法"));
+    N2 = display->menuAction();
+    N10 = display->addAction(text("ノーマル"));
+    N9 = display->addAction(text("サイズをウィンドウにあわせる"));
+
+    for (QAction* item : {N3, N4, N10, N9}) item->setCheckable(true);
+    N3->setChecked(true);
+    N10->setChecked(true);
+    setArchiveControlsEnabled(false);
+}
+
+void TForm1::connectMenuItems() {
+    onClick(N7, &TForm1::N7Click);
+
+    for (auto [item, submenu] : {std::pair{Save1, static_cast<QAction*>(nullptr)}, {N7, N5}}) {
+        auto* key = new QShortcut(item->shortcut(), this);
+        connect(key, &QShortcut::activated, this,
+                [this, item, submenu] { triggerIfReachable(item, submenu); });
+    }
+    SpinEdit1->leaveKeysToMenu({Save1->shortcut(), N7->shortcut()});
+
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { RunAtEventEdge(this, [this] { SpeedButton1Click(); }); });
+    connect(SpinEdit1, &SpinEdit::changed, this,
+            [this] { RunAtEventEdge(this, [this] { SpinEdit1Change(); }); });
+}
+
+void TForm1::onClick(QAction* item, void (TForm1::*handler)()) {
+    connect(item, &QAction::triggered, this, [this, item, handler] {
+        if (item->isCheckable()) item->setChecked(!item->isChecked());
+        RunAtEventEdge(this, [this, handler] { (this->*handler)(); });
+    });
+}
+
+void TForm1::triggerIfReachable(QAction* item, QAction* submenu) {
+    if (item->isEnabled() && (submenu == nullptr || submenu->isEnabled())) item->trigger();
+}
+
+void TForm1::setArchiveControlsEnabled(bool enabled) {
+    for (QAction* item : {Save1, SaveAs1, N5}) item->setEnabled(enabled);
+    SpinEdit1->setEnabled(enabled);
+}
+
+bool TForm1::hiddenMode() const { return IsHiddenModeKeyword(firstArgument_); }
+
+bool TForm1::inRange(std::int64_t number) const {
+    return NumberInRange(number, ImageCount, hiddenMode());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) RunAtEventEdge(this, [this] { FormShow(); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFileNames(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+// The files are handled once the drop is over, so a box they raise does not
+// hold the file manager's drag.
+void TForm1::dropEvent(QDropEvent* event) {
+    std::vector<std::string> names = droppedFileNames(event->mimeData());
+    if (names.empty()) return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this,
+        [this, names = std::move(names)] { RunAtEventEdge(this, [&] { WMDropFiles(names); }); },
+        Qt::QueuedConnection);
+}
+
+// The window starts with no archive open.
+void TForm1::FormCreate() {
+    ArchivePath.clear();
+    ImageCount = 0;
+    Browsing = false;
+    TempBmpPath = DefaultTempBmpPath();
+    setAcceptDrops(true);
+}
+
+void TForm1::FormShow() {
+    if (!isExistingFile(firstArgument_)) return;
+    if (lowerCaseExtension(firstArgument_) != ".chr") {
+        setArchiveControlsEnabled(false);
+        return;
+    }
+    openArchive(firstArgument_);
+}
+
+// An error while opening one file leaves the files after it unhandled.
+void TForm1::WMDropFiles(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        N7Click();
+        if (lowerCaseExtension(name) == ".chr") {
+            openArchive(name);
+        } else {
+            setArchiveControlsEnabled(false);
+        }
+    }
+}
+
+void TForm1::N7Click() {
+    Browsing = false;
+    N6->setEnabled(true);
+    N8->setEnabled(true);
+}
+
+// Counting can fail; the controls are enabled and ArchivePath set by then,
+// and the label, selector and picture keep what they showed.
+void TForm1::openArchive(const std::string& name) {
+    setArchiveControlsEnabled(true);
+    ArchivePath = name;
+    CountImages();
+    Label1->setText(QString::fromStdString(HighestNumberCaption(ImageCount)));
+    SpinEdit1->setValue(0);
+    SpeedButton1Click();
+}
+
+void TForm1::SpeedButton1Click() {
+    const std::int32_t number = SpinEdit1->value();
+    if (!inRange(number)) {
+        ShowMessageBox(this, kOutOfRangeMessage);
+        return;
+    }
+    // Another caption means an export is under way.
+    if (windowTitle() != text(kWindowTitle)) return;
+    showPicture(number);
+}
+
+void TForm1::showPicture(std::int32_t number) {
+    ExportImageToBmp(TempBmpPath, number);
+    Image1->loadFromFile(TempBmpPath);
+}
+
+// The selector shows pictures as the user types; a number that fails to show
+// is not worth a box.
+void TForm1::SpinEdit1Change() {
+    if (Browsing) return;
+    try {
+        SpeedButton1Click();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace vork

@@ -1,0 +1,13 @@
+#pragma once
+// What the program sets on the application before its window exists.
+
+class QApplication;
+
+namespace vork {
+
+// The application's name for the desktop is the application title; it is
+// not made the display name, which X11 would append to the window's title.
+// The application font is the window's, for boxes and menus too.
+void SetUpApplication(QApplication& application);
+
+}  // namespace vork

@@ -1,0 +1,25 @@
+#pragma once
+// The edge of the event loop: every handler that Qt calls runs through
+// RunAtEventEdge. An error the handler raises ends here, in the error box,
+// and the program goes on; no exception ever unwinds into Qt.
+
+#include "message_boxes.h"
+
+#include <exception>
+
+class QWidget;
+
+namespace vork {
+
+template <typename Handler>
+void RunAtEventEdge(QWidget* window, Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowErrorBox(window, error.what());
+    } catch (...) {
+        ShowErrorBox(window, "Unknown error");
+    }
+}
+
+}  // namespace vork

@@ -1,0 +1,17 @@
+#pragma once
+// The program's two modal boxes, both titled with the application title,
+// centred on the screen, with one "OK" button that Enter and Esc also press.
+
+#include <string>
+
+class QWidget;
+
+namespace vork {
+
+// A message to the user: no icon.
+void ShowMessageBox(QWidget* window, const std::string& text);
+
+// An error: the stop icon.
+void ShowErrorBox(QWidget* window, const std::string& text);
+
+}  // namespace vork

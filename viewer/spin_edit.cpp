@@ -1,0 +1,113 @@
+#include "spin_edit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProxyStyle>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace vork {
+namespace {
+
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 100;
+
+// The arrow buttons' repeat timing; everything else is the widget's style.
+class RepeatTimingStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_SpinBox_ClickAutoRepeatThreshold) return kRepeatDelayMs;
+        if (hint == SH_SpinBox_ClickAutoRepeatRate) return kRepeatIntervalMs;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// An optional sign and decimal digits, nothing else, within 32 bits.
+std::optional<std::int32_t> parseInteger(const QString& text) {
+    std::string digits = text.toStdString();
+    const bool plus = !digits.empty() && digits.front() == '+';
+    if (plus) digits.erase(0, 1);
+    if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-')) {
+        return std::nullopt;
+    }
+    std::int32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+    auto* style = new RepeatTimingStyle;
+    style->setParent(this);
+    setStyle(style);
+    lineEdit()->setText(QStringLiteral("0"));
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::changed);
+}
+
+std::int32_t SpinEdit::value() const { return parseInteger(text()).value_or(MinValue); }
+
+void SpinEdit::setValue(std::int64_t value) {
+    const std::int64_t clamped = std::clamp<std::int64_t>(value, MinValue, MaxValue);
+    lineEdit()->setText(QString::number(clamped));
+}
+
+void SpinEdit::leaveKeysToMenu(QList<QKeySequence> keys) { menuKeys_ = std::move(keys); }
+
+void SpinEdit::stepBy(int steps) { setValue(std::int64_t{value()} + steps); }
+
+// Both arrows stay usable at the bounds; the step clamps.
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
+    return StepUpEnabled | StepDownEnabled;
+}
+
+// The line edit claims Del for itself; leaving the menu's keys unclaimed lets
+// the window's shortcuts have them.
+bool SpinEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && isMenuKey(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QAbstractSpinBox::event(event);
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* event) {
+    if (isMenuKey(event)) {
+        event->ignore();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.front().isPrint();
+    if (enter || (printable && !isAcceptedCharacter(typed))) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent* event) {
+    QAbstractSpinBox::focusOutEvent(event);
+    const std::int32_t shown = value();
+    if (shown < MinValue || shown > MaxValue) setValue(shown);
+}
+
+bool SpinEdit::isMenuKey(const QKeyEvent* event) const {
+    const QKeySequence pressed(event->keyCombination());
+    return menuKeys_.contains(pressed);
+}
+
+bool SpinEdit::isAcceptedCharacter(const QString& typed) const {
+    if (typed == QStringLiteral("+") || typed == QStringLiteral("-")) return true;
+    if (typed == locale().decimalPoint()) return true;
+    return typed.size() == 1 && typed.front() >= u'0' && typed.front() <= u'9';
+}
+
+}  // namespace vork
