@@ -167,6 +167,15 @@ void TForm1::createMenu() {
 
 void TForm1::connectMenuItems() {
     onClick(N7, &TForm1::N7Click);
+    onClick(Save1, &TForm1::Save1Click);
+    onClick(SaveAs1, &TForm1::SaveAs1Click);
+    onClick(N6, &TForm1::N6Click);
+    onClick(N8, &TForm1::N8Click);
+    onClick(N11, &TForm1::N11Click);
+    onClick(N3, &TForm1::N3Click);
+    onClick(N4, &TForm1::N4Click);
+    onClick(N10, &TForm1::N10Click);
+    onClick(N9, &TForm1::N9Click);
 
     for (auto [item, submenu] : {std::pair{Save1, static_cast<QAction*>(nullptr)}, {N7, N5}}) {
         auto* key = new QShortcut(item->shortcut(), this);

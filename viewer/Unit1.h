@@ -4,6 +4,8 @@
 // calls runs through RunAtEventEdge (event_edge.h), so an error it raises
 // ends in the error box and never unwinds into Qt.
 
+#include "form_browse_window.h"
+
 #include <QMainWindow>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QCloseEvent;
 class QColorDialog;
 class QDragEnterEvent;
 class QDropEvent;
@@ -30,6 +33,7 @@ class FormWindowOperations;
 
 extern bool Browsing;                  // true while an automatic run is active
 extern std::uint32_t BackgroundColor;  // the user background, a TColor 0x00BBGGRR
+extern std::int32_t BrowseInterval;    // milliseconds between the pictures of a run
 extern std::string TempBmpPath;        // every picture shown goes through this file
 
 class TForm1 : public QMainWindow {
@@ -88,7 +92,32 @@ public:
     // Their handlers are declared here and defined in their own sources; the
     // menu items are connected to them with onClick in connectMenuItems()
     // (Unit1.cpp).
+    void Save1Click();
+    void SaveAs1Click();
+    void N6Click();
+    void N8Click();
+    void N11Click();
+    void N3Click();
+    void N4Click();
+    void N9Click();
+    void N10Click();
 
+    // Writes the bytes of the file last loaded into Image1 to path; does
+    // nothing when no file has been loaded yet. Throws StreamError naming path.
+    void savePicture(const std::string& path);
+
+protected:
+    // Closing the window ends an automatic run first.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void startBrowsing(BrowseRun::Mode mode);
+    void chooseDisplayMode(QAction* item);
+
+    FormBrowseWindow browseWindow_{*this};
+    BrowseRun browseRun_{browseWindow_};
+
+public:
     // ---- end of saving, automatic browsing and view options ----
 
 protected:

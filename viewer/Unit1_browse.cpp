@@ -1,0 +1,52 @@
+// The automatic run's commands: start, with or without saving, and the
+// interval between pictures. Stop is N7Click (Unit1.cpp).
+
+#include "Unit1.h"
+
+#include "interval_parser.h"
+#include "message_boxes.h"
+#include "spin_edit.h"
+#include "viewer_texts.h"
+
+#include <QCloseEvent>
+#include <QInputDialog>
+
+namespace vork {
+
+std::int32_t BrowseInterval = 0;
+
+namespace {
+
+constexpr const char* kIntervalCaption = "間隔設定";
+constexpr const char* kIntervalPrompt = "間隔をミリ秒単位で指定してください。";
+
+}  // namespace
+
+void TForm1::N6Click() { startBrowsing(BrowseRun::Mode::ViewOnly); }
+
+void TForm1::N8Click() { startBrowsing(BrowseRun::Mode::Saving); }
+
+void TForm1::startBrowsing(BrowseRun::Mode mode) {
+    if (!inRange(SpinEdit1->value())) {
+        ShowMessageBox(this, kOutOfRangeMessage);
+        return;
+    }
+    browseRun_.start(mode);
+}
+
+// The text may be decimal or hexadecimal; one that is not an integer leaves
+// the interval as it was and ends in the error box.
+void TForm1::N11Click() {
+    bool confirmed = false;
+    const QString text = QInputDialog::getText(
+        this, QString::fromUtf8(kIntervalCaption), QString::fromUtf8(kIntervalPrompt),
+        QLineEdit::Normal, QString::number(BrowseInterval), &confirmed);
+    if (confirmed) BrowseInterval = parseInterval(text.toStdString());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    browseRun_.stop();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace vork

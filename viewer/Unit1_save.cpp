@@ -1,0 +1,43 @@
+// Saving the picture on display: at once under its generated name, or under
+// a name chosen in the save dialog.
+
+#include "Unit1.h"
+
+#include "export_image.h"
+#include "file_stream.h"
+#include "picture_view.h"
+#include "save_name.h"
+#include "spin_edit.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace vork {
+
+// The number in the name is the selector's, which after a stopped run stands
+// one past the picture on display.
+void TForm1::Save1Click() {
+    const std::string name = GeneratedSaveName(ArchivePath, SpinEdit1->value());
+    if (!ArchivePath.empty()) savePicture(name);
+}
+
+// SD adds no extension and asks nothing before overwriting (createControls).
+void TForm1::SaveAs1Click() {
+    const std::string name = GeneratedSaveName(ArchivePath, SpinEdit1->value());
+    SD->selectFile(QFile::decodeName(QByteArray::fromStdString(name)));
+    if (SD->exec() != QDialog::Accepted || ArchivePath.empty()) return;
+    const QStringList chosen = SD->selectedFiles();
+    if (!chosen.isEmpty()) savePicture(QFile::encodeName(chosen.first()).toStdString());
+}
+
+// The loaded file's own bytes: a saved picture is the exported BMP whatever
+// the display mode, and an empty file saves as an empty file.
+void TForm1::savePicture(const std::string& path) {
+    const std::optional<std::vector<std::uint8_t>>& bytes = Image1->loadedFile();
+    if (!bytes) return;
+    FileStream file = FileStream::create(path);
+    file.write(*bytes);
+    file.close();
+}
+
+}  // namespace vork

@@ -1,0 +1,54 @@
+// The view options: the background colour of the next export, and whether
+// Image1 shows the picture at its own size or stretched to the window.
+
+#include "Unit1.h"
+
+#include "picture_view.h"
+
+#include <QAction>
+#include <QColorDialog>
+
+namespace vork {
+namespace {
+
+// TColor is 0x00BBGGRR.
+QColor colorFromTColor(std::uint32_t color) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+std::uint32_t tColorFromColor(const QColor& color) {
+    return static_cast<std::uint32_t>(color.red()) |
+           static_cast<std::uint32_t>(color.green()) << 8 |
+           static_cast<std::uint32_t>(color.blue()) << 16;
+}
+
+}  // namespace
+
+void TForm1::N3Click() {
+    N3->setChecked(true);
+    N4->setChecked(false);
+}
+
+// The dialog opens at the colour last confirmed, black before the first;
+// BackgroundColor changes only by confirming, so it is that colour.
+void TForm1::N4Click() {
+    ColorDialog1->setCurrentColor(colorFromTColor(BackgroundColor));
+    if (ColorDialog1->exec() != QDialog::Accepted) return;
+    BackgroundColor = tColorFromColor(ColorDialog1->selectedColor());
+    N3->setChecked(false);
+    N4->setChecked(true);
+}
+
+void TForm1::N10Click() { chooseDisplayMode(N10); }
+
+void TForm1::N9Click() { chooseDisplayMode(N9); }
+
+void TForm1::chooseDisplayMode(QAction* item) {
+    N9->setChecked(false);
+    N10->setChecked(false);
+    item->setChecked(true);
+    Image1->setStretch(N9->isChecked());
+}
+
+}  // namespace vork
