@@ -1,0 +1,121 @@
+#include "command_line.h"
+
+#include "background_color.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <ostream>
+#include <thread>
+
+namespace vork {
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage =
+    "usage: vork74-extract export ARCHIVE [-o DIR] [--hidden | --numbers A-B] [-j N]\n"
+    "                             [--format bmp|png] [--background RRGGBB] [--transparent]\n"
+    "                             [--skip-existing] [-q]\n"
+    "       vork74-extract info ARCHIVE [--json]\n"
+    "       vork74-extract [export|info] --help\n";
+
+struct ExportFlags {
+    std::string format = "bmp";
+    std::string numbers;
+    std::string background;
+    bool quiet = false;
+};
+
+unsigned machineCores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+std::string checkNumbers(const std::string& text) {
+    return parseNumberRange(text) ? std::string() : "expected A-B with 0 <= A <= B <= 2147483647";
+}
+
+std::string checkColor(const std::string& text) {
+    return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
+}
+
+CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& flags) {
+    CLI::App* command = app.add_subcommand("export", "Write pictures as BMP or PNG files");
+    command->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+        ->required()
+        ->type_name("FILE");
+    command->add_option("-o,--output", options.outputDirectory,
+                        "Directory for the pictures (default: the archive's)")
+        ->type_name("DIR");
+    CLI::Option* hidden = command->add_flag(
+        "--hidden", options.hidden, "Every marked record up to the end of the file, also past the counted run");
+    command->add_option("--numbers", flags.numbers, "Exactly these numbers, A-B or A")
+        ->excludes(hidden)
+        ->check(checkNumbers)
+        ->type_name("A-B");
+    options.jobs = machineCores();
+    command->add_option("-j,--jobs", options.jobs, "Parallel workers (default: the machine's cores)")
+        ->check(CLI::Range(1, 1024))
+        ->type_name("N");
+    command->add_option("--format", flags.format, "bmp (default) or png")
+        ->check(CLI::IsMember({"bmp", "png"}))
+        ->type_name("FORMAT");
+    command->add_option("--background", flags.background,
+                        "Colour RRGGBB for palette entry 0, as the window's user background")
+        ->check(checkColor)
+        ->type_name("RRGGBB");
+    command->add_flag("--transparent", options.transparent,
+                      "PNG only: palette index 0 fully transparent");
+    command->add_flag("--skip-existing", options.skipExisting,
+                      "Leave pictures whose file already exists alone");
+    command->add_flag("-q,--quiet", flags.quiet, "No progress line");
+    command->callback([&options, &flags] {
+        if (options.transparent && flags.format != "png") {
+            throw CLI::ValidationError("--transparent", "needs --format png");
+        }
+    });
+    return command;
+}
+
+CLI::App* addInfoCommand(CLI::App& app, InfoOptions& options) {
+    CLI::App* command = app.add_subcommand("info", "Tile count, picture count, sizes and damage");
+    command->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+        ->required()
+        ->type_name("FILE");
+    command->add_flag("--json", options.json, "Print JSON");
+    return command;
+}
+
+}  // namespace
+
+std::variant<ExportCommand, InfoCommand, ExitStatus> parseCommandLine(int argc,
+                                                                       const char* const* argv,
+                                                                       bool stderrIsTerminal,
+                                                                       std::ostream& out,
+                                                                       std::ostream& err) {
+    CLI::App app("Pictures of VORK'74 character archives (.chr) as 8-bit BMP or PNG files",
+                 "vork74-extract");
+    app.require_subcommand(1);
+    ExportCommand exportCommand;
+    ExportFlags flags;
+    const CLI::App* exportApp = addExportCommand(app, exportCommand.options, flags);
+    InfoCommand infoCommand;
+    addInfoCommand(app, infoCommand.options);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help, out, err);
+    } catch (const CLI::ParseError& error) {
+        err << "vork74-extract: " << error.what() << '\n' << kUsage;
+        return kUsageError;
+    }
+    if (!exportApp->parsed()) return infoCommand;
+
+    ExportOptions& options = exportCommand.options;
+    options.format = flags.format == "png" ? PictureFormat::Png : PictureFormat::Bmp;
+    if (!flags.numbers.empty()) options.numbers = parseNumberRange(flags.numbers);
+    if (!flags.background.empty()) options.background = parseBackgroundColor(flags.background);
+    options.progress = stderrIsTerminal && !flags.quiet;
+    return exportCommand;
+}
+
+}  // namespace vork

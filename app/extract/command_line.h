@@ -1,0 +1,31 @@
+#pragma once
+// The command line of vork74-extract: which command, with which options.
+
+#include "options.h"
+
+#include <iosfwd>
+#include <variant>
+
+namespace vork {
+
+struct ExportCommand {
+    ExportOptions options;
+};
+
+struct InfoCommand {
+    InfoOptions options;
+};
+
+// The exit status when parsing ends the program: 0 after --help (usage on
+// out), 2 for a usage error (the error and the usage on err).
+using ExitStatus = int;
+
+// stderrIsTerminal decides whether export shows a progress line (unless
+// --quiet).
+std::variant<ExportCommand, InfoCommand, ExitStatus> parseCommandLine(int argc,
+                                                                       const char* const* argv,
+                                                                       bool stderrIsTerminal,
+                                                                       std::ostream& out,
+                                                                       std::ostream& err);
+
+}  // namespace vork

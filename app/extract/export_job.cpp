@@ -1,0 +1,83 @@
+#include "export_job.h"
+
+#include "atomic_file.h"
+#include "picture_export.h"
+
+#include <exception>
+
+#include <sys/stat.h>
+
+namespace vork {
+namespace {
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+ExportJob::ExportJob(const ByteSource& archive, const ExportOptions& options,
+                     const PictureSelection& selection, const std::atomic<int>& stopSignal,
+                     ProgressDisplay& display)
+    : archive_(archive),
+      options_(options),
+      selection_(selection),
+      stopSignal_(stopSignal),
+      display_(display),
+      output_(options),
+      tileCount_(readTileCount(archive).value_or(0)),
+      next_(selection.first) {}
+
+void ExportJob::work() {
+    try {
+        for (std::uint64_t number = next_++; number < selection_.end && !shouldStop();
+             number = next_++) {
+            visit(static_cast<std::uint32_t>(number));
+        }
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+ExportCounts ExportJob::counts() const {
+    return {handled_.load(), written_.load(), skipped_.load(), bytes_.load()};
+}
+
+void ExportJob::visit(std::uint32_t number) {
+    if (!readImageRecord(archive_, tileCount_, number).holdsPicture()) {
+        if (!selection_.reportNumbersWithoutPicture) return;
+        display_.message("vork74-extract: warning: picture " + std::to_string(number) + " of \"" +
+                         options_.archive + "\" holds no picture; nothing written");
+        ++handled_;
+        return;
+    }
+    const std::string path = output_.pathFor(number);
+    if (options_.skipExisting && fileExists(path)) {
+        ++skipped_;
+    } else {
+        writePicture(number, path);
+    }
+    ++handled_;
+}
+
+void ExportJob::writePicture(std::uint32_t number, const std::string& path) {
+    ColorTable palette{};  // as in a fresh process: nothing left from earlier pictures
+    RenderedPicture rendered = renderPicture(archive_, number, palette, options_.background);
+    if (!rendered.bmp) return;  // the file changed under its advisory lock since the record was read
+    const std::vector<std::uint8_t> bytes = output_.encode(rendered, palette);
+    if (writeFileAtomically(path, bytes, [this] { return shouldStop(); })) {
+        ++written_;
+        bytes_ += bytes.size();
+    }
+}
+
+bool ExportJob::shouldStop() const { return failed_ || stopSignal_ != 0; }
+
+void ExportJob::fail(const std::string& message) {
+    const std::lock_guard lock(errorMutex_);
+    if (!error_) error_ = message;
+    failed_ = true;
+}
+
+}  // namespace vork

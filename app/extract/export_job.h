@@ -1,0 +1,69 @@
+#pragma once
+// The work of one export, shared by its worker threads: the next number to
+// visit, what was done so far, and the first error, which stops every worker.
+// Each worker renders one picture at a time from the shared archive, so
+// memory does not grow with the archive.
+
+#include "archive_reader.h"
+#include "byte_source.h"
+#include "options.h"
+#include "picture_output.h"
+#include "picture_selection.h"
+#include "progress_display.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace vork {
+
+struct ExportCounts {
+    std::uint64_t handled = 0;  // written, skipped or reported, for progress
+    std::uint64_t written = 0;
+    std::uint64_t skipped = 0;  // already there (--skip-existing)
+    std::uint64_t bytes = 0;
+};
+
+class ExportJob {
+public:
+    // stopSignal turns non-zero when the user asks the export to stop.
+    ExportJob(const ByteSource& archive, const ExportOptions& options,
+              const PictureSelection& selection, const std::atomic<int>& stopSignal,
+              ProgressDisplay& display);
+
+    // One worker's loop: takes numbers until none is left, an error occurred
+    // or a stop signal came. A picture is either wholly in place or not
+    // written at all. Never throws.
+    void work();
+
+    ExportCounts counts() const;
+    // The first error's message, naming the file; read once the workers ended.
+    const std::optional<std::string>& error() const { return error_; }
+
+private:
+    void visit(std::uint32_t number);
+    void writePicture(std::uint32_t number, const std::string& path);
+    bool shouldStop() const;
+    void fail(const std::string& message);
+
+    const ByteSource& archive_;
+    const ExportOptions& options_;
+    const PictureSelection& selection_;
+    const std::atomic<int>& stopSignal_;
+    ProgressDisplay& display_;
+    const PictureOutput output_;
+    const std::uint32_t tileCount_;
+
+    std::atomic<std::uint64_t> next_;
+    std::atomic<std::uint64_t> handled_{0};
+    std::atomic<std::uint64_t> written_{0};
+    std::atomic<std::uint64_t> skipped_{0};
+    std::atomic<std::uint64_t> bytes_{0};
+    std::atomic<bool> failed_{false};
+    std::mutex errorMutex_;
+    std::optional<std::string> error_;
+};
+
+}  // namespace vork

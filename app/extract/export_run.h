@@ -1,0 +1,21 @@
+#pragma once
+// vork74-extract export: every selected picture of an archive as a file of
+// its own, written by parallel workers.
+
+#include "options.h"
+
+#include <atomic>
+#include <iosfwd>
+
+namespace vork {
+
+// Returns the exit status: 0 done (also when the archive holds no picture or
+// damaged ones), 1 when a file cannot be opened, created or written (one
+// message on err naming it; the export stops), 128 + the signal number when
+// stopSignal turned non-zero (Ctrl+C gives 130). Warnings and the progress
+// line go to err, the closing summary line to out. In every case no
+// temporary file is left and no final name holds a partial picture.
+int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err,
+              const std::atomic<int>& stopSignal);
+
+}  // namespace vork

@@ -1,0 +1,117 @@
+#include "info_report.h"
+
+#include "archive_reader.h"
+#include "mapped_file.h"
+#include "picture.h"
+#include "picture_damage.h"
+#include "save_name.h"
+
+#include <exception>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vork {
+namespace {
+
+struct PictureInfo {
+    std::uint32_t number;
+    ImageRecord record;
+    int width;
+    int height;
+    PictureDamage damage;
+};
+
+PictureInfo describePicture(const ByteSource& archive, std::uint32_t tileCount,
+                            std::uint32_t number) {
+    const ImageRecord record = readImageRecord(archive, tileCount, number);
+    const TileRun tiles = readTileRun(archive, record);
+    const Picture picture = assemblePicture(tiles);
+    return {number, record, picture.width(), picture.height(), findPictureDamage(record, tiles)};
+}
+
+struct DamageEntry {
+    const char* key;  // for JSON
+    std::uint64_t tiles;
+    std::string text;
+};
+
+std::vector<DamageEntry> damageEntries(const PictureInfo& p) {
+    std::vector<DamageEntry> entries;
+    if (p.damage.rangeOverflows) {
+        entries.push_back({"range_overflow", p.record.tileCount,
+                           "tile range passes tile 4294967295, no tile read"});
+    }
+    if (p.damage.tilesPastEnd != 0) {
+        entries.push_back({"end_of_file", p.damage.tilesPastEnd,
+                           std::to_string(p.damage.tilesPastEnd) + " of " +
+                               std::to_string(p.record.tileCount) +
+                               " tiles past the end of the file"});
+    }
+    if (p.damage.tilesOutsideCanvas != 0) {
+        entries.push_back({"outside_canvas", p.damage.tilesOutsideCanvas,
+                           std::to_string(p.damage.tilesOutsideCanvas) +
+                               " tiles outside the 512 x 512 canvas"});
+    }
+    return entries;
+}
+
+void printTextLine(std::ostream& out, const PictureInfo& p) {
+    out << formatPictureNumber(p.number) << ": first tile " << p.record.firstTile << ", "
+        << p.record.tileCount << " tiles, " << p.width << " x " << p.height;
+    const auto entries = damageEntries(p);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out << (i == 0 ? ", damaged: " : "; ") << entries[i].text;
+    }
+    out << '\n';
+}
+
+void printJsonObject(std::ostream& out, const PictureInfo& p) {
+    out << "{\"number\": " << p.number << ", \"first_tile\": " << p.record.firstTile
+        << ", \"tile_count\": " << p.record.tileCount << ", \"width\": " << p.width
+        << ", \"height\": " << p.height << ", \"damaged\": " << (p.damage.any() ? "true" : "false")
+        << ", \"damage\": [";
+    const auto entries = damageEntries(p);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out << (i == 0 ? "" : ", ") << "{\"reason\": \"" << entries[i].key
+            << "\", \"tiles\": " << entries[i].tiles << ", \"text\": \"" << entries[i].text
+            << "\"}";
+    }
+    out << "]}";
+}
+
+void printReport(std::ostream& out, const ByteSource& archive, bool json) {
+    const std::uint32_t tileCount = readTileCount(archive).value_or(0);
+    const std::int32_t count = countImages(archive);
+    if (json) {
+        out << "{\"tiles\": " << tileCount << ", \"picture_count\": " << count
+            << ", \"pictures\": [";
+    } else {
+        out << "tiles: " << tileCount << "\npictures: " << count << '\n';
+    }
+    for (std::int32_t n = 0; n < count; ++n) {
+        const PictureInfo info = describePicture(archive, tileCount, static_cast<std::uint32_t>(n));
+        if (json) {
+            out << (n == 0 ? "\n  " : ",\n  ");
+            printJsonObject(out, info);
+        } else {
+            printTextLine(out, info);
+        }
+    }
+    if (json) out << (count == 0 ? "]}\n" : "\n]}\n");
+}
+
+}  // namespace
+
+int runInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        const MappedFile archive = MappedFile::openRead(options.archive);
+        printReport(out, archive, options.json);
+    } catch (const std::exception& error) {
+        err << "vork74-extract: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vork

@@ -1,0 +1,32 @@
+#pragma once
+// What the two commands of vork74-extract are asked to do.
+
+#include "number_range.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vork {
+
+enum class PictureFormat { Bmp, Png };
+
+struct ExportOptions {
+    std::string archive;
+    std::string outputDirectory;  // empty: the archive's directory
+    bool hidden = false;          // every marked record, also past the counted run
+    std::optional<NumberRange> numbers;
+    unsigned jobs = 1;
+    PictureFormat format = PictureFormat::Bmp;
+    std::optional<std::uint32_t> background;  // a TColor, 0x00BBGGRR, for palette entry 0
+    bool transparent = false;                 // PNG only: index 0 fully transparent
+    bool skipExisting = false;
+    bool progress = false;  // a progress line on stderr, redrawn in place
+};
+
+struct InfoOptions {
+    std::string archive;
+    bool json = false;
+};
+
+}  // namespace vork

@@ -1,0 +1,35 @@
+#include "picture_output.h"
+
+#include "png_encoder.h"
+#include "save_name.h"
+
+#include <filesystem>
+
+namespace vork {
+namespace {
+
+// The archive's file name in the output directory: the save name is made
+// from it as from the archive's own path.
+std::string archiveNameInOutput(const ExportOptions& options) {
+    const std::filesystem::path archive(options.archive);
+    if (options.outputDirectory.empty()) return archive.string();
+    return (std::filesystem::path(options.outputDirectory) / archive.filename()).string();
+}
+
+}  // namespace
+
+PictureOutput::PictureOutput(const ExportOptions& options)
+    : archiveName_(archiveNameInOutput(options)), format_(options.format), transparent_(options.transparent) {}
+
+std::string PictureOutput::pathFor(std::uint32_t number) const {
+    const std::string bmp = GeneratedSaveName(archiveName_, number);
+    return format_ == PictureFormat::Bmp ? bmp : removeExtension(bmp) + ".png";
+}
+
+std::vector<std::uint8_t> PictureOutput::encode(RenderedPicture& rendered,
+                                                const ColorTable& palette) const {
+    if (format_ == PictureFormat::Png) return encodePng(rendered.picture, palette, transparent_);
+    return std::move(*rendered.bmp);
+}
+
+}  // namespace vork

@@ -1,0 +1,31 @@
+#pragma once
+// Where a picture goes and what its file holds.
+
+#include "options.h"
+#include "picture_export.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vork {
+
+class PictureOutput {
+public:
+    explicit PictureOutput(const ExportOptions& options);
+
+    // DIR/chara_0012.bmp (or .png) for chara.chr and 12; DIR is the archive's
+    // own directory unless another one is given.
+    std::string pathFor(std::uint32_t number) const;
+
+    // The file's bytes for a picture whose record holds one: the BMP that
+    // rendering produced, or the same pixels and palette as PNG.
+    std::vector<std::uint8_t> encode(RenderedPicture& rendered, const ColorTable& palette) const;
+
+private:
+    std::string archiveName_;  // DIR/chara.chr
+    PictureFormat format_;
+    bool transparent_;
+};
+
+}  // namespace vork

@@ -1,0 +1,31 @@
+#pragma once
+// Which record numbers an export visits. Numbers are handed out one by one
+// from a range rather than listed, so even --numbers 0-2147483647 costs no
+// memory.
+
+#include "byte_source.h"
+#include "options.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vork {
+
+struct PictureSelection {
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;  // one past the last number visited
+    // --numbers: a visited number whose record holds no picture is reported.
+    // Otherwise such numbers are passed over in silence (--hidden).
+    bool reportNumbersWithoutPicture = false;
+    // Numbers asked for whose records lie past the end of the file: none of
+    // them holds a picture, so they are reported as one range, not visited.
+    std::optional<NumberRange> pastEndOfFile;
+    // The pictures the visit meets (or numbers it reports), for the progress line.
+    std::uint64_t expected = 0;
+};
+
+// The counted run 0 ... ImageCount - 1; with hidden every marked record of
+// the file up to 2147483647; with numbers exactly those.
+PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options);
+
+}  // namespace vork

@@ -1,0 +1,38 @@
+#include "picture_damage.h"
+
+#include "picture.h"
+
+namespace vork {
+namespace {
+
+bool rangeOverflows(const ImageRecord& record) {
+    return record.tileCount != 0 &&
+           std::uint64_t{record.firstTile} + record.tileCount - 1 > UINT32_MAX;
+}
+
+// A cut tile reaches only as far as the rows and columns its pixels fill.
+bool reachesOutsideCanvas(const TileRun::Tile& tile) {
+    if (tile.pixelCount == 0) return false;
+    const int lastRow = static_cast<int>(tile.pixelCount - 1) / kTileSide;
+    const int lastColumn =
+        tile.pixelCount >= kTileSide ? kTileSide - 1 : static_cast<int>(tile.pixelCount) - 1;
+    return tile.x + lastColumn >= kCanvasSide || tile.y + lastRow >= kCanvasSide;
+}
+
+}  // namespace
+
+PictureDamage findPictureDamage(const ImageRecord& record, const TileRun& tiles) {
+    PictureDamage damage;
+    damage.rangeOverflows = rangeOverflows(record);
+    if (damage.rangeOverflows) return damage;
+    std::uint64_t wholeTiles = 0;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        const TileRun::Tile tile = tiles[t];
+        if (tile.pixelCount == kTilePixelBytes) ++wholeTiles;
+        if (reachesOutsideCanvas(tile)) ++damage.tilesOutsideCanvas;
+    }
+    damage.tilesPastEnd = record.tileCount - wholeTiles;
+    return damage;
+}
+
+}  // namespace vork

@@ -1,0 +1,270 @@
+// The exporter as a program: exit statuses, messages, what an error or an
+// interruption leaves in the target directory, and the progress line.
+
+#include "extract_fixtures.h"
+#include "picture_export.h"
+#include "save_name.h"
+#include "subprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace vork {
+namespace {
+
+using testing::Outcome;
+using testing::runExtract;
+using testing::ScratchDir;
+
+constexpr const char* kSummary = R"(\d+ pictures written, (\d+ already there, )?\d+ bytes, \d+\.\d\d s)";
+
+bool holdsTemporaryFile(const std::string& dir) {
+    for (const auto& [name, bytes] : testing::filesIn(dir)) {
+        if (name.ends_with(".part")) return true;
+    }
+    return false;
+}
+
+// Every file in dir is the complete picture of its name.
+void expectOnlyCompletePictures(const std::string& dir, const std::vector<std::uint8_t>& archive,
+                                std::size_t pictures) {
+    const MemorySource source(archive);
+    std::size_t complete = 0;
+    for (std::uint32_t number = 0; number < pictures; ++number) {
+        const std::string path = dir + "/" + GeneratedSaveName("pics.chr", number);
+        if (!std::filesystem::exists(path)) continue;
+        ColorTable palette{};
+        EXPECT_EQ(testing::readBytes(path), renderPicture(source, number, palette, std::nullopt).bmp)
+            << path;
+        ++complete;
+    }
+    EXPECT_EQ(testing::filesIn(dir).size(), complete) << "files other than pictures in " << dir;
+}
+
+class ExtractProgramTest : public ::testing::Test {
+public:
+    ScratchDir dir;
+    const std::string archive = dir.write("pics.chr", testing::demoArchive().bytes);
+    const std::string out = dir.path("out");
+    int lockedArchive = -1;  // held with flock as another program would
+
+    void SetUp() override { std::filesystem::create_directory(out); }
+    void TearDown() override {
+        if (lockedArchive >= 0) ::close(lockedArchive);
+    }
+};
+
+class UsageErrorTest : public ExtractProgramTest,
+                       public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(UsageErrorTest, ExitsWithStatus2AndTheUsageWritingNothing) {
+    std::vector<std::string> arguments = GetParam();
+    for (std::string& argument : arguments) {
+        if (argument == "ARCHIVE") argument = archive;
+    }
+    arguments.insert(arguments.end(), {"-o", out});
+    const Outcome outcome = runExtract(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(outcome.err.starts_with("vork74-extract: ")) << outcome.err;
+    EXPECT_NE(outcome.err.find("usage: vork74-extract export ARCHIVE"), std::string::npos);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(testing::filesIn(out).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadOptions, UsageErrorTest,
+    ::testing::Values(std::vector<std::string>{"frobnicate"}, std::vector<std::string>{"export"},
+                      std::vector<std::string>{"info"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--bogus"},
+                      std::vector<std::string>{"export", "ARCHIVE", "-j", "0"},
+                      std::vector<std::string>{"export", "ARCHIVE", "-j", "two"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--numbers", "5-2"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--numbers", "2147483648"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--numbers", "1-", "-q"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--numbers", "1-2", "--hidden"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--format", "gif"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--background", "12345"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--background", "12345G"},
+                      std::vector<std::string>{"export", "ARCHIVE", "--transparent"}));
+
+TEST_F(ExtractProgramTest, HelpPrintsTheUsageAndExits0) {
+    const Outcome outcome = runExtract({"export", "--help"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find("--skip-existing"), std::string::npos);
+    EXPECT_EQ(outcome.err, "");
+}
+
+struct FileErrorCase {
+    const char* name;
+    // Breaks something and returns the message expected on stderr.
+    std::string (*prepare)(ExtractProgramTest& test);
+    std::vector<std::string> arguments;  // ARCHIVE and OUT are replaced
+    testing::ChildSettings settings;
+};
+
+class FileErrorTest : public ExtractProgramTest,
+                      public ::testing::WithParamInterface<FileErrorCase> {};
+
+TEST_P(FileErrorTest, ExitsWithStatus1AndOneMessageNamingTheFile) {
+    const FileErrorCase& param = GetParam();
+    const std::string message = param.prepare(*this);
+    std::vector<std::string> arguments = param.arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "ARCHIVE") argument = archive;
+        if (argument == "OUT") argument = out;
+    }
+    const Outcome outcome = runExtract(arguments, param.settings);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "vork74-extract: " + message + "\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_FALSE(std::filesystem::exists(out + "/pics_0000.bmp"));
+}
+
+std::string removeArchive(ExtractProgramTest& test) {
+    std::filesystem::remove(test.archive);
+    return "Cannot open \"" + test.archive + "\": No such file or directory";
+}
+
+std::string lockArchive(ExtractProgramTest& test) {
+    test.lockedArchive = ::open(test.archive.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(test.lockedArchive, LOCK_EX | LOCK_NB), 0);
+    return "Cannot open \"" + test.archive + "\": Device or resource busy";
+}
+
+std::string removeDirectory(ExtractProgramTest& test) {
+    std::filesystem::remove(test.out);
+    return "Cannot create \"" + test.out + "/pics_0000.bmp\": No such file or directory";
+}
+
+// Read and search only, for everybody; the child runs as nobody when the
+// tests run as root, whom permissions would not stop.
+std::string writeProtectDirectory(ExtractProgramTest& test) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(test.out, perms::owner_read | perms::owner_exec |
+                                               perms::group_read | perms::group_exec |
+                                               perms::others_read | perms::others_exec);
+    return "Cannot create \"" + test.out + "/pics_0000.bmp\": Permission denied";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileErrorTest,
+    ::testing::Values(
+        FileErrorCase{"MissingArchive", removeArchive, {"export", "ARCHIVE", "-o", "OUT"}, {}},
+        FileErrorCase{"MissingArchiveForInfo", removeArchive, {"info", "ARCHIVE"}, {}},
+        FileErrorCase{"LockedArchive", lockArchive, {"export", "ARCHIVE", "-o", "OUT"}, {}},
+        FileErrorCase{"LockedArchiveForInfo", lockArchive, {"info", "ARCHIVE", "--json"}, {}},
+        FileErrorCase{"MissingDirectory", removeDirectory, {"export", "ARCHIVE", "-o", "OUT", "-j", "1"}, {}},
+        FileErrorCase{"UnwritableDirectory", writeProtectDirectory,
+                      {"export", "ARCHIVE", "-o", "OUT", "-j", "1"}, {.fileSizeLimit = std::nullopt, .dropRoot = true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file size limit makes the second demo picture (38906 bytes) fail part-way
+// through its write, as a filling disk would.
+class FailingWriteTest : public ExtractProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailingWriteTest, LeavesNoPartialPictureAndNoTemporaryFileAndKeepsTheOldFile) {
+    const std::string secondPicture = out + "/pics_0001.bmp";
+    writeFile(secondPicture, {'o', 'l', 'd'});
+    const Outcome outcome =
+        runExtract({"export", archive, "-o", out, "-j", std::to_string(GetParam())},
+                   {.fileSizeLimit = 20000, .dropRoot = false});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "vork74-extract: Cannot write \"" + secondPicture + "\": File too large\n");
+    EXPECT_EQ(testing::readBytes(secondPicture), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    std::filesystem::remove(secondPicture);
+    EXPECT_FALSE(holdsTemporaryFile(out));
+    expectOnlyCompletePictures(out, testing::demoArchive().bytes, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, FailingWriteTest, ::testing::Values(1, 2));
+
+TEST_F(ExtractProgramTest, CtrlCStopsWithStatus130LeavingOnlyCompletePictures) {
+    const auto bytes = testing::manyPicturesArchive(3000);
+    writeFile(archive, bytes);
+    testing::Child child({"export", archive, "-o", out, "-j", "2"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(out + "/pics_0000.bmp") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(child.pid(), SIGINT);
+    const Outcome outcome = child.wait();
+
+    EXPECT_EQ(outcome.status, 130);
+    EXPECT_TRUE(std::regex_match(outcome.err, std::regex("vork74-extract: interrupted after \\d+ pictures\n")))
+        << outcome.err;
+    EXPECT_FALSE(holdsTemporaryFile(out));
+    expectOnlyCompletePictures(out, bytes, 3000);
+    EXPECT_LT(testing::filesIn(out).size(), 3000u);
+}
+
+TEST_F(ExtractProgramTest, OffATerminalPrintsOnlyTheSummaryOnStdout) {
+    const Outcome outcome = runExtract({"export", archive, "-o", out});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    std::size_t bytes = 0;
+    for (const auto& [name, content] : testing::filesIn(out)) bytes += content.size();
+    EXPECT_TRUE(std::regex_match(
+        outcome.out,
+        std::regex("6 pictures written, " + std::to_string(bytes) + " bytes, \\d+\\.\\d\\d s\n")))
+        << outcome.out;
+    expectOnlyCompletePictures(out, testing::demoArchive().bytes, 6);
+}
+
+TEST_F(ExtractProgramTest, NumbersWithoutPictureAreWarnedAboutAndWriteNothing) {
+    writeFile(archive, testing::hiddenRecordsArchive().bytes);
+    const Outcome outcome = runExtract({"export", archive, "-o", out, "--numbers", "2-8", "-j", "1"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err,
+              "vork74-extract: warning: pictures 6-8 of \"" + archive +
+                  "\" lie past the end of the file and hold no picture; nothing written\n"
+                  "vork74-extract: warning: picture 3 of \"" + archive +
+                  "\" holds no picture; nothing written\n");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : testing::filesIn(out)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"pics_0002.bmp", "pics_0004.bmp", "pics_0005.bmp"}));
+}
+
+TEST_F(ExtractProgramTest, SkipExistingLeavesPresentFilesAloneAndOtherwiseTheyAreReplaced) {
+    const std::string present = out + "/pics_0001.bmp";
+    writeFile(present, {'o', 'l', 'd'});
+    ExportOptions options;
+    options.archive = archive;
+    options.outputDirectory = out;
+    options.skipExisting = true;
+    std::string summary;
+    ASSERT_EQ(testing::exportInProcess(options, &summary), 0);
+    EXPECT_TRUE(std::regex_match(summary, std::regex("5 pictures written, 1 already there, .*\n")))
+        << summary;
+    EXPECT_EQ(testing::readBytes(present), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+
+    options.skipExisting = false;
+    ASSERT_EQ(testing::exportInProcess(options), 0);
+    expectOnlyCompletePictures(out, testing::demoArchive().bytes, 6);
+    EXPECT_EQ(testing::filesIn(out).size(), 6u);
+}
+
+TEST_F(ExtractProgramTest, OnATerminalOneProgressLineIsRedrawnAndWipedUnlessQuiet) {
+    const Outcome shown = testing::runExtractOnTerminal({"export", archive, "-o", out});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_TRUE(shown.out.starts_with("\r0 of 6 pictures\x1b[K")) << shown.out;
+    EXPECT_TRUE(std::regex_search(shown.out, std::regex(std::string("\r\x1b\\[K") + kSummary + "\r\n$")))
+        << shown.out;
+
+    const Outcome quiet = testing::runExtractOnTerminal({"export", archive, "-o", out, "--quiet"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_TRUE(std::regex_match(quiet.out, std::regex(std::string(kSummary) + "\r\n"))) << quiet.out;
+}
+
+}  // namespace
+}  // namespace vork

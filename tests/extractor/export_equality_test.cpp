@@ -1,0 +1,67 @@
+// Every file the exporter writes is what ExportImageToBmp writes for that
+// number in a fresh process, whatever the number of workers.
+
+#include "extract_fixtures.h"
+#include "save_name.h"
+
+#include <gtest/gtest.h>
+
+namespace vork {
+namespace {
+
+using testing::ScratchDir;
+using testing::TestArchive;
+
+struct EqualityCase {
+    TestArchive archive;
+    bool hidden;
+};
+
+void PrintTo(const EqualityCase& param, std::ostream* out) {
+    *out << param.archive.name << (param.hidden ? " --hidden" : "");
+}
+
+std::string caseName(const ::testing::TestParamInfo<EqualityCase>& info) {
+    return info.param.archive.name + (info.param.hidden ? "_hidden" : "_counted");
+}
+
+std::vector<EqualityCase> equalityCases() {
+    std::vector<EqualityCase> cases;
+    for (const TestArchive& archive : testing::allTestArchives()) {
+        cases.push_back({archive, false});
+        cases.push_back({archive, true});
+    }
+    return cases;
+}
+
+class ExportEqualityTest : public ::testing::TestWithParam<EqualityCase> {};
+
+TEST_P(ExportEqualityTest, EveryWorkerCountWritesExactlyWhatExportImageToBmpWrites) {
+    const EqualityCase& param = GetParam();
+    ScratchDir dir;
+    const std::string archive = dir.write("pics.chr", param.archive.bytes);
+
+    std::map<std::string, std::vector<std::uint8_t>> expected;
+    for (const std::uint32_t number : param.hidden ? param.archive.hidden : param.archive.counted) {
+        expected[GeneratedSaveName("pics.chr", number)] =
+            testing::exportImageToBmpBytes(archive, number, dir.path("reference.bmp"));
+    }
+
+    for (const unsigned jobs : {1u, 3u}) {
+        SCOPED_TRACE(jobs);
+        ExportOptions options;
+        options.archive = archive;
+        options.outputDirectory = dir.path("out" + std::to_string(jobs));
+        options.hidden = param.hidden;
+        options.jobs = jobs;
+        std::filesystem::create_directory(options.outputDirectory);
+        ASSERT_EQ(testing::exportInProcess(options), 0);
+        EXPECT_EQ(testing::filesIn(options.outputDirectory), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ExportEqualityTest, ::testing::ValuesIn(equalityCases()),
+                         caseName);
+
+}  // namespace
+}  // namespace vork

@@ -1,0 +1,101 @@
+#include "extract_fixtures.h"
+
+#include "demo_archive.h"
+#include "export_image.h"
+#include "export_run.h"
+#include "little_endian.h"
+
+#include <atomic>
+#include <filesystem>
+#include <sstream>
+
+namespace vork::testing {
+
+void PrintTo(const TestArchive& archive, std::ostream* out) { *out << archive.name; }
+
+TestArchive demoArchive() {
+    return {"demo", readBytes(VORK_DEMO_ARCHIVE), {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}};
+}
+
+TestArchive truncatedArchive() {
+    ArchiveSpec spec = makeDemoArchive();
+    const auto tileCount = static_cast<std::uint32_t>(spec.tiles.size());
+    spec.images.push_back({tileCount - 3, 40});
+    spec.images.push_back({0, 1});
+    std::vector<std::uint8_t> bytes = encodeArchive(spec);
+    bytes.resize(bytes.size() - 7);
+    return {"truncated", bytes, {0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}};
+}
+
+TestArchive hostileArchive() {
+    ArchiveSpec spec;
+    spec.palette = distinctPalette();
+    spec.tiles = {countingTile(0, 0),       countingTile(500, 8, 7), countingTile(8, 505, 9),
+                  solidTile(65535, 65535, 5), countingTile(496, 496, 3)};
+    spec.images = {{0, 5}, {0, 0xFFFFFFFF}, {0xFFFFFFF0, 0x20}, {3, 0}, {2, 0xFFFFFFFE}};
+    return {"hostile", encodeArchive(spec), {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}};
+}
+
+TestArchive hiddenRecordsArchive() {
+    ArchiveSpec spec;
+    spec.palette = distinctPalette();
+    for (std::uint16_t i = 0; i < 6; ++i) spec.addPicture({countingTile(i * 8, i * 4, i)});
+    spec.images[3].marker = 0;
+    return {"hidden", encodeArchive(spec), {0, 1, 2}, {0, 1, 2, 4, 5}};
+}
+
+TestArchive hugeTileCountArchive() {
+    TestArchive archive = hiddenRecordsArchive();
+    writeU32Le(archive.bytes.data() + kTileCountOffset, 0xFFFFFFFF);
+    return {"huge_tile_count", archive.bytes, {}, {}};
+}
+
+std::vector<TestArchive> allTestArchives() {
+    return {demoArchive(), truncatedArchive(), hostileArchive(), hiddenRecordsArchive(),
+            hugeTileCountArchive()};
+}
+
+std::vector<std::uint8_t> manyPicturesArchive(int count) {
+    ArchiveSpec spec;
+    spec.palette = distinctPalette();
+    for (int p = 0; p < count; ++p) {
+        std::vector<TileSpec> tiles;
+        for (int t = 0; t < 64; ++t) {
+            tiles.push_back(countingTile(static_cast<std::uint16_t>(t % 8 * 16 + p % 7),
+                                         static_cast<std::uint16_t>(t / 8 * 16),
+                                         static_cast<std::uint8_t>(p + t)));
+        }
+        spec.addPicture(tiles);
+    }
+    return encodeArchive(spec);
+}
+
+std::map<std::string, std::vector<std::uint8_t>> filesIn(const std::string& dir) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        files[entry.path().filename().string()] = readBytes(entry.path().string());
+    }
+    return files;
+}
+
+std::vector<std::uint8_t> exportImageToBmpBytes(const std::string& archivePath, std::uint32_t number,
+                                                const std::string& target) {
+    ArchivePath = archivePath;
+    Palette = {};
+    ExportImageToBmp(target, static_cast<std::int32_t>(number));
+    auto bytes = readBytes(target);
+    std::filesystem::remove(target);
+    return bytes;
+}
+
+int exportInProcess(const ExportOptions& options, std::string* out, std::string* err) {
+    const std::atomic<int> noStop{0};
+    std::ostringstream outText;
+    std::ostringstream errText;
+    const int status = runExport(options, outText, errText, noStop);
+    if (out) *out += outText.str();
+    if (err) *err += errText.str();
+    return status;
+}
+
+}  // namespace vork::testing

@@ -1,0 +1,55 @@
+#pragma once
+// Archives and helpers for the exporter's tests.
+
+#include "archive_fixtures.h"
+#include "options.h"
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vork::testing {
+
+struct TestArchive {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> counted;  // what a plain export writes
+    std::vector<std::uint32_t> hidden;   // what --hidden writes
+};
+
+// Test names and failure messages show the archive by its name.
+void PrintTo(const TestArchive& archive, std::ostream* out);
+
+// The build's demo archive.
+TestArchive demoArchive();
+// The demo's pictures plus one whose tile run crosses the palette and the
+// image table and stops in a cut tile at the end of the file, which also cuts
+// the record after it.
+TestArchive truncatedArchive();
+// Tiles on and past the canvas edges, tile counts of 0, 0xFFFFFFFF and one
+// whose range passes tile 0xFFFFFFFF.
+TestArchive hostileArchive();
+// Three marked records, an unmarked one, then two marked again.
+TestArchive hiddenRecordsArchive();
+// A header whose tile count puts the palette and the table past the end.
+TestArchive hugeTileCountArchive();
+
+std::vector<TestArchive> allTestArchives();
+
+// count pictures of 64 tiles (8 x 8 tiles) each.
+std::vector<std::uint8_t> manyPicturesArchive(int count);
+
+// File name -> bytes of every entry in dir.
+std::map<std::string, std::vector<std::uint8_t>> filesIn(const std::string& dir);
+
+// What ExportImageToBmp writes for number of archivePath in a fresh process.
+std::vector<std::uint8_t> exportImageToBmpBytes(const std::string& archivePath, std::uint32_t number,
+                                                const std::string& target);
+
+// runExport in this process, with no stop signal; out and err are appended.
+int exportInProcess(const ExportOptions& options, std::string* out = nullptr,
+                    std::string* err = nullptr);
+
+}  // namespace vork::testing

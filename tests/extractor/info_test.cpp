@@ -1,0 +1,79 @@
+// info: sizes, and damaged pictures with the reason, as text and JSON.
+
+#include "extract_fixtures.h"
+#include "info_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace vork {
+namespace {
+
+std::string infoOf(const testing::TestArchive& archive, bool json) {
+    testing::ScratchDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runInfo({dir.write("pics.chr", archive.bytes), json}, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    return out.str();
+}
+
+// Tile 1 at X 500 and tile 2 at Y 505 reach past the canvas, tile 3 at 65535
+// lies wholly outside, tile 4 at 496, 496 just fits. Past tile 4 come the
+// palette and the table, read as 4 whole tiles and a cut one whose positions
+// all lie outside.
+TEST(InfoTest, TextMarksDamagedPicturesWithTheReason) {
+    EXPECT_EQ(infoOf(testing::hostileArchive(), false),
+              "tiles: 5\n"
+              "pictures: 5\n"
+              "0000: first tile 0, 5 tiles, 512 x 512, damaged: 3 tiles outside the 512 x 512 canvas\n"
+              "0001: first tile 0, 4294967295 tiles, 512 x 512, damaged: 4294967286 of 4294967295 "
+              "tiles past the end of the file; 8 tiles outside the 512 x 512 canvas\n"
+              "0002: first tile 4294967280, 32 tiles, 17 x 17, damaged: tile range passes tile "
+              "4294967295, no tile read\n"
+              "0003: first tile 3, 0 tiles, 17 x 17\n"
+              "0004: first tile 2, 4294967294 tiles, 512 x 512, damaged: 4294967287 of 4294967294 "
+              "tiles past the end of the file; 7 tiles outside the 512 x 512 canvas\n");
+}
+
+TEST(InfoTest, JsonCarriesTheSameDamage) {
+    const std::string json = infoOf(testing::hostileArchive(), true);
+    EXPECT_TRUE(json.starts_with("{\"tiles\": 5, \"picture_count\": 5, \"pictures\": [\n  "));
+    EXPECT_NE(json.find("{\"number\": 0, \"first_tile\": 0, \"tile_count\": 5, \"width\": 512, "
+                        "\"height\": 512, \"damaged\": true, \"damage\": [{\"reason\": "
+                        "\"outside_canvas\", \"tiles\": 3, \"text\": \"3 tiles outside the 512 x "
+                        "512 canvas\"}]},\n"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"damage\": [{\"reason\": \"end_of_file\", \"tiles\": 4294967286, "
+                        "\"text\": \"4294967286 of 4294967295 tiles past the end of the file\"}, "
+                        "{\"reason\": \"outside_canvas\", \"tiles\": 8, "),
+              std::string::npos);
+    EXPECT_NE(json.find("\"damaged\": true, \"damage\": [{\"reason\": \"range_overflow\", "
+                        "\"tiles\": 32, "),
+              std::string::npos);
+    EXPECT_NE(json.find("{\"number\": 3, \"first_tile\": 3, \"tile_count\": 0, \"width\": 17, "
+                        "\"height\": 17, \"damaged\": false, \"damage\": []},\n"),
+              std::string::npos);
+    EXPECT_TRUE(json.ends_with("}\n]}\n"));
+}
+
+// The last picture runs from three tiles before the palette to past the end
+// of the file: 3 whole tiles, 4 read from the palette and the table, and one
+// cut short, of 40.
+TEST(InfoTest, ATileRunCutByTheEndOfTheFileCountsItsMissingAndCutTiles) {
+    const std::string text = infoOf(testing::truncatedArchive(), false);
+    EXPECT_NE(text.find("pictures: 7\n"), std::string::npos);
+    EXPECT_NE(text.find("0006: first tile 343, 40 tiles, "), std::string::npos) << text;
+    EXPECT_NE(text.find("damaged: 33 of 40 tiles past the end of the file"), std::string::npos);
+    EXPECT_EQ(infoOf(testing::demoArchive(), false).find("damaged"), std::string::npos);
+}
+
+TEST(InfoTest, AnArchiveWithoutPicturesGivesAnEmptyList) {
+    EXPECT_EQ(infoOf(testing::hugeTileCountArchive(), true),
+              "{\"tiles\": 4294967295, \"picture_count\": 0, \"pictures\": []}\n");
+}
+
+}  // namespace
+}  // namespace vork

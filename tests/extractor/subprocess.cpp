@@ -1,0 +1,102 @@
+#include "subprocess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vork::testing {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
+    arguments.insert(arguments.begin(), VORK_EXTRACT_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int statusOf(int waitStatus) {
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void becomeExporter(char** argv, const char* outPath, const char* errPath,
+                                 const ChildSettings& settings) {
+    const int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) {
+        ::_exit(127);
+    }
+    if (settings.fileSizeLimit) {
+        const rlimit limit{static_cast<rlim_t>(*settings.fileSizeLimit),
+                           static_cast<rlim_t>(*settings.fileSizeLimit)};
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+    }
+    if (settings.dropRoot && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        ::_exit(127);
+    }
+    ::execv(argv[0], argv);
+    ::_exit(127);
+}
+
+}  // namespace
+
+Child::Child(const std::vector<std::string>& arguments, const ChildSettings& settings) {
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv = argumentVector(words);
+    const std::string outPath = logs_.path("out");
+    const std::string errPath = logs_.path("err");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) becomeExporter(argv.data(), outPath.c_str(), errPath.c_str(), settings);
+}
+
+Outcome Child::wait() {
+    int waitStatus = 0;
+    while (::waitpid(pid_, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    return {statusOf(waitStatus), asText(readBytes(logs_.path("out"))),
+            asText(readBytes(logs_.path("err")))};
+}
+
+Outcome runExtract(const std::vector<std::string>& arguments, const ChildSettings& settings) {
+    return Child(arguments, settings).wait();
+}
+
+Outcome runExtractOnTerminal(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv = argumentVector(words);
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    Outcome outcome;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // EIO once the child has closed its side
+        outcome.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(terminal);
+    int waitStatus = 0;
+    ::waitpid(pid, &waitStatus, 0);
+    outcome.status = statusOf(waitStatus);
+    return outcome;
+}
+
+}  // namespace vork::testing

@@ -1,0 +1,47 @@
+#pragma once
+// Runs vork74-extract as a child process, where exit statuses, stderr and
+// signals are what is tested.
+
+#include "archive_fixtures.h"
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vork::testing {
+
+struct Outcome {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+struct ChildSettings {
+    // RLIMIT_FSIZE for the child: writes past this size fail (SIGXFSZ ignored).
+    std::optional<long> fileSizeLimit;
+    // Run as the unprivileged user "nobody" when the tests run as root, so
+    // that file permissions apply.
+    bool dropRoot = false;
+};
+
+class Child {
+public:
+    // Starts the exporter with arguments.
+    explicit Child(const std::vector<std::string>& arguments, const ChildSettings& settings = {});
+    pid_t pid() const { return pid_; }
+    Outcome wait();
+
+private:
+    ScratchDir logs_;  // the child's stdout and stderr
+    pid_t pid_ = -1;
+};
+
+Outcome runExtract(const std::vector<std::string>& arguments, const ChildSettings& settings = {});
+
+// Runs the exporter on a pseudo-terminal (stdout and stderr both) and returns
+// everything it printed there.
+Outcome runExtractOnTerminal(const std::vector<std::string>& arguments);
+
+}  // namespace vork::testing
