@@ -72,7 +72,6 @@ TForm1::TForm1(std::string firstArgument)
     createMenu();
     connectMenuItems();
     resize(kDesignedClientSize + QSize(0, MainMenu1->sizeHint().height()));
-    move(screen()->availableGeometry().center() - rect().center());
     SetWindowOperations(windowOperations_.get());
     FormCreate();
 }
@@ -212,9 +211,20 @@ bool TForm1::inRange(std::int64_t number) const {
     return NumberInRange(number, ImageCount, hiddenMode());
 }
 
+// Each time the program shows the window, before it appears on screen.
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) RunAtEventEdge(this, [this] { FormShow(); });
+    if (event->spontaneous()) return;
+    centreOnScreen();
+    RunAtEventEdge(this, [this] { FormShow(); });
+}
+
+// The frame is known once the window exists; where the window manager adds
+// it only later, the window is a few pixels off centre.
+void TForm1::centreOnScreen() {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

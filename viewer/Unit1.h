@@ -130,6 +130,7 @@ private:
     void createControls();
     void createMenu();
     void connectMenuItems();
+    void centreOnScreen();
     // Runs handler when item is triggered, at the event edge. A checkable
     // item gets back the check state it had: the handlers set check marks.
     void onClick(QAction* item, void (TForm1::*handler)());

@@ -1,5 +1,6 @@
 #include "anchor_layout.h"
 
+#include <QWidget>
 #include <QWidgetItem>
 
 namespace vork {
@@ -54,7 +55,15 @@ QSize AnchorLayout::minimumSize() const { return {0, 0}; }
 
 void AnchorLayout::setGeometry(const QRect& area) {
     QLayout::setGeometry(area);
-    for (const Entry& entry : entries_) entry.item->setGeometry(placed(entry, area));
+    // Straight onto the widget: a widget item would hold it to its size policy.
+    for (const Entry& entry : entries_) {
+        const QRect place = placed(entry, area);
+        if (QWidget* widget = entry.item->widget()) {
+            widget->setGeometry(place);
+        } else {
+            entry.item->setGeometry(place);
+        }
+    }
 }
 
 QRect AnchorLayout::placed(const Entry& entry, const QRect& area) const {

@@ -83,9 +83,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.front().isPrint();
-    if (enter || (printable && !isAcceptedCharacter(typed))) {
+    if (enter || (isTypedCharacter(event) && !isAcceptedCharacter(event->text()))) {
         QApplication::beep();
         event->accept();
         return;
@@ -102,6 +100,13 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
 bool SpinEdit::isMenuKey(const QKeyEvent* event) const {
     const QKeySequence pressed(event->keyCombination());
     return menuKeys_.contains(pressed);
+}
+
+// Keys held with Ctrl, Alt or Meta are commands (select all, copy), not text.
+bool SpinEdit::isTypedCharacter(const QKeyEvent* event) const {
+    const QString typed = event->text();
+    const auto commandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !typed.isEmpty() && typed.front().isPrint() && !(event->modifiers() & commandModifiers);
 }
 
 bool SpinEdit::isAcceptedCharacter(const QString& typed) const {

@@ -47,6 +47,7 @@ protected:
 
 private:
     bool isMenuKey(const QKeyEvent* event) const;
+    bool isTypedCharacter(const QKeyEvent* event) const;
     bool isAcceptedCharacter(const QString& typed) const;
 
     QList<QKeySequence> menuKeys_;

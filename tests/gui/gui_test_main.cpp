@@ -1,0 +1,14 @@
+// Runs the window tests inside a QApplication set up as the program's own.
+
+#include "application_setup.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    vork::SetUpApplication(application);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,87 @@
+#include "viewer_fixture.h"
+
+#include "export_image.h"
+#include "picture_view.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+
+namespace vork::testing {
+
+BoxWatcher::BoxWatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { answerOpenBox(); });
+    timer_.start();
+}
+
+QStringList BoxWatcher::texts() const {
+    QStringList result;
+    for (const SeenBox& box : seen) result.append(box.text);
+    return result;
+}
+
+void BoxWatcher::answerOpenBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    QStringList buttons;
+    for (QAbstractButton* button : box->buttons()) buttons.append(button->text());
+    seen.push_back({box->windowTitle(), box->text(), box->icon(), buttons, box->frameGeometry(),
+                    Form1 != nullptr && Form1->windowHandle() != nullptr &&
+                        Form1->windowHandle()->isVisible()});
+    QTest::keyClick(box, static_cast<Qt::Key>(answerKey));
+}
+
+ArchiveSpec picturesArchive(int count) {
+    ArchiveSpec spec;
+    spec.palette = distinctPalette();
+    for (int n = 0; n < count; ++n) {
+        const auto x = static_cast<std::uint16_t>(16 * (n % 8));
+        const auto y = static_cast<std::uint16_t>(16 * (n / 8 % 8));
+        spec.addPicture({countingTile(x, y, static_cast<std::uint8_t>(n + 1))});
+    }
+    return spec;
+}
+
+ViewerTest::ViewerTest() {
+    ArchivePath.clear();
+    ImageCount = 0;
+}
+
+ViewerTest::~ViewerTest() { form.reset(); }
+
+void ViewerTest::start(const std::string& firstArgument) {
+    form = std::make_unique<TForm1>(firstArgument);
+    TempBmpPath = scratch.path("temp.bmp");
+    form->show();
+}
+
+std::string ViewerTest::writeArchive(const std::string& name, const ArchiveSpec& spec) const {
+    return scratch.write(name, encodeArchive(spec));
+}
+
+void ViewerTest::drop(const std::vector<std::string>& paths) {
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF where(form->width() / 2.0, form->height() / 2.0);
+    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &dropped);
+    QCoreApplication::processEvents();
+}
+
+void ViewerTest::clickShow() { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); }
+
+QImage ViewerTest::shownPixels() const {
+    return form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace vork::testing

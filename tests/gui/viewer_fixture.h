@@ -1,0 +1,73 @@
+#pragma once
+// The real window on Qt's offscreen platform, small archives to open in it,
+// and a watcher that reads and answers every modal box it raises.
+
+#include "Unit1.h"
+#include "archive_fixtures.h"
+
+#include <QMessageBox>
+#include <QRect>
+#include <QStringList>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vork::testing {
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+    QRect geometry;
+    bool windowVisible;  // whether the main window was on screen meanwhile
+};
+
+// Looks for a modal message box every few milliseconds, also inside the
+// boxes' own event loops, records it and presses a key on it (Enter unless
+// told otherwise). Each box is answered once, so every showing is counted.
+class BoxWatcher {
+public:
+    BoxWatcher();
+
+    std::vector<SeenBox> seen;
+    int answerKey = Qt::Key_Enter;
+
+    QStringList texts() const;
+
+private:
+    void answerOpenBox();
+
+    QTimer timer_;
+};
+
+// An archive of count one-tile pictures; picture n's tile lies at
+// (16 * (n % 8), 16 * (n / 8 % 8)) and counts up from n + 1, on the
+// distinct palette.
+ArchiveSpec picturesArchive(int count);
+
+class ViewerTest : public ::testing::Test {
+public:
+    ViewerTest();
+    ~ViewerTest() override;
+
+    // Creates Form1 with the first argument and shows it.
+    void start(const std::string& firstArgument = {});
+    std::string writeArchive(const std::string& name, const ArchiveSpec& spec) const;
+    // Drops the files on the window as a file manager does and lets the
+    // window handle them.
+    void drop(const std::vector<std::string>& paths);
+    void clickShow();
+    // The view's pixels as on screen.
+    QImage shownPixels() const;
+
+    ScratchDir scratch;
+    BoxWatcher boxes;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace vork::testing
