@@ -91,8 +91,12 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
     QAbstractSpinBox::keyPressEvent(event);
 }
 
+// Only moving to another control clamps: a box or menu taking the keys for a
+// while leaves a typed number as typed.
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
     const std::int32_t shown = value();
     if (shown < MinValue || shown > MaxValue) setValue(shown);
 }

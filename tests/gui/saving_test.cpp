@@ -1,0 +1,163 @@
+// Saving the picture on display: the generated name, the save dialog, what
+// is written (the loaded file's bytes, nothing or an empty file) and errors.
+
+#include "command_fixture.h"
+#include "dialog_answer.h"
+
+#include "picture_view.h"
+#include "spin_edit.h"
+
+#include <QAction>
+
+#include <filesystem>
+
+namespace vork::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct NameCase {
+    const char* name;
+    const char* archive;
+    const char* typed;
+    const char* saved;
+    int outOfRangeBoxes;  // from typing the number
+};
+
+class GeneratedNameTest : public CommandTest, public ::testing::WithParamInterface<NameCase> {};
+
+// Ctrl+S writes the picture on display under the name; "名前を付けて保存" opens
+// with the same name filled in and, cancelled, writes nothing.
+TEST_P(GeneratedNameTest, NamesTheFileAfterTheArchiveAndTheSelector) {
+    const NameCase& c = GetParam();
+    start(writeArchive(c.archive, picturesArchive(13)));
+    activate();
+    typeIntoSelector(c.typed);
+    EXPECT_EQ(boxes.seen.size(), static_cast<std::size_t>(c.outOfRangeBoxes));
+
+    pressCtrlS();
+    ASSERT_EQ(savedFiles(), Names{c.saved});
+    EXPECT_EQ(readBytes(scratch.path(c.saved)), *form->Image1->loadedFile());
+
+    QString offered;
+    AnswerDialog<QFileDialog> cancel([&](QFileDialog& dialog) {
+        offered = dialog.selectedFiles().value(0);
+        dialog.reject();
+    });
+    form->SaveAs1->trigger();
+    EXPECT_TRUE(cancel.answered());
+    EXPECT_EQ(offered, QString::fromStdString(scratch.path(c.saved)));
+    EXPECT_EQ(savedFiles(), Names{c.saved});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, GeneratedNameTest,
+    ::testing::Values(NameCase{"dotInTheName", "a.b.chr", "0", "a.b_0000.bmp", 0},
+                      NameCase{"upperCaseExtension", "PICS.CHR", "12", "PICS_0012.bmp", 0},
+                      NameCase{"negativeNumber", "a.chr", "-7", "a_-0007.bmp", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, SaveAsWritesUnderTheTypedNameAsItIsWithoutAsking) {
+    start(writeArchive("five.chr", picturesArchive(5)));
+    form->SpinEdit1->setValue(3);
+    const std::string chosen = scratch.path("picture");
+    writeFile(chosen, {1, 2, 3});
+
+    AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) {
+        saveAs(dialog, chosen);
+    });
+    form->SaveAs1->trigger();
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(readBytes(chosen), *form->Image1->loadedFile());
+    EXPECT_FALSE(std::filesystem::exists(chosen + ".bmp"));
+    EXPECT_TRUE(savedFiles().empty());
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+// The first archive of the run holds no picture, so nothing was ever loaded.
+TEST_F(CommandTest, NothingLoadedSinceStartSavesNothing) {
+    start(writeArchive("empty.chr", ArchiveSpec{}));
+    activate();
+    ASSERT_FALSE(form->Image1->loadedFile().has_value());
+    const std::size_t messages = boxes.seen.size();
+
+    pressCtrlS();
+    AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) {
+        saveAs(dialog, scratch.path("chosen.bmp"));
+    });
+    form->SaveAs1->trigger();
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(savedFiles().empty());
+    EXPECT_EQ(boxes.seen.size(), messages);
+}
+
+TEST_F(CommandTest, BlankViewSavesAnEmptyFile) {
+    ArchiveSpec spec = picturesArchive(5);
+    spec.images.push_back({0, 1, 0});  // record 5 holds no picture
+    start("tuvi");
+    drop({writeArchive("hidden.chr", spec)});
+    activate();
+    form->SpinEdit1->setValue(5);
+    ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("画像は無いにぇ！")});
+
+    pressCtrlS();
+    ASSERT_EQ(savedFiles(), Names{"hidden_0005.bmp"});
+    EXPECT_EQ(std::filesystem::file_size(scratch.path("hidden_0005.bmp")), 0u);
+}
+
+TEST_F(CommandTest, StretchedViewSavesThePictureAtItsOwnSize) {
+    start(writeArchive("five.chr", picturesArchive(5)));
+    activate();
+    form->N9->trigger();
+    ASSERT_TRUE(form->Image1->stretch());
+
+    pressCtrlS();
+    const std::vector<std::uint8_t> saved = readBytes(scratch.path("five_0000.bmp"));
+    EXPECT_EQ(saved, readBytes(TempBmpPath));
+    ASSERT_GT(saved.size(), 29u);
+    EXPECT_EQ(saved[28], 8);  // bits per pixel
+}
+
+struct SaveErrorCase {
+    const char* name;
+    void (*save)(CommandTest&, const std::string& target);
+    std::string (*target)(const CommandTest&);
+};
+
+class SaveErrorTest : public CommandTest, public ::testing::WithParamInterface<SaveErrorCase> {};
+
+TEST_P(SaveErrorTest, ReachesTheErrorBoxNamingTheFile) {
+    start(writeArchive("five.chr", picturesArchive(5)));
+    activate();
+    const std::string target = GetParam().target(*this);
+    GetParam().save(*this, target);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromStdString(target)))
+        << boxes.seen[0].text.toStdString();
+}
+
+void saveWithCtrlS(CommandTest& t, const std::string&) { t.pressCtrlS(); }
+
+void saveWithTheDialog(CommandTest& t, const std::string& target) {
+    AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) { saveAs(dialog, target); });
+    t.form->SaveAs1->trigger();
+    EXPECT_TRUE(answer.answered());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SaveErrorTest,
+    ::testing::Values(
+        SaveErrorCase{"directoryInTheWay", saveWithCtrlS,
+                      [](const CommandTest& t) {
+                          const std::string target = t.scratch.path("five_0000.bmp");
+                          std::filesystem::create_directory(target);
+                          return target;
+                      }},
+        SaveErrorCase{"missingDirectory", saveWithTheDialog,
+                      [](const CommandTest& t) { return t.scratch.path("gone/picture.bmp"); }},
+        SaveErrorCase{"diskFull", saveWithTheDialog, [](const CommandTest&) { return std::string("/dev/full"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vork::testing
