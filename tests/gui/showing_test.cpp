@@ -7,6 +7,7 @@
 #include "picture_view.h"
 #include "spin_edit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -72,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {kOutOfRange, kOutOfRange}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerTest, EscAlsoAnswersTheMessage) {
+    start();
+    boxes.answerKey = Qt::Key_Escape;
+    clickShow();
+    EXPECT_EQ(boxes.texts(), QStringList{kOutOfRange});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
 
 TEST_F(ViewerTest, EmptyArchiveCaptionsItsHighestNumberAsMinusOne) {
     start(writeArchive("empty.chr", ArchiveSpec{}));

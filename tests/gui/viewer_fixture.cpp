@@ -33,6 +33,13 @@ void BoxWatcher::answerOpenBox() {
     seen.push_back({box->windowTitle(), box->text(), box->icon(), buttons, box->frameGeometry(),
                     Form1 != nullptr && Form1->windowHandle() != nullptr &&
                         Form1->windowHandle()->isVisible()});
+    // A box the key did not close is counted again and then closed, so the
+    // test fails instead of hanging.
+    if (box == lastAnswered_) {
+        box->done(0);
+        return;
+    }
+    lastAnswered_ = box;
     QTest::keyClick(box, static_cast<Qt::Key>(answerKey));
 }
 

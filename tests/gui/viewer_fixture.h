@@ -6,6 +6,7 @@
 #include "archive_fixtures.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <QTimer>
@@ -43,6 +44,7 @@ private:
     void answerOpenBox();
 
     QTimer timer_;
+    QPointer<QMessageBox> lastAnswered_;
 };
 
 // An archive of count one-tile pictures; picture n's tile lies at
