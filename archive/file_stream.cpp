@@ -47,8 +47,10 @@ FileStream FileStream::openRead(const std::string& path) {
 
 FileStream FileStream::create(const std::string& path) {
     const auto [fd, size] = openLocked(path, O_WRONLY | O_CREAT, "Cannot create");
+    // An empty file is left as it is: truncating it anyway would make ext4
+    // flush the rewritten file at close.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && size > 0 && ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
         fail("Cannot create", path, error);
