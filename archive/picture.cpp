@@ -15,13 +15,17 @@ int Picture::height() const { return std::min(bounds.maxY + kTileSide + 1, kCanv
 
 namespace {
 
+// Row by row: the part of each tile row that the file holds and that lies
+// on the canvas is one copy.
 void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
-    for (std::size_t i = 0; i < tile.pixelCount; ++i) {
-        const int row = tile.y + static_cast<int>(i) / kTileSide;
-        const int column = tile.x + static_cast<int>(i) % kTileSide;
-        if (row < kCanvasSide && column < kCanvasSide) {
-            canvas[row * kCanvasSide + column] = tile.pixels[i];
-        }
+    if (tile.x >= kCanvasSide) return;
+    const std::size_t columnsOnCanvas = std::min(kTileSide, kCanvasSide - tile.x);
+    for (int i = 0; i < kTileSide && tile.y + i < kCanvasSide; ++i) {
+        const std::size_t rowStart = static_cast<std::size_t>(i) * kTileSide;
+        if (rowStart >= tile.pixelCount) return;
+        const std::size_t columns = std::min(columnsOnCanvas, tile.pixelCount - rowStart);
+        std::copy_n(tile.pixels + rowStart, columns,
+                    canvas.begin() + (tile.y + i) * kCanvasSide + tile.x);
     }
 }
 

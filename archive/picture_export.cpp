@@ -10,10 +10,9 @@ RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number, C
     readPalette(archive, tileCount, palette);
     if (background) palette[0] = colorToRgbQuad(*background);
 
-    RenderedPicture result;
-    result.record = readImageRecord(archive, tileCount, number);
-    result.picture = assemblePicture(readTileRun(archive, result.record));
-    if (result.record.holdsPicture()) result.bmp = encodeBmp(result.picture, palette);
+    const ImageRecord record = readImageRecord(archive, tileCount, number);
+    RenderedPicture result{record, assemblePicture(readTileRun(archive, record)), std::nullopt};
+    if (record.holdsPicture()) result.bmp = encodeBmp(result.picture, palette);
     return result;
 }
 

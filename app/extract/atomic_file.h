@@ -1,8 +1,10 @@
 #pragma once
-// Writing a picture so that its name only ever holds a complete file: the
-// bytes go to a fresh temporary name in the same directory, which is renamed
-// over the final name once they are all written. A file already there is
-// replaced only by a complete one.
+// Writing a picture so that its name only ever holds a complete file. The
+// bytes go to a file without a name (O_TMPFILE) in the target directory,
+// which is linked under the final name once they are all written; where a
+// file of that name exists, or the file system has no unnamed files, a fresh
+// hidden temporary name in the same directory is renamed over it instead. A
+// file already there is replaced only by a complete one.
 
 #include <cstdint>
 #include <functional>
@@ -12,10 +14,15 @@
 namespace vork {
 
 // Writes bytes as path. Returns false without touching path when abandon()
-// answers true before the rename. The temporary file never outlives the call:
-// renamed into place, or removed on failure and when abandoned. Throws
-// StreamError naming path when the file cannot be created or written.
+// answers true before the file is put in place. The temporary file never
+// outlives the call: put in place, or removed on failure and when abandoned.
+// Throws StreamError naming path when the file cannot be created or written.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const std::function<bool()>& abandon);
+
+// The same through a temporary name only, as on file systems without unnamed
+// files.
+bool writeFileThroughTemporaryName(const std::string& path, std::span<const std::uint8_t> bytes,
+                                   const std::function<bool()>& abandon);
 
 }  // namespace vork
