@@ -55,12 +55,31 @@ void runWorkers(ExportJob& job, unsigned jobs, ProgressDisplay& display, std::ui
     display.finish();
 }
 
+std::string picturesText(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " picture" : " pictures");
+}
+
 std::string summary(const ExportCounts& counts, double seconds) {
-    std::string text = std::to_string(counts.written) + " pictures written, ";
+    std::string text = picturesText(counts.written) + " written, ";
     if (counts.skipped != 0) text += std::to_string(counts.skipped) + " already there, ";
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);
     return text + std::to_string(counts.bytes) + " bytes, " + time;
+}
+
+// The exit status, with the one line that goes with it.
+int finish(const ExportJob& job, int stopSignal, Clock::time_point start, std::ostream& out,
+           std::ostream& err) {
+    if (job.error()) {
+        err << "vork74-extract: " << *job.error() << '\n';
+        return 1;
+    }
+    if (stopSignal != 0) {
+        err << "vork74-extract: interrupted after " << picturesText(job.counts().written) << '\n';
+        return 128 + stopSignal;
+    }
+    out << summary(job.counts(), secondsSince(start)) << '\n';
+    return 0;
 }
 
 }  // namespace
@@ -72,23 +91,16 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     try {
         const MappedFile archive = MappedFile::openRead(options.archive);
         const PictureSelection selection = selectPictures(archive, options);
-        if (selection.pastEndOfFile) display.message(pastEndWarning(options, *selection.pastEndOfFile));
+        if (selection.pastEndOfFile) {
+            display.message(pastEndWarning(options, *selection.pastEndOfFile));
+        }
         ExportJob job(archive, options, selection, stopSignal, display);
         runWorkers(job, options.jobs, display, selection.expected, start);
-        if (job.error()) {
-            err << "vork74-extract: " << *job.error() << '\n';
-            return 1;
-        }
-        if (const int signal = stopSignal) {
-            err << "vork74-extract: interrupted after " << job.counts().written << " pictures\n";
-            return 128 + signal;
-        }
-        out << summary(job.counts(), secondsSince(start)) << '\n';
+        return finish(job, stopSignal, start, out, err);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';
         return 1;
     }
-    return 0;
 }
 
 }  // namespace vork

@@ -201,7 +201,7 @@ TEST_F(ExtractProgramTest, CtrlCStopsWithStatus130LeavingOnlyCompletePictures) {
     const Outcome outcome = child.wait();
 
     EXPECT_EQ(outcome.status, 130);
-    EXPECT_TRUE(std::regex_match(outcome.err, std::regex("vork74-extract: interrupted after \\d+ pictures\n")))
+    EXPECT_TRUE(std::regex_match(outcome.err, std::regex("vork74-extract: interrupted after \\d+ pictures?\n")))
         << outcome.err;
     EXPECT_FALSE(holdsTemporaryFile(out));
     expectOnlyCompletePictures(out, bytes, 3000);
