@@ -88,10 +88,7 @@ public:
     // Enables or disables SpinEdit1, Save1, SaveAs1 and N5 together.
     void setArchiveControlsEnabled(bool enabled);
 
-    // ---- saving, automatic browsing and view options ----
-    // Their handlers are declared here and defined in their own sources; the
-    // menu items are connected to them with onClick in connectMenuItems()
-    // (Unit1.cpp).
+    // Saving, automatic browsing and view options (their own sources).
     void Save1Click();
     void SaveAs1Click();
     void N6Click();
@@ -107,21 +104,9 @@ public:
     void savePicture(const std::string& path);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // Closing the window ends an automatic run first.
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    void startBrowsing(BrowseRun::Mode mode);
-    void chooseDisplayMode(QAction* item);
-
-    FormBrowseWindow browseWindow_{*this};
-    BrowseRun browseRun_{browseWindow_};
-
-public:
-    // ---- end of saving, automatic browsing and view options ----
-
-protected:
-    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -138,9 +123,13 @@ private:
     void triggerIfReachable(QAction* item, QAction* submenu);
     // The one way an archive is opened, whatever asked for it.
     void openArchive(const std::string& name);
+    void startBrowsing(BrowseRun::Mode mode);
+    void chooseDisplayMode(QAction* item);
 
     std::string firstArgument_;
     std::unique_ptr<FormWindowOperations> windowOperations_;
+    FormBrowseWindow browseWindow_{*this};
+    BrowseRun browseRun_{browseWindow_};
 };
 
 extern TForm1* Form1;
