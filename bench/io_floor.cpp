@@ -38,7 +38,8 @@ Files renderAll(const std::string& archivePath, const std::string& directory) {
     const std::int32_t count = vork::countImages(archive);
     for (std::int32_t n = 0; n < count; ++n) {
         vork::ColorTable palette{};
-        auto rendered = vork::renderPicture(archive, static_cast<std::uint32_t>(n), palette, std::nullopt);
+        auto rendered =
+            vork::renderPicture(archive, static_cast<std::uint32_t>(n), palette, std::nullopt);
         files.emplace_back(vork::GeneratedSaveName(name, n), std::move(*rendered.bmp));
     }
     return files;
@@ -47,7 +48,9 @@ Files renderAll(const std::string& archivePath, const std::string& directory) {
 double processorSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 

@@ -62,7 +62,7 @@ void renameIntoPlace(const std::string& temporary, const std::string& path) {
 int linkUnnamed(int fd, const std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                         : errno;
+                                                                                            : errno;
 }
 
 // Names the complete unnamed file fd path: directly when path is free, else
@@ -103,7 +103,8 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                          const std::function<bool()>& abandon) {
     // Closing drops the file while it has no name. File systems that offer
     // unnamed files report write errors in write() itself, not at close.
-    const Descriptor file(::open(directoryOf(path).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+    const Descriptor file(
+        ::open(directoryOf(path).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
     if (file.get() < 0 && unnamedFilesUnsupported(errno)) {
         return writeFileThroughTemporaryName(path, bytes, abandon);
     }

@@ -42,24 +42,28 @@ CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& f
     command->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
         ->required()
         ->type_name("FILE");
-    command->add_option("-o,--output", options.outputDirectory,
-                        "Directory for the pictures (default: the archive's)")
+    command
+        ->add_option("-o,--output", options.outputDirectory,
+                     "Directory for the pictures (default: the archive's)")
         ->type_name("DIR");
     CLI::Option* hidden = command->add_flag(
-        "--hidden", options.hidden, "Every marked record up to the end of the file, also past the counted run");
+        "--hidden", options.hidden,
+        "Every marked record up to the end of the file, also past the counted run");
     command->add_option("--numbers", flags.numbers, "Exactly these numbers, A-B or A")
         ->excludes(hidden)
         ->check(checkNumbers)
         ->type_name("A-B");
     options.jobs = machineCores();
-    command->add_option("-j,--jobs", options.jobs, "Parallel workers (default: the machine's cores)")
+    command
+        ->add_option("-j,--jobs", options.jobs, "Parallel workers (default: the machine's cores)")
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
     command->add_option("--format", flags.format, "bmp (default) or png")
         ->check(CLI::IsMember({"bmp", "png"}))
         ->type_name("FORMAT");
-    command->add_option("--background", flags.background,
-                        "Colour RRGGBB for palette entry 0, as the window's user background")
+    command
+        ->add_option("--background", flags.background,
+                     "Colour RRGGBB for palette entry 0, as the window's user background")
         ->check(checkColor)
         ->type_name("RRGGBB");
     command->add_flag("--transparent", options.transparent,
@@ -87,10 +91,10 @@ CLI::App* addInfoCommand(CLI::App& app, InfoOptions& options) {
 }  // namespace
 
 std::variant<ExportCommand, InfoCommand, ExitStatus> parseCommandLine(int argc,
-                                                                       const char* const* argv,
-                                                                       bool stderrIsTerminal,
-                                                                       std::ostream& out,
-                                                                       std::ostream& err) {
+                                                                      const char* const* argv,
+                                                                      bool stderrIsTerminal,
+                                                                      std::ostream& out,
+                                                                      std::ostream& err) {
     CLI::App app("Pictures of VORK'74 character archives (.chr) as 8-bit BMP or PNG files",
                  "vork74-extract");
     app.require_subcommand(1);

@@ -22,10 +22,7 @@ using ExitStatus = int;
 
 // stderrIsTerminal decides whether export shows a progress line (unless
 // --quiet).
-std::variant<ExportCommand, InfoCommand, ExitStatus> parseCommandLine(int argc,
-                                                                       const char* const* argv,
-                                                                       bool stderrIsTerminal,
-                                                                       std::ostream& out,
-                                                                       std::ostream& err);
+std::variant<ExportCommand, InfoCommand, ExitStatus> parseCommandLine(
+    int argc, const char* const* argv, bool stderrIsTerminal, std::ostream& out, std::ostream& err);
 
 }  // namespace vork

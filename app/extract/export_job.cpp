@@ -64,7 +64,8 @@ void ExportJob::visit(std::uint32_t number) {
 void ExportJob::writePicture(std::uint32_t number, const std::string& path) {
     ColorTable palette{};  // as in a fresh process: nothing left from earlier pictures
     RenderedPicture rendered = renderPicture(archive_, number, palette, options_.background);
-    if (!rendered.bmp) return;  // the file changed under its advisory lock since the record was read
+    if (!rendered.bmp)
+        return;  // the file changed under its advisory lock since the record was read
     const std::vector<std::uint8_t> bytes = output_.encode(rendered, palette);
     if (writeFileAtomically(path, bytes, [this] { return shouldStop(); })) {
         ++written_;

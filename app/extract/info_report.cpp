@@ -49,9 +49,9 @@ std::vector<DamageEntry> damageEntries(const PictureInfo& p) {
                                " tiles past the end of the file"});
     }
     if (p.damage.tilesOutsideCanvas != 0) {
-        entries.push_back({"outside_canvas", p.damage.tilesOutsideCanvas,
-                           std::to_string(p.damage.tilesOutsideCanvas) +
-                               " tiles outside the 512 x 512 canvas"});
+        entries.push_back(
+            {"outside_canvas", p.damage.tilesOutsideCanvas,
+             std::to_string(p.damage.tilesOutsideCanvas) + " tiles outside the 512 x 512 canvas"});
     }
     return entries;
 }

@@ -21,9 +21,8 @@ std::optional<std::uint32_t> parseNumber(std::string_view text) {
 std::optional<NumberRange> parseNumberRange(const std::string& text) {
     const std::size_t dash = text.find('-');
     const auto first = parseNumber(std::string_view(text).substr(0, dash));
-    const auto last = dash == std::string::npos
-                          ? first
-                          : parseNumber(std::string_view(text).substr(dash + 1));
+    const auto last =
+        dash == std::string::npos ? first : parseNumber(std::string_view(text).substr(dash + 1));
     if (!first || !last || *first > *last) return std::nullopt;
     return NumberRange{*first, *last};
 }

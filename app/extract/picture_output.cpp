@@ -19,7 +19,9 @@ std::string archiveNameInOutput(const ExportOptions& options) {
 }  // namespace
 
 PictureOutput::PictureOutput(const ExportOptions& options)
-    : archiveName_(archiveNameInOutput(options)), format_(options.format), transparent_(options.transparent) {}
+    : archiveName_(archiveNameInOutput(options)),
+      format_(options.format),
+      transparent_(options.transparent) {}
 
 std::string PictureOutput::pathFor(std::uint32_t number) const {
     const std::string bmp = GeneratedSaveName(archiveName_, number);

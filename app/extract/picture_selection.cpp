@@ -14,7 +14,8 @@ std::uint64_t recordsInFile(const ByteSource& archive) {
     const auto tileCount = readTileCount(archive);
     if (!tileCount) return 0;
     const std::uint64_t table = imageTableOffset(*tileCount);
-    const std::uint64_t records = archive.size() > table ? (archive.size() - table) / kImageRecordSize : 0;
+    const std::uint64_t records =
+        archive.size() > table ? (archive.size() - table) / kImageRecordSize : 0;
     return std::min(records, kNumbersPossible);
 }
 
@@ -31,11 +32,13 @@ std::uint64_t markedRecords(const ByteSource& archive, std::uint64_t end) {
 PictureSelection numbersAskedFor(const ByteSource& archive, const NumberRange& numbers) {
     PictureSelection selection;
     selection.first = numbers.first;
-    selection.end = std::max(selection.first, std::min<std::uint64_t>(std::uint64_t{numbers.last} + 1,
-                                                                       recordsInFile(archive)));
+    selection.end =
+        std::max(selection.first,
+                 std::min<std::uint64_t>(std::uint64_t{numbers.last} + 1, recordsInFile(archive)));
     selection.reportNumbersWithoutPicture = true;
     if (selection.end <= numbers.last) {
-        selection.pastEndOfFile = NumberRange{static_cast<std::uint32_t>(selection.end), numbers.last};
+        selection.pastEndOfFile =
+            NumberRange{static_cast<std::uint32_t>(selection.end), numbers.last};
     }
     selection.expected = selection.end - selection.first;
     return selection;

@@ -39,8 +39,8 @@ void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
 std::array<png_color, kPaletteEntries> plteEntries(const ColorTable& palette) {
     std::array<png_color, kPaletteEntries> colors{};
     for (int i = 0; i < kPaletteEntries; ++i) {
-        colors[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
-                     static_cast<png_byte>(palette[i])};
+        colors[i] = {static_cast<png_byte>(palette[i] >> 16),
+                     static_cast<png_byte>(palette[i] >> 8), static_cast<png_byte>(palette[i])};
     }
     return colors;
 }

@@ -14,8 +14,8 @@ std::string timeLeftText(double seconds) {
     return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s left";
 }
 
-}  // namespace
-
+// "1234 of 3000 pictures, 812/s, 2 s left"; the rate and time left only once
+// they can be known.
 std::string progressText(std::uint64_t done, std::uint64_t total, double seconds) {
     std::string text = std::to_string(done) + " of " + std::to_string(total) + " pictures";
     if (done == 0 || seconds <= 0) return text;
@@ -24,6 +24,8 @@ std::string progressText(std::uint64_t done, std::uint64_t total, double seconds
     if (done < total) text += ", " + timeLeftText(static_cast<double>(total - done) / rate);
     return text;
 }
+
+}  // namespace
 
 ProgressDisplay::ProgressDisplay(std::ostream& err, bool showProgress)
     : err_(err), showProgress_(showProgress) {}

@@ -32,8 +32,4 @@ private:
     std::mutex mutex_;
 };
 
-// "1234 of 3000 pictures, 812/s, 2 s left"; the rate and time left only once
-// they can be known.
-std::string progressText(std::uint64_t done, std::uint64_t total, double seconds);
-
 }  // namespace vork

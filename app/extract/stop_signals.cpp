@@ -6,7 +6,8 @@ namespace vork {
 namespace {
 
 std::atomic<int> stopSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch lock-free atomics");
+static_assert(std::atomic<int>::is_always_lock_free,
+              "the handler may only touch lock-free atomics");
 
 extern "C" void recordStopSignal(int signal) { stopSignal = signal; }
 

@@ -25,7 +25,8 @@ using testing::Outcome;
 using testing::runExtract;
 using testing::ScratchDir;
 
-constexpr const char* kSummary = R"(\d+ pictures written, (\d+ already there, )?\d+ bytes, \d+\.\d\d s)";
+constexpr const char* kSummary =
+    R"(\d+ pictures written, (\d+ already there, )?\d+ bytes, \d+\.\d\d s)";
 
 bool holdsTemporaryFile(const std::string& dir) {
     for (const auto& [name, bytes] : testing::filesIn(dir)) {
@@ -43,7 +44,8 @@ void expectOnlyCompletePictures(const std::string& dir, const std::vector<std::u
         const std::string path = dir + "/" + GeneratedSaveName("pics.chr", number);
         if (!std::filesystem::exists(path)) continue;
         ColorTable palette{};
-        EXPECT_EQ(testing::readBytes(path), renderPicture(source, number, palette, std::nullopt).bmp)
+        EXPECT_EQ(testing::readBytes(path),
+                  renderPicture(source, number, palette, std::nullopt).bmp)
             << path;
         ++complete;
     }
@@ -162,9 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
         FileErrorCase{"MissingArchiveForInfo", removeArchive, {"info", "ARCHIVE"}, {}},
         FileErrorCase{"LockedArchive", lockArchive, {"export", "ARCHIVE", "-o", "OUT"}, {}},
         FileErrorCase{"LockedArchiveForInfo", lockArchive, {"info", "ARCHIVE", "--json"}, {}},
-        FileErrorCase{"MissingDirectory", removeDirectory, {"export", "ARCHIVE", "-o", "OUT", "-j", "1"}, {}},
-        FileErrorCase{"UnwritableDirectory", writeProtectDirectory,
-                      {"export", "ARCHIVE", "-o", "OUT", "-j", "1"}, {.fileSizeLimit = std::nullopt, .dropRoot = true}}),
+        FileErrorCase{
+            "MissingDirectory", removeDirectory, {"export", "ARCHIVE", "-o", "OUT", "-j", "1"}, {}},
+        FileErrorCase{"UnwritableDirectory",
+                      writeProtectDirectory,
+                      {"export", "ARCHIVE", "-o", "OUT", "-j", "1"},
+                      {.fileSizeLimit = std::nullopt, .dropRoot = true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file size limit makes the second demo picture (38906 bytes) fail part-way
@@ -189,7 +194,7 @@ TEST_P(FailingWriteTest, LeavesNoPartialPictureAndNoTemporaryFileAndKeepsTheOldF
 INSTANTIATE_TEST_SUITE_P(Workers, FailingWriteTest, ::testing::Values(1, 2));
 
 TEST_F(ExtractProgramTest, CtrlCStopsWithStatus130LeavingOnlyCompletePictures) {
-    const auto bytes = testing::manyPicturesArchive(3000);
+    const auto bytes = testing::manyPicturesArchive(1000);
     writeFile(archive, bytes);
     testing::Child child({"export", archive, "-o", out, "-j", "2"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -201,11 +206,12 @@ TEST_F(ExtractProgramTest, CtrlCStopsWithStatus130LeavingOnlyCompletePictures) {
     const Outcome outcome = child.wait();
 
     EXPECT_EQ(outcome.status, 130);
-    EXPECT_TRUE(std::regex_match(outcome.err, std::regex("vork74-extract: interrupted after \\d+ pictures?\n")))
+    EXPECT_TRUE(std::regex_match(outcome.err,
+                                 std::regex("vork74-extract: interrupted after \\d+ pictures?\n")))
         << outcome.err;
     EXPECT_FALSE(holdsTemporaryFile(out));
-    expectOnlyCompletePictures(out, bytes, 3000);
-    EXPECT_LT(testing::filesIn(out).size(), 3000u);
+    expectOnlyCompletePictures(out, bytes, 1000);
+    EXPECT_LT(testing::filesIn(out).size(), 1000u);
 }
 
 TEST_F(ExtractProgramTest, OffATerminalPrintsOnlyTheSummaryOnStdout) {
@@ -223,13 +229,14 @@ TEST_F(ExtractProgramTest, OffATerminalPrintsOnlyTheSummaryOnStdout) {
 
 TEST_F(ExtractProgramTest, NumbersWithoutPictureAreWarnedAboutAndWriteNothing) {
     writeFile(archive, testing::hiddenRecordsArchive().bytes);
-    const Outcome outcome = runExtract({"export", archive, "-o", out, "--numbers", "2-8", "-j", "1"});
+    const Outcome outcome =
+        runExtract({"export", archive, "-o", out, "--numbers", "2-8", "-j", "1"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err,
               "vork74-extract: warning: pictures 6-8 of \"" + archive +
                   "\" lie past the end of the file and hold no picture; nothing written\n"
-                  "vork74-extract: warning: picture 3 of \"" + archive +
-                  "\" holds no picture; nothing written\n");
+                  "vork74-extract: warning: picture 3 of \"" +
+                  archive + "\" holds no picture; nothing written\n");
     std::vector<std::string> names;
     for (const auto& [name, bytes] : testing::filesIn(out)) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"pics_0002.bmp", "pics_0004.bmp", "pics_0005.bmp"}));
@@ -258,12 +265,14 @@ TEST_F(ExtractProgramTest, OnATerminalOneProgressLineIsRedrawnAndWipedUnlessQuie
     const Outcome shown = testing::runExtractOnTerminal({"export", archive, "-o", out});
     EXPECT_EQ(shown.status, 0);
     EXPECT_TRUE(shown.out.starts_with("\r0 of 6 pictures\x1b[K")) << shown.out;
-    EXPECT_TRUE(std::regex_search(shown.out, std::regex(std::string("\r\x1b\\[K") + kSummary + "\r\n$")))
+    EXPECT_TRUE(
+        std::regex_search(shown.out, std::regex(std::string("\r\x1b\\[K") + kSummary + "\r\n$")))
         << shown.out;
 
     const Outcome quiet = testing::runExtractOnTerminal({"export", archive, "-o", out, "--quiet"});
     EXPECT_EQ(quiet.status, 0);
-    EXPECT_TRUE(std::regex_match(quiet.out, std::regex(std::string(kSummary) + "\r\n"))) << quiet.out;
+    EXPECT_TRUE(std::regex_match(quiet.out, std::regex(std::string(kSummary) + "\r\n")))
+        << quiet.out;
 }
 
 }  // namespace

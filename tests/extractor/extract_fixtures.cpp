@@ -30,7 +30,7 @@ TestArchive truncatedArchive() {
 TestArchive hostileArchive() {
     ArchiveSpec spec;
     spec.palette = distinctPalette();
-    spec.tiles = {countingTile(0, 0),       countingTile(500, 8, 7), countingTile(8, 505, 9),
+    spec.tiles = {countingTile(0, 0), countingTile(500, 8, 7), countingTile(8, 505, 9),
                   solidTile(65535, 65535, 5), countingTile(496, 496, 3)};
     spec.images = {{0, 5}, {0, 0xFFFFFFFF}, {0xFFFFFFF0, 0x20}, {3, 0}, {2, 0xFFFFFFFE}};
     return {"hostile", encodeArchive(spec), {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}};
@@ -78,8 +78,8 @@ std::map<std::string, std::vector<std::uint8_t>> filesIn(const std::string& dir)
     return files;
 }
 
-std::vector<std::uint8_t> exportImageToBmpBytes(const std::string& archivePath, std::uint32_t number,
-                                                const std::string& target) {
+std::vector<std::uint8_t> exportImageToBmpBytes(const std::string& archivePath,
+                                                std::uint32_t number, const std::string& target) {
     ArchivePath = archivePath;
     Palette = {};
     ExportImageToBmp(target, static_cast<std::int32_t>(number));

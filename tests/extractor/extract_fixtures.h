@@ -45,8 +45,8 @@ std::vector<std::uint8_t> manyPicturesArchive(int count);
 std::map<std::string, std::vector<std::uint8_t>> filesIn(const std::string& dir);
 
 // What ExportImageToBmp writes for number of archivePath in a fresh process.
-std::vector<std::uint8_t> exportImageToBmpBytes(const std::string& archivePath, std::uint32_t number,
-                                                const std::string& target);
+std::vector<std::uint8_t> exportImageToBmpBytes(const std::string& archivePath,
+                                                std::uint32_t number, const std::string& target);
 
 // runExport in this process, with no stop signal; out and err are appended.
 int exportInProcess(const ExportOptions& options, std::string* out = nullptr,

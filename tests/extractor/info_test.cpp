@@ -24,17 +24,18 @@ std::string infoOf(const testing::TestArchive& archive, bool json) {
 // palette and the table, read as 4 whole tiles and a cut one whose positions
 // all lie outside.
 TEST(InfoTest, TextMarksDamagedPicturesWithTheReason) {
-    EXPECT_EQ(infoOf(testing::hostileArchive(), false),
-              "tiles: 5\n"
-              "pictures: 5\n"
-              "0000: first tile 0, 5 tiles, 512 x 512, damaged: 3 tiles outside the 512 x 512 canvas\n"
-              "0001: first tile 0, 4294967295 tiles, 512 x 512, damaged: 4294967286 of 4294967295 "
-              "tiles past the end of the file; 8 tiles outside the 512 x 512 canvas\n"
-              "0002: first tile 4294967280, 32 tiles, 17 x 17, damaged: tile range passes tile "
-              "4294967295, no tile read\n"
-              "0003: first tile 3, 0 tiles, 17 x 17\n"
-              "0004: first tile 2, 4294967294 tiles, 512 x 512, damaged: 4294967287 of 4294967294 "
-              "tiles past the end of the file; 7 tiles outside the 512 x 512 canvas\n");
+    EXPECT_EQ(
+        infoOf(testing::hostileArchive(), false),
+        "tiles: 5\n"
+        "pictures: 5\n"
+        "0000: first tile 0, 5 tiles, 512 x 512, damaged: 3 tiles outside the 512 x 512 canvas\n"
+        "0001: first tile 0, 4294967295 tiles, 512 x 512, damaged: 4294967286 of 4294967295 "
+        "tiles past the end of the file; 8 tiles outside the 512 x 512 canvas\n"
+        "0002: first tile 4294967280, 32 tiles, 17 x 17, damaged: tile range passes tile "
+        "4294967295, no tile read\n"
+        "0003: first tile 3, 0 tiles, 17 x 17\n"
+        "0004: first tile 2, 4294967294 tiles, 512 x 512, damaged: 4294967287 of 4294967294 "
+        "tiles past the end of the file; 7 tiles outside the 512 x 512 canvas\n");
 }
 
 TEST(InfoTest, JsonCarriesTheSameDamage) {

@@ -25,7 +25,8 @@ TEST(MappedFileTest, ReadsTheFileAcrossManyReleasesOfItsPagesAndLeavesItUnchange
         for (int pass = 0; pass < 3; ++pass) {
             std::vector<std::uint8_t> read(bytes.size());
             for (std::size_t offset = 0; offset < bytes.size(); offset += kPiece) {
-                const auto piece = std::span(read).subspan(offset).first(std::min(kPiece, bytes.size() - offset));
+                const auto piece =
+                    std::span(read).subspan(offset).first(std::min(kPiece, bytes.size() - offset));
                 ASSERT_EQ(file.readAt(offset, piece), piece.size());
             }
             EXPECT_EQ(read, bytes);

@@ -73,7 +73,8 @@ bool decodeInto(png_structp png, png_infop info, DecodedPng& image) {
     }
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     for (int row = 0; row < image.height; ++row) {
-        png_read_row(png, image.pixels.data() + static_cast<std::size_t>(row) * image.width, nullptr);
+        png_read_row(png, image.pixels.data() + static_cast<std::size_t>(row) * image.width,
+                     nullptr);
     }
     png_read_end(png, nullptr);
     return true;
@@ -174,8 +175,8 @@ ExportOptions parsedExportOptions(std::vector<const char*> arguments) {
     std::ostringstream out;
     std::ostringstream err;
     arguments.insert(arguments.begin(), {"vork74-extract", "export"});
-    const auto command = parseCommandLine(static_cast<int>(arguments.size()), arguments.data(),
-                                          false, out, err);
+    const auto command =
+        parseCommandLine(static_cast<int>(arguments.size()), arguments.data(), false, out, err);
     EXPECT_EQ(err.str(), "");
     return std::get<ExportCommand>(command).options;
 }

@@ -43,7 +43,8 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
         ::signal(SIGXFSZ, SIG_IGN);
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
-    if (settings.dropRoot && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+    if (settings.dropRoot && ::geteuid() == 0 &&
+        (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
         ::_exit(127);
     }
     ::execv(argv[0], argv);
