@@ -49,13 +49,14 @@ TileRun::Tile TileRun::operator[](std::size_t index) const {
             std::min<std::size_t>(available, kTilePixelBytes)};
 }
 
-TileRun readTileRun(const ByteSource& archive, const ImageRecord& record) {
+TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::uint64_t skip) {
     const std::uint64_t first = record.firstTile;
     const std::uint64_t count = record.tileCount;
-    if (count == 0 || first + count - 1 > UINT32_MAX) return {};
-    const std::uint64_t start = tileOffset(first);
+    if (count == 0 || first + count - 1 > UINT32_MAX || skip >= count) return {};
+    const std::uint64_t wanted = std::min(count - skip, kTilesPerRead);
+    const std::uint64_t start = tileOffset(first + skip);
     if (start >= archive.size()) return {};
-    const std::uint64_t length = std::min(count * kTileRecordSize, archive.size() - start);
+    const std::uint64_t length = std::min(wanted * kTileRecordSize, archive.size() - start);
     std::vector<std::uint8_t> bytes(length);
     bytes.resize(archive.readAt(start, bytes));
     return TileRun(std::move(bytes));

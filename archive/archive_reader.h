@@ -42,7 +42,7 @@ std::int32_t countImages(const ByteSource& archive);
 template <typename Visit>
 void forEachImageRecord(const ByteSource& archive, Visit&& visit);
 
-// The bytes of a picture's tiles, read in one piece. Only tiles whose X, Y
+// A stretch of a picture's tiles, read in one piece. Only tiles whose X, Y
 // header lies wholly inside the file are present; the last one may have its
 // pixels cut short by the end of the file.
 class TileRun {
@@ -64,10 +64,19 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// The tiles first ... first + count - 1 of record, in one read. The range is
-// empty when count is 0 or when first + count - 1 passes 0xFFFFFFFF; the run
-// stops at the end of the file, so a huge count over a small file is cheap.
-TileRun readTileRun(const ByteSource& archive, const ImageRecord& record);
+// Tiles read at once: about 1 MiB, whatever a record's count says.
+inline constexpr std::uint64_t kTilesPerRead = 4096;
+
+// Tiles first + skip ... first + count - 1 of record, at most kTilesPerRead of
+// them, in one read. The range is empty when count is 0 or when
+// first + count - 1 passes 0xFFFFFFFF; the run stops at the end of the file.
+TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::uint64_t skip = 0);
+
+// Calls visit(tile) for every tile of record's range that the file holds, in
+// order, kTilesPerRead at a time: memory stays bounded and a huge count over
+// a small file ends at the end of the file.
+template <typename Visit>
+void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit);
 
 }  // namespace vork
 

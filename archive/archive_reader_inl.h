@@ -27,4 +27,13 @@ void forEachImageRecord(const ByteSource& archive, Visit&& visit) {
     }
 }
 
+template <typename Visit>
+void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit) {
+    for (std::uint64_t skip = 0; skip < record.tileCount; skip += kTilesPerRead) {
+        const TileRun run = readTileRun(archive, record, skip);
+        for (std::size_t t = 0; t < run.size(); ++t) visit(run[t]);
+        if (run.size() < kTilesPerRead) return;
+    }
+}
+
 }  // namespace vork

@@ -31,13 +31,12 @@ void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
 
 }  // namespace
 
-Picture assemblePicture(const TileRun& tiles) {
+Picture assemblePicture(const ByteSource& archive, const ImageRecord& record) {
     Picture picture;
-    for (std::size_t t = 0; t < tiles.size(); ++t) {
-        const auto tile = tiles[t];
+    forEachTile(archive, record, [&picture](const TileRun::Tile& tile) {
         UpdateTileBounds(picture.bounds, tile);
         placeTile(picture.canvas, tile);
-    }
+    });
     return picture;
 }
 

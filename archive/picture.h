@@ -31,8 +31,9 @@ struct Picture {
     std::uint8_t at(int column, int row) const { return canvas[row * kCanvasSide + column]; }
 };
 
-// Places the tiles at their absolute positions, later tiles over earlier
-// ones. Pixels that would land outside the canvas are dropped.
-Picture assemblePicture(const TileRun& tiles);
+// Places the tiles of record that the file holds at their absolute
+// positions, later tiles over earlier ones. Pixels that would land outside
+// the canvas are dropped.
+Picture assemblePicture(const ByteSource& archive, const ImageRecord& record);
 
 }  // namespace vork

@@ -21,16 +21,15 @@ bool reachesOutsideCanvas(const TileRun::Tile& tile) {
 
 }  // namespace
 
-PictureDamage findPictureDamage(const ImageRecord& record, const TileRun& tiles) {
+PictureDamage findPictureDamage(const ByteSource& archive, const ImageRecord& record) {
     PictureDamage damage;
     damage.rangeOverflows = rangeOverflows(record);
     if (damage.rangeOverflows) return damage;
     std::uint64_t wholeTiles = 0;
-    for (std::size_t t = 0; t < tiles.size(); ++t) {
-        const TileRun::Tile tile = tiles[t];
+    forEachTile(archive, record, [&](const TileRun::Tile& tile) {
         if (tile.pixelCount == kTilePixelBytes) ++wholeTiles;
         if (reachesOutsideCanvas(tile)) ++damage.tilesOutsideCanvas;
-    }
+    });
     damage.tilesPastEnd = record.tileCount - wholeTiles;
     return damage;
 }

@@ -21,7 +21,6 @@ struct PictureDamage {
     bool any() const { return rangeOverflows || tilesPastEnd != 0 || tilesOutsideCanvas != 0; }
 };
 
-// tiles is what readTileRun read for record.
-PictureDamage findPictureDamage(const ImageRecord& record, const TileRun& tiles);
+PictureDamage findPictureDamage(const ByteSource& archive, const ImageRecord& record);
 
 }  // namespace vork

@@ -11,7 +11,7 @@ RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number, C
     if (background) palette[0] = colorToRgbQuad(*background);
 
     const ImageRecord record = readImageRecord(archive, tileCount, number);
-    RenderedPicture result{record, assemblePicture(readTileRun(archive, record)), std::nullopt};
+    RenderedPicture result{record, assemblePicture(archive, record), std::nullopt};
     if (record.holdsPicture()) result.bmp = encodeBmp(result.picture, palette);
     return result;
 }

@@ -110,12 +110,34 @@ TEST(AssemblePicture, PixelsCutByTheEndOfTheFileLeaveTheCanvasAlone) {
     spec.tiles = {solidTile(0, 0, 4), countingTile(0, 0)};
     auto bytes = encodeArchive(spec);
     bytes.resize(tileOffset(1) + 4 + 20);  // row 0 and four pixels of row 1
-    const Picture picture = assemblePicture(readTileRun(MemorySource(bytes), {0, 2, ImageMarker}));
+    const Picture picture = assemblePicture(MemorySource(bytes), {0, 2, ImageMarker});
 
     EXPECT_EQ(picture.at(15, 0), 16);
     EXPECT_EQ(picture.at(3, 1), 20);
     EXPECT_EQ(picture.at(4, 1), 4);
     EXPECT_EQ(picture.width(), 17);
+}
+
+// Tiles are read a stretch at a time; the stretches must join up, also when a
+// damaged count runs far past the end of the file.
+TEST(AssemblePicture, LongRunsAreReadInStretchesThatJoinUp) {
+    ArchiveSpec spec;
+    spec.tiles.assign(kTilesPerRead + 2, solidTile(0, 0, 1));
+    spec.tiles[kTilesPerRead - 1] = solidTile(16, 0, 2);
+    spec.tiles[kTilesPerRead] = solidTile(32, 0, 3);
+    spec.tiles.back() = solidTile(100, 200, 4);
+    const auto bytes = encodeArchive(spec);
+
+    // With the huge count the palette and table bytes that follow are read as
+    // tiles too; being zeros they only touch the corner at (0, 0).
+    for (const std::uint32_t count : {static_cast<std::uint32_t>(spec.tiles.size()), 0xFFFFFFFFu}) {
+        const Picture picture = assemblePicture(MemorySource(bytes), {0, count, ImageMarker});
+        EXPECT_EQ(picture.at(16, 0), 2) << count;
+        EXPECT_EQ(picture.at(32, 0), 3) << count;
+        EXPECT_EQ(picture.at(100, 200), 4) << count;
+        EXPECT_EQ(picture.bounds.maxX, 100) << count;
+        EXPECT_EQ(picture.bounds.maxY, 200) << count;
+    }
 }
 
 TEST(RenderPicture, TheUserBackgroundReplacesEntryZeroInBmpByteOrder) {

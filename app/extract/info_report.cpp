@@ -25,9 +25,8 @@ struct PictureInfo {
 PictureInfo describePicture(const ByteSource& archive, std::uint32_t tileCount,
                             std::uint32_t number) {
     const ImageRecord record = readImageRecord(archive, tileCount, number);
-    const TileRun tiles = readTileRun(archive, record);
-    const Picture picture = assemblePicture(tiles);
-    return {number, record, picture.width(), picture.height(), findPictureDamage(record, tiles)};
+    const Picture picture = assemblePicture(archive, record);
+    return {number, record, picture.width(), picture.height(), findPictureDamage(archive, record)};
 }
 
 struct DamageEntry {
