@@ -1,10 +1,11 @@
 // Arbitrary bytes as an archive: the first four bytes pick the picture
-// number, the rest is the archive. Counting, record walking and rendering
-// must not crash, read outside their buffers, or produce a BMP whose size
-// disagrees with its header.
+// number, the rest is the archive. Counting, record walking, rendering and
+// the damage report must not crash, read outside their buffers, or produce a
+// BMP whose size disagrees with its header.
 
 #include "archive_reader.h"
 #include "little_endian.h"
+#include "picture_damage.h"
 #include "picture_export.h"
 
 #include <cstdlib>
@@ -27,5 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rendered.bmp && vork::readU32Le(rendered.bmp->data() + 2) != rendered.bmp->size()) {
         std::abort();
     }
+    const vork::PictureDamage damage = vork::findPictureDamage(archive, rendered.record);
+    if (damage.tilesPastEnd > rendered.record.tileCount) std::abort();
     return 0;
 }
