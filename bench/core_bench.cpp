@@ -15,11 +15,11 @@ std::string scratchFile(const std::string& name) {
 }
 
 void BM_CountImages(benchmark::State& state) {
-    vork::ArchiveSpec spec;
-    spec.tiles.resize(1);
-    spec.images.assign(static_cast<std::size_t>(state.range(0)), {0, 1, vork::ImageMarker});
+    vork::ArchiveContents contents;
+    contents.tiles.resize(1);
+    contents.images.assign(static_cast<std::size_t>(state.range(0)), {0, 1, vork::ImageMarker});
     vork::ArchivePath = scratchFile("count.chr");
-    vork::writeFile(vork::ArchivePath, vork::encodeArchive(spec));
+    vork::writeFile(vork::ArchivePath, vork::encodeArchive(contents));
     for (auto _ : state) {
         vork::CountImages();
         benchmark::DoNotOptimize(vork::ImageCount);
@@ -31,19 +31,19 @@ BENCHMARK(BM_CountImages)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // An 8 x 8 block of tiles (144 x 144 pixels) among other pictures' tiles.
 void BM_ExportImageToBmp(benchmark::State& state) {
-    vork::ArchiveSpec spec;
-    spec.tiles.resize(4000);
-    std::vector<vork::TileSpec> tiles;
+    vork::ArchiveContents contents;
+    contents.tiles.resize(4000);
+    std::vector<vork::TileData> tiles;
     for (int i = 0; i < 64; ++i) {
-        vork::TileSpec tile;
+        vork::TileData tile;
         tile.x = static_cast<std::uint16_t>(i % 8 * 16);
         tile.y = static_cast<std::uint16_t>(i / 8 * 16);
         tile.pixels.fill(static_cast<std::uint8_t>(i));
         tiles.push_back(tile);
     }
-    const std::uint32_t number = spec.addPicture(tiles);
+    const std::uint32_t number = contents.addPicture(tiles);
     vork::ArchivePath = scratchFile("export.chr");
-    vork::writeFile(vork::ArchivePath, vork::encodeArchive(spec));
+    vork::writeFile(vork::ArchivePath, vork::encodeArchive(contents));
     const std::string target = scratchFile("export.bmp");
     for (auto _ : state) vork::ExportImageToBmp(target, static_cast<std::int32_t>(number));
     std::filesystem::remove(vork::ArchivePath);

@@ -12,11 +12,11 @@ namespace {
 constexpr int kPictures = 3000;
 constexpr int kGridSide = 8;
 
-std::vector<vork::TileSpec> pictureTiles(int picture) {
+std::vector<vork::TileData> pictureTiles(int picture) {
     const int step = 18 + picture % 9;
-    std::vector<vork::TileSpec> tiles;
+    std::vector<vork::TileData> tiles;
     for (int t = 0; t < kGridSide * kGridSide; ++t) {
-        vork::TileSpec tile;
+        vork::TileData tile;
         tile.x = static_cast<std::uint16_t>(t % kGridSide * step);
         tile.y = static_cast<std::uint16_t>(t / kGridSide * step);
         for (std::size_t i = 0; i < tile.pixels.size(); ++i) {
@@ -27,13 +27,13 @@ std::vector<vork::TileSpec> pictureTiles(int picture) {
     return tiles;
 }
 
-vork::ArchiveSpec benchArchive() {
-    vork::ArchiveSpec spec;
-    for (std::uint32_t i = 0; i < spec.palette.size(); ++i) {
-        spec.palette[i] = (i << 16) | ((255 - i) << 8) | (i * 7 % 256);
+vork::ArchiveContents benchArchive() {
+    vork::ArchiveContents contents;
+    for (std::uint32_t i = 0; i < contents.palette.size(); ++i) {
+        contents.palette[i] = (i << 16) | ((255 - i) << 8) | (i * 7 % 256);
     }
-    for (int p = 0; p < kPictures; ++p) spec.addPicture(pictureTiles(p));
-    return spec;
+    for (int p = 0; p < kPictures; ++p) contents.addPicture(pictureTiles(p));
+    return contents;
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ std::string scratchFile(const std::string& name) {
 
 // One 512 x 512 picture of 32 x 32 tiles, every tile different.
 std::string writeFullCanvasArchive() {
-    vork::ArchiveSpec spec;
-    for (int i = 0; i < 256; ++i) spec.palette[i] = static_cast<std::uint32_t>(i * 0x010203);
-    std::vector<vork::TileSpec> tiles;
+    vork::ArchiveContents contents;
+    for (int i = 0; i < 256; ++i) contents.palette[i] = static_cast<std::uint32_t>(i * 0x010203);
+    std::vector<vork::TileData> tiles;
     for (int i = 0; i < 1024; ++i) {
-        vork::TileSpec tile;
+        vork::TileData tile;
         tile.x = static_cast<std::uint16_t>(16 * (i % 32));
         tile.y = static_cast<std::uint16_t>(16 * (i / 32));
         for (std::size_t p = 0; p < tile.pixels.size(); ++p) {
@@ -44,9 +44,9 @@ std::string writeFullCanvasArchive() {
         }
         tiles.push_back(tile);
     }
-    spec.addPicture(tiles);
+    contents.addPicture(tiles);
     const std::string path = scratchFile("canvas.chr");
-    vork::writeFile(path, vork::encodeArchive(spec));
+    vork::writeFile(path, vork::encodeArchive(contents));
     return path;
 }
 

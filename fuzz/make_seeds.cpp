@@ -27,18 +27,18 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string directory = argv[1];
-        vork::ArchiveSpec spec = vork::makeDemoArchive();
-        const auto whole = vork::encodeArchive(spec);
-        for (std::uint32_t n = 0; n < spec.images.size(); ++n) {
+        vork::ArchiveContents contents = vork::makeDemoArchive();
+        const auto whole = vork::encodeArchive(contents);
+        for (std::uint32_t n = 0; n < contents.images.size(); ++n) {
             writeSeed(directory, "demo-" + std::to_string(n), n, whole);
         }
         writeSeed(directory, "truncated-palette", 0,
                   {whole.begin(), whole.begin() + static_cast<long>(vork::paletteOffset(
-                                                       static_cast<std::uint32_t>(spec.tiles.size())) + 10)});
-        spec.images[0].tileCount = 0xFFFFFFFF;
-        spec.images[1].firstTile = 0xFFFFFFF0;
-        spec.tiles[0].x = 0xFFF0;
-        writeSeed(directory, "hostile", 0, vork::encodeArchive(spec));
+                                                       static_cast<std::uint32_t>(contents.tiles.size())) + 10)});
+        contents.images[0].tileCount = 0xFFFFFFFF;
+        contents.images[1].firstTile = 0xFFFFFFF0;
+        contents.tiles[0].x = 0xFFF0;
+        writeSeed(directory, "hostile", 0, vork::encodeArchive(contents));
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

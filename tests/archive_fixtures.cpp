@@ -6,16 +6,16 @@
 
 namespace vork::testing {
 
-TileSpec countingTile(std::uint16_t x, std::uint16_t y, std::uint8_t first) {
-    TileSpec tile{x, y, {}};
+TileData countingTile(std::uint16_t x, std::uint16_t y, std::uint8_t first) {
+    TileData tile{x, y, {}};
     for (std::size_t i = 0; i < tile.pixels.size(); ++i) {
         tile.pixels[i] = static_cast<std::uint8_t>(first + i);
     }
     return tile;
 }
 
-TileSpec solidTile(std::uint16_t x, std::uint16_t y, std::uint8_t index) {
-    TileSpec tile{x, y, {}};
+TileData solidTile(std::uint16_t x, std::uint16_t y, std::uint8_t index) {
+    TileData tile{x, y, {}};
     tile.pixels.fill(index);
     return tile;
 }

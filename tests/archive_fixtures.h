@@ -13,9 +13,9 @@ namespace vork::testing {
 
 // A tile whose pixel in row i, column j is first + 16 * i + j (mod 256): every
 // pixel of a tile differs, so flips and transpositions show.
-TileSpec countingTile(std::uint16_t x, std::uint16_t y, std::uint8_t first = 1);
+TileData countingTile(std::uint16_t x, std::uint16_t y, std::uint8_t first = 1);
 
-TileSpec solidTile(std::uint16_t x, std::uint16_t y, std::uint8_t index);
+TileData solidTile(std::uint16_t x, std::uint16_t y, std::uint8_t index);
 
 // Palette entry i is 0xA0000000 | i << 16 | (255 - i) << 8 | i, so the fourth
 // byte is carried and red and blue differ.

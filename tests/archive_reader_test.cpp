@@ -11,10 +11,10 @@ using testing::countingTile;
 using testing::distinctPalette;
 
 std::vector<std::uint8_t> archiveWithMarkers(const std::vector<std::uint32_t>& markers) {
-    ArchiveSpec spec;
-    spec.tiles.push_back(countingTile(0, 0));
-    for (const std::uint32_t marker : markers) spec.images.push_back({0, 1, marker});
-    return encodeArchive(spec);
+    ArchiveContents contents;
+    contents.tiles.push_back(countingTile(0, 0));
+    for (const std::uint32_t marker : markers) contents.images.push_back({0, 1, marker});
+    return encodeArchive(contents);
 }
 
 struct CountCase {
@@ -76,9 +76,9 @@ TEST(ArchiveLayout, WithNoTilesThePaletteIsAt44AndTheTableAt1068) {
 }
 
 TEST(ReadPalette, BytesPastTheEndKeepTheirPreviousValue) {
-    ArchiveSpec spec;
-    spec.palette = distinctPalette();
-    auto bytes = encodeArchive(spec);
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    auto bytes = encodeArchive(contents);
     bytes.resize(kHeaderSize + 4 * 10 + 2);  // ten entries and half of the eleventh
     const MemorySource archive(bytes);
 
@@ -86,8 +86,8 @@ TEST(ReadPalette, BytesPastTheEndKeepTheirPreviousValue) {
     palette.fill(0xDDCCBBAA);
     readPalette(archive, 0, palette);
 
-    EXPECT_EQ(palette[9], spec.palette[9]);
-    EXPECT_EQ(palette[10], (0xDDCC0000u | (spec.palette[10] & 0xFFFF)));
+    EXPECT_EQ(palette[9], contents.palette[9]);
+    EXPECT_EQ(palette[10], (0xDDCC0000u | (contents.palette[10] & 0xFFFF)));
     EXPECT_EQ(palette[11], 0xDDCCBBAAu);
 }
 
@@ -99,9 +99,9 @@ TEST(ReadImageRecord, ARecordCutByTheEndHasNoMarkerAndNoTiles) {
 }
 
 TEST(ReadTileRun, RangesThatOverflowOrAreEmptyReadNothing) {
-    ArchiveSpec spec;
-    spec.tiles = {countingTile(0, 0), countingTile(16, 0)};
-    const auto bytes = encodeArchive(spec);
+    ArchiveContents contents;
+    contents.tiles = {countingTile(0, 0), countingTile(16, 0)};
+    const auto bytes = encodeArchive(contents);
     const MemorySource archive(bytes);
 
     EXPECT_EQ(readTileRun(archive, {0, 0, ImageMarker}).size(), 0u);
@@ -111,9 +111,9 @@ TEST(ReadTileRun, RangesThatOverflowOrAreEmptyReadNothing) {
 }
 
 TEST(ReadTileRun, AHugeCountStopsAtTheEndOfTheFile) {
-    ArchiveSpec spec;
-    spec.tiles = {countingTile(3, 4), countingTile(5, 6)};
-    const auto bytes = encodeArchive(spec);
+    ArchiveContents contents;
+    contents.tiles = {countingTile(3, 4), countingTile(5, 6)};
+    const auto bytes = encodeArchive(contents);
     const TileRun run = readTileRun(MemorySource(bytes), {0, 0xFFFFFFFF, ImageMarker});
 
     // Both tiles, then the palette read as tiles; nothing beyond the file.
@@ -123,9 +123,9 @@ TEST(ReadTileRun, AHugeCountStopsAtTheEndOfTheFile) {
 }
 
 TEST(ReadTileRun, TilesCutByTheEndOfTheFile) {
-    ArchiveSpec spec;
-    spec.tiles = {countingTile(1, 2), countingTile(3, 4)};
-    const auto whole = encodeArchive(spec);
+    ArchiveContents contents;
+    contents.tiles = {countingTile(1, 2), countingTile(3, 4)};
+    const auto whole = encodeArchive(contents);
     const std::size_t secondTile = tileOffset(1);
 
     struct Cut {

@@ -14,9 +14,9 @@ using testing::distinctPalette;
 using testing::readBytes;
 using testing::solidTile;
 
-std::vector<std::uint8_t> render(const ArchiveSpec& spec, std::uint32_t number = 0,
+std::vector<std::uint8_t> render(const ArchiveContents& contents, std::uint32_t number = 0,
                                  std::optional<std::uint32_t> background = std::nullopt) {
-    const auto bytes = encodeArchive(spec);
+    const auto bytes = encodeArchive(contents);
     ColorTable palette{};
     auto rendered = renderPicture(MemorySource(bytes), number, palette, background);
     return rendered.bmp.value_or(std::vector<std::uint8_t>{});
@@ -31,10 +31,10 @@ std::uint8_t pixelAt(const std::vector<std::uint8_t>& bmp, int column, int row) 
 }
 
 TEST(EncodeBmp, OneTileAtTheOriginGivesA17By17PictureWithExactHeaders) {
-    ArchiveSpec spec;
-    spec.palette = distinctPalette();
-    spec.addPicture({countingTile(0, 0)});
-    const auto bmp = render(spec);
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    contents.addPicture({countingTile(0, 0)});
+    const auto bmp = render(contents);
 
     const std::uint32_t stride = 20;
     ASSERT_EQ(bmp.size(), 1078u + stride * 17);
@@ -51,7 +51,7 @@ TEST(EncodeBmp, OneTileAtTheOriginGivesA17By17PictureWithExactHeaders) {
     for (std::size_t i = 0; i < tail.size(); ++i) {
         EXPECT_EQ(readU32Le(bmp.data() + 30 + 4 * i), tail[i]) << "field at " << 30 + 4 * i;
     }
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(readU32Le(bmp.data() + 54 + 4 * i), spec.palette[i]);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(readU32Le(bmp.data() + 54 + 4 * i), contents.palette[i]);
 
     // The tile's row 0 is the picture's top row, stored last.
     for (int row = 0; row < 17; ++row) {
@@ -68,9 +68,9 @@ TEST(EncodeBmp, OneTileAtTheOriginGivesA17By17PictureWithExactHeaders) {
 }
 
 TEST(AssemblePicture, TilesKeepTheirAbsolutePositions) {
-    ArchiveSpec spec;
-    spec.addPicture({solidTile(32, 40, 9), solidTile(48, 40, 10)});
-    const auto bmp = render(spec);
+    ArchiveContents contents;
+    contents.addPicture({solidTile(32, 40, 9), solidTile(48, 40, 10)});
+    const auto bmp = render(contents);
 
     EXPECT_EQ(readU32Le(bmp.data() + 18), 48u + 17);
     EXPECT_EQ(readU32Le(bmp.data() + 22), 40u + 17);
@@ -82,9 +82,9 @@ TEST(AssemblePicture, TilesKeepTheirAbsolutePositions) {
 }
 
 TEST(AssemblePicture, LaterTilesOverwriteEarlierOnes) {
-    ArchiveSpec spec;
-    spec.addPicture({solidTile(0, 0, 5), solidTile(8, 8, 6), solidTile(4, 4, 7)});
-    const auto bmp = render(spec);
+    ArchiveContents contents;
+    contents.addPicture({solidTile(0, 0, 5), solidTile(8, 8, 6), solidTile(4, 4, 7)});
+    const auto bmp = render(contents);
 
     EXPECT_EQ(pixelAt(bmp, 0, 0), 5);
     EXPECT_EQ(pixelAt(bmp, 4, 4), 7);
@@ -93,9 +93,9 @@ TEST(AssemblePicture, LaterTilesOverwriteEarlierOnes) {
 }
 
 TEST(AssemblePicture, TilesBeyondTheCanvasAreClipped) {
-    ArchiveSpec spec;
-    spec.addPicture({countingTile(500, 490), solidTile(0xFFFF, 0xFFFF, 3)});
-    const auto bmp = render(spec);
+    ArchiveContents contents;
+    contents.addPicture({countingTile(500, 490), solidTile(0xFFFF, 0xFFFF, 3)});
+    const auto bmp = render(contents);
 
     ASSERT_EQ(readU32Le(bmp.data() + 18), 512u);
     ASSERT_EQ(readU32Le(bmp.data() + 22), 512u);
@@ -106,9 +106,9 @@ TEST(AssemblePicture, TilesBeyondTheCanvasAreClipped) {
 }
 
 TEST(AssemblePicture, PixelsCutByTheEndOfTheFileLeaveTheCanvasAlone) {
-    ArchiveSpec spec;
-    spec.tiles = {solidTile(0, 0, 4), countingTile(0, 0)};
-    auto bytes = encodeArchive(spec);
+    ArchiveContents contents;
+    contents.tiles = {solidTile(0, 0, 4), countingTile(0, 0)};
+    auto bytes = encodeArchive(contents);
     bytes.resize(tileOffset(1) + 4 + 20);  // row 0 and four pixels of row 1
     const Picture picture = assemblePicture(MemorySource(bytes), {0, 2, ImageMarker});
 
@@ -121,16 +121,16 @@ TEST(AssemblePicture, PixelsCutByTheEndOfTheFileLeaveTheCanvasAlone) {
 // Tiles are read a stretch at a time; the stretches must join up, also when a
 // damaged count runs far past the end of the file.
 TEST(AssemblePicture, LongRunsAreReadInStretchesThatJoinUp) {
-    ArchiveSpec spec;
-    spec.tiles.assign(kTilesPerRead + 2, solidTile(0, 0, 1));
-    spec.tiles[kTilesPerRead - 1] = solidTile(16, 0, 2);
-    spec.tiles[kTilesPerRead] = solidTile(32, 0, 3);
-    spec.tiles.back() = solidTile(100, 200, 4);
-    const auto bytes = encodeArchive(spec);
+    ArchiveContents contents;
+    contents.tiles.assign(kTilesPerRead + 2, solidTile(0, 0, 1));
+    contents.tiles[kTilesPerRead - 1] = solidTile(16, 0, 2);
+    contents.tiles[kTilesPerRead] = solidTile(32, 0, 3);
+    contents.tiles.back() = solidTile(100, 200, 4);
+    const auto bytes = encodeArchive(contents);
 
     // With the huge count the palette and table bytes that follow are read as
     // tiles too; being zeros they only touch the corner at (0, 0).
-    for (const std::uint32_t count : {static_cast<std::uint32_t>(spec.tiles.size()), 0xFFFFFFFFu}) {
+    for (const std::uint32_t count : {static_cast<std::uint32_t>(contents.tiles.size()), 0xFFFFFFFFu}) {
         const Picture picture = assemblePicture(MemorySource(bytes), {0, count, ImageMarker});
         EXPECT_EQ(picture.at(16, 0), 2) << count;
         EXPECT_EQ(picture.at(32, 0), 3) << count;
@@ -141,9 +141,9 @@ TEST(AssemblePicture, LongRunsAreReadInStretchesThatJoinUp) {
 }
 
 TEST(RenderPicture, TheUserBackgroundReplacesEntryZeroInBmpByteOrder) {
-    ArchiveSpec spec;
-    spec.palette = distinctPalette();
-    spec.addPicture({countingTile(0, 0)});
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    contents.addPicture({countingTile(0, 0)});
 
     struct Case {
         std::uint32_t color;  // TColor
@@ -152,9 +152,9 @@ TEST(RenderPicture, TheUserBackgroundReplacesEntryZeroInBmpByteOrder) {
     for (const Case c : {Case{0x0000FF00, {0x00, 0xFF, 0x00, 0x00}},
                          Case{0x000000FF, {0x00, 0x00, 0xFF, 0x00}},
                          Case{0xFF123456, {0x12, 0x34, 0x56, 0x00}}}) {
-        const auto bmp = render(spec, 0, c.color);
+        const auto bmp = render(contents, 0, c.color);
         EXPECT_TRUE(std::equal(c.entry.begin(), c.entry.end(), bmp.begin() + 54)) << c.color;
-        EXPECT_EQ(readU32Le(bmp.data() + 58), spec.palette[1]);
+        EXPECT_EQ(readU32Le(bmp.data() + 58), contents.palette[1]);
     }
 }
 

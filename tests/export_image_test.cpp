@@ -22,30 +22,30 @@ protected:
     void SetUp() override {
         SetWindowOperations(&window);
         Palette = {};
-        spec.palette = distinctPalette();
-        spec.addPicture({countingTile(16, 32), solidTile(40, 8, 3)});
-        spec.images.push_back({0, 1, 0});  // number 1 holds no picture
-        ArchivePath = dir.write("pics.chr", encodeArchive(spec));
+        contents.palette = distinctPalette();
+        contents.addPicture({countingTile(16, 32), solidTile(40, 8, 3)});
+        contents.images.push_back({0, 1, 0});  // number 1 holds no picture
+        ArchivePath = dir.write("pics.chr", encodeArchive(contents));
     }
     void TearDown() override { SetWindowOperations(nullptr); }
 
     const std::vector<std::string> busyThenTitle{kBusyCaption, kWindowTitle};
     RecordingWindow window;
     ScratchDir dir;
-    ArchiveSpec spec;
+    ArchiveContents contents;
 };
 
 TEST_F(ExportImageToBmpTest, WritesThePictureAndSetsTheBounds) {
     const std::string target = dir.path("out.bmp");
     ExportImageToBmp(target, 0);
 
-    const auto archive = encodeArchive(spec);
+    const auto archive = encodeArchive(contents);
     ColorTable palette{};
     const auto expected = renderPicture(MemorySource(archive), 0, palette, std::nullopt).bmp;
     EXPECT_EQ(readBytes(target), expected.value());
     EXPECT_EQ(MaxX, 40);
     EXPECT_EQ(MaxY, 32);
-    EXPECT_EQ(Palette, spec.palette);
+    EXPECT_EQ(Palette, contents.palette);
     EXPECT_EQ(window.captions, busyThenTitle);
     EXPECT_TRUE(window.messages.empty());
 }
@@ -71,13 +71,13 @@ TEST_F(ExportImageToBmpTest, TheUserBackgroundComesFromTheWindow) {
 
     window.background = false;
     ExportImageToBmp(target, 0);
-    EXPECT_EQ(readU32Le(readBytes(target).data() + 54), spec.palette[0]);
+    EXPECT_EQ(readU32Le(readBytes(target).data() + 54), contents.palette[0]);
 }
 
 TEST_F(ExportImageToBmpTest, PaletteEntriesMissingFromTheFileKeepThePreviousExportsValues) {
     ExportImageToBmp(dir.path("first.bmp"), 0);
 
-    ArchiveSpec other;
+    ArchiveContents other;
     other.addPicture({solidTile(0, 0, 1)});
     auto bytes = encodeArchive(other);
     bytes.resize(kHeaderSize + kTileRecordSize + 8);  // two palette entries, no image table
@@ -88,7 +88,7 @@ TEST_F(ExportImageToBmpTest, PaletteEntriesMissingFromTheFileKeepThePreviousExpo
 
     EXPECT_EQ(Palette[0], 0x44332211u);
     EXPECT_EQ(Palette[1], 0x88776655u);
-    EXPECT_EQ(Palette[2], spec.palette[2]);
+    EXPECT_EQ(Palette[2], contents.palette[2]);
     EXPECT_EQ(window.messages, std::vector<std::string>{kNoPictureMessage});
 }
 

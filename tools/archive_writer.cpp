@@ -7,23 +7,23 @@
 
 namespace vork {
 
-std::uint32_t ArchiveSpec::addPicture(const std::vector<TileSpec>& pictureTiles) {
+std::uint32_t ArchiveContents::addPicture(const std::vector<TileData>& pictureTiles) {
     images.push_back({static_cast<std::uint32_t>(tiles.size()),
                       static_cast<std::uint32_t>(pictureTiles.size()), ImageMarker});
     tiles.insert(tiles.end(), pictureTiles.begin(), pictureTiles.end());
     return static_cast<std::uint32_t>(images.size() - 1);
 }
 
-std::vector<std::uint8_t> encodeArchive(const ArchiveSpec& spec) {
+std::vector<std::uint8_t> encodeArchive(const ArchiveContents& contents) {
     std::vector<std::uint8_t> out(kHeaderSize, 0);
-    writeU32Le(out.data() + kTileCountOffset, static_cast<std::uint32_t>(spec.tiles.size()));
-    for (const TileSpec& tile : spec.tiles) {
+    writeU32Le(out.data() + kTileCountOffset, static_cast<std::uint32_t>(contents.tiles.size()));
+    for (const TileData& tile : contents.tiles) {
         appendU16Le(out, tile.x);
         appendU16Le(out, tile.y);
         out.insert(out.end(), tile.pixels.begin(), tile.pixels.end());
     }
-    for (const std::uint32_t entry : spec.palette) appendU32Le(out, entry);
-    for (const ImageSpec& image : spec.images) {
+    for (const std::uint32_t entry : contents.palette) appendU32Le(out, entry);
+    for (const ImageEntry& image : contents.images) {
         appendU32Le(out, image.firstTile);
         appendU32Le(out, image.tileCount);
         appendU32Le(out, image.marker);

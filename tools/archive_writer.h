@@ -11,28 +11,28 @@
 
 namespace vork {
 
-struct TileSpec {
+struct TileData {
     std::uint16_t x = 0;
     std::uint16_t y = 0;
     std::array<std::uint8_t, kTilePixelBytes> pixels{};
 };
 
-struct ImageSpec {
+struct ImageEntry {
     std::uint32_t firstTile = 0;
     std::uint32_t tileCount = 0;
     std::uint32_t marker = ImageMarker;
 };
 
-struct ArchiveSpec {
-    std::vector<TileSpec> tiles;
+struct ArchiveContents {
+    std::vector<TileData> tiles;
     ColorTable palette{};
-    std::vector<ImageSpec> images;
+    std::vector<ImageEntry> images;
 
     // Appends tiles and a marked record for them; returns the picture number.
-    std::uint32_t addPicture(const std::vector<TileSpec>& pictureTiles);
+    std::uint32_t addPicture(const std::vector<TileData>& pictureTiles);
 };
 
-std::vector<std::uint8_t> encodeArchive(const ArchiveSpec& spec);
+std::vector<std::uint8_t> encodeArchive(const ArchiveContents& contents);
 
 // Throws std::runtime_error naming the file when it cannot be written.
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

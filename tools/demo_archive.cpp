@@ -28,11 +28,11 @@ using PixelRule = std::function<std::uint8_t(int column, int row)>;
 
 // A columns x rows block of tiles starting at (left, top), coloured by rule in
 // picture coordinates.
-std::vector<TileSpec> tileBlock(int left, int top, int columns, int rows, const PixelRule& rule) {
-    std::vector<TileSpec> tiles;
+std::vector<TileData> tileBlock(int left, int top, int columns, int rows, const PixelRule& rule) {
+    std::vector<TileData> tiles;
     for (int ty = 0; ty < rows; ++ty) {
         for (int tx = 0; tx < columns; ++tx) {
-            TileSpec tile;
+            TileData tile;
             tile.x = static_cast<std::uint16_t>(left + tx * kTileSide);
             tile.y = static_cast<std::uint16_t>(top + ty * kTileSide);
             for (int i = 0; i < kTileSide; ++i) {
@@ -64,7 +64,7 @@ std::uint8_t disc(int column, int row) {
     return static_cast<std::uint8_t>(192 + static_cast<int>(63 - distance));
 }
 
-std::vector<TileSpec> overlapping() {
+std::vector<TileData> overlapping() {
     auto tiles = tileBlock(0, 0, 4, 4, [](int, int) { return std::uint8_t{130}; });
     const auto middle = tileBlock(24, 24, 4, 4, [](int, int) { return std::uint8_t{40}; });
     const auto top = tileBlock(48, 48, 4, 4, [](int, int) { return std::uint8_t{100}; });
@@ -75,16 +75,16 @@ std::vector<TileSpec> overlapping() {
 
 }  // namespace
 
-ArchiveSpec makeDemoArchive() {
-    ArchiveSpec spec;
-    spec.palette = demoPalette();
-    spec.addPicture(tileBlock(0, 0, 8, 6, stripes));
-    spec.addPicture(tileBlock(0, 0, 12, 12, gradient));
-    spec.addPicture(tileBlock(0, 0, 6, 6, checkerboard));
-    spec.addPicture(overlapping());
-    spec.addPicture(tileBlock(0, 0, 8, 8, disc));
-    spec.addPicture(tileBlock(32, 16, 3, 2, gradient));
-    return spec;
+ArchiveContents makeDemoArchive() {
+    ArchiveContents contents;
+    contents.palette = demoPalette();
+    contents.addPicture(tileBlock(0, 0, 8, 6, stripes));
+    contents.addPicture(tileBlock(0, 0, 12, 12, gradient));
+    contents.addPicture(tileBlock(0, 0, 6, 6, checkerboard));
+    contents.addPicture(overlapping());
+    contents.addPicture(tileBlock(0, 0, 8, 8, disc));
+    contents.addPicture(tileBlock(32, 16, 3, 2, gradient));
+    return contents;
 }
 
 }  // namespace vork

@@ -6,6 +6,6 @@
 
 namespace vork {
 
-ArchiveSpec makeDemoArchive();
+ArchiveContents makeDemoArchive();
 
 }  // namespace vork

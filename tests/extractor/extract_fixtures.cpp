@@ -18,30 +18,30 @@ TestArchive demoArchive() {
 }
 
 TestArchive truncatedArchive() {
-    ArchiveSpec spec = makeDemoArchive();
-    const auto tileCount = static_cast<std::uint32_t>(spec.tiles.size());
-    spec.images.push_back({tileCount - 3, 40});
-    spec.images.push_back({0, 1});
-    std::vector<std::uint8_t> bytes = encodeArchive(spec);
+    ArchiveContents contents = makeDemoArchive();
+    const auto tileCount = static_cast<std::uint32_t>(contents.tiles.size());
+    contents.images.push_back({tileCount - 3, 40});
+    contents.images.push_back({0, 1});
+    std::vector<std::uint8_t> bytes = encodeArchive(contents);
     bytes.resize(bytes.size() - 7);
     return {"truncated", bytes, {0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}};
 }
 
 TestArchive hostileArchive() {
-    ArchiveSpec spec;
-    spec.palette = distinctPalette();
-    spec.tiles = {countingTile(0, 0), countingTile(500, 8, 7), countingTile(8, 505, 9),
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    contents.tiles = {countingTile(0, 0), countingTile(500, 8, 7), countingTile(8, 505, 9),
                   solidTile(65535, 65535, 5), countingTile(496, 496, 3)};
-    spec.images = {{0, 5}, {0, 0xFFFFFFFF}, {0xFFFFFFF0, 0x20}, {3, 0}, {2, 0xFFFFFFFE}};
-    return {"hostile", encodeArchive(spec), {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}};
+    contents.images = {{0, 5}, {0, 0xFFFFFFFF}, {0xFFFFFFF0, 0x20}, {3, 0}, {2, 0xFFFFFFFE}};
+    return {"hostile", encodeArchive(contents), {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}};
 }
 
 TestArchive hiddenRecordsArchive() {
-    ArchiveSpec spec;
-    spec.palette = distinctPalette();
-    for (std::uint16_t i = 0; i < 6; ++i) spec.addPicture({countingTile(i * 8, i * 4, i)});
-    spec.images[3].marker = 0;
-    return {"hidden", encodeArchive(spec), {0, 1, 2}, {0, 1, 2, 4, 5}};
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    for (std::uint16_t i = 0; i < 6; ++i) contents.addPicture({countingTile(i * 8, i * 4, i)});
+    contents.images[3].marker = 0;
+    return {"hidden", encodeArchive(contents), {0, 1, 2}, {0, 1, 2, 4, 5}};
 }
 
 TestArchive hugeTileCountArchive() {
@@ -56,18 +56,18 @@ std::vector<TestArchive> allTestArchives() {
 }
 
 std::vector<std::uint8_t> manyPicturesArchive(int count) {
-    ArchiveSpec spec;
-    spec.palette = distinctPalette();
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
     for (int p = 0; p < count; ++p) {
-        std::vector<TileSpec> tiles;
+        std::vector<TileData> tiles;
         for (int t = 0; t < 64; ++t) {
             tiles.push_back(countingTile(static_cast<std::uint16_t>(t % 8 * 16 + p % 7),
                                          static_cast<std::uint16_t>(t / 8 * 16),
                                          static_cast<std::uint8_t>(p + t)));
         }
-        spec.addPicture(tiles);
+        contents.addPicture(tiles);
     }
-    return encodeArchive(spec);
+    return encodeArchive(contents);
 }
 
 std::map<std::string, std::vector<std::uint8_t>> filesIn(const std::string& dir) {

@@ -76,7 +76,7 @@ TEST_F(CommandTest, SaveAsWritesUnderTheTypedNameAsItIsWithoutAsking) {
 
 // The first archive of the run holds no picture, so nothing was ever loaded.
 TEST_F(CommandTest, NothingLoadedSinceStartSavesNothing) {
-    start(writeArchive("empty.chr", ArchiveSpec{}));
+    start(writeArchive("empty.chr", ArchiveContents{}));
     activate();
     ASSERT_FALSE(form->Image1->loadedFile().has_value());
     const std::size_t messages = boxes.seen.size();
@@ -92,10 +92,10 @@ TEST_F(CommandTest, NothingLoadedSinceStartSavesNothing) {
 }
 
 TEST_F(CommandTest, BlankViewSavesAnEmptyFile) {
-    ArchiveSpec spec = picturesArchive(5);
-    spec.images.push_back({0, 1, 0});  // record 5 holds no picture
+    ArchiveContents contents = picturesArchive(5);
+    contents.images.push_back({0, 1, 0});  // record 5 holds no picture
     start("tuvi");
-    drop({writeArchive("hidden.chr", spec)});
+    drop({writeArchive("hidden.chr", contents)});
     activate();
     form->SpinEdit1->setValue(5);
     ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("画像は無いにぇ！")});

@@ -21,11 +21,11 @@ const QString kOutOfRange = QStringLiteral("画像は無いにぇ！！");
 const QString kNoPicture = QStringLiteral("画像は無いにぇ！");
 
 // Records 0-4 hold pictures, record 5 has no marker, record 6 holds one.
-ArchiveSpec archiveWithHiddenRecords() {
-    ArchiveSpec spec = picturesArchive(5);
-    spec.images.push_back({0, 1, 0});
-    spec.addPicture({countingTile(100, 50, 7)});
-    return spec;
+ArchiveContents archiveWithHiddenRecords() {
+    ArchiveContents contents = picturesArchive(5);
+    contents.images.push_back({0, 1, 0});
+    contents.addPicture({countingTile(100, 50, 7)});
+    return contents;
 }
 
 struct MessageCase {
@@ -83,7 +83,7 @@ TEST_F(ViewerTest, EscAlsoAnswersTheMessage) {
 }
 
 TEST_F(ViewerTest, EmptyArchiveCaptionsItsHighestNumberAsMinusOne) {
-    start(writeArchive("empty.chr", ArchiveSpec{}));
+    start(writeArchive("empty.chr", ArchiveContents{}));
     EXPECT_EQ(form->Label1->text(), QStringLiteral("画像番号[最大:-001]"));
 }
 
@@ -113,10 +113,10 @@ TEST_F(ViewerTest, HiddenModeShowsRecordsPastTheCount) {
 }
 
 TEST_F(ViewerTest, HiddenModeShowsATypedNumberPast500UntilTheSelectorLosesFocus) {
-    ArchiveSpec spec = picturesArchive(601);
-    spec.images[3].marker = 0;
+    ArchiveContents contents = picturesArchive(601);
+    contents.images[3].marker = 0;
     start("tuvi");
-    drop({writeArchive("long.chr", spec)});
+    drop({writeArchive("long.chr", contents)});
     ASSERT_EQ(ImageCount, 3);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

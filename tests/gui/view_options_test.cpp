@@ -23,12 +23,12 @@ constexpr std::size_t kColourTableOffset = 14 + 40;
 
 // One picture of two tiles with a gap between them, which only palette entry
 // 0 fills; the archive's own entry 0 is 0x00ABCDEF.
-ArchiveSpec gapArchive() {
-    ArchiveSpec spec;
-    spec.palette = distinctPalette();
-    spec.palette[0] = 0x00ABCDEF;
-    spec.addPicture({solidTile(0, 0, 9), solidTile(32, 0, 9)});
-    return spec;
+ArchiveContents gapArchive() {
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    contents.palette[0] = 0x00ABCDEF;
+    contents.addPicture({solidTile(0, 0, 9), solidTile(32, 0, 9)});
+    return contents;
 }
 
 Bytes colourTableEntry0(const std::string& bmp) {

@@ -43,15 +43,15 @@ void BoxWatcher::answerOpenBox() {
     QTest::keyClick(box, static_cast<Qt::Key>(answerKey));
 }
 
-ArchiveSpec picturesArchive(int count) {
-    ArchiveSpec spec;
-    spec.palette = distinctPalette();
+ArchiveContents picturesArchive(int count) {
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
     for (int n = 0; n < count; ++n) {
         const auto x = static_cast<std::uint16_t>(16 * (n % 8));
         const auto y = static_cast<std::uint16_t>(16 * (n / 8 % 8));
-        spec.addPicture({countingTile(x, y, static_cast<std::uint8_t>(n + 1))});
+        contents.addPicture({countingTile(x, y, static_cast<std::uint8_t>(n + 1))});
     }
-    return spec;
+    return contents;
 }
 
 ViewerTest::ViewerTest() {
@@ -67,8 +67,8 @@ void ViewerTest::start(const std::string& firstArgument) {
     form->show();
 }
 
-std::string ViewerTest::writeArchive(const std::string& name, const ArchiveSpec& spec) const {
-    return scratch.write(name, encodeArchive(spec));
+std::string ViewerTest::writeArchive(const std::string& name, const ArchiveContents& contents) const {
+    return scratch.write(name, encodeArchive(contents));
 }
 
 void ViewerTest::drop(const std::vector<std::string>& paths) {

@@ -50,7 +50,7 @@ private:
 // An archive of count one-tile pictures; picture n's tile lies at
 // (16 * (n % 8), 16 * (n / 8 % 8)) and counts up from n + 1, on the
 // distinct palette.
-ArchiveSpec picturesArchive(int count);
+ArchiveContents picturesArchive(int count);
 
 class ViewerTest : public ::testing::Test {
 public:
@@ -59,7 +59,7 @@ public:
 
     // Creates Form1 with the first argument and shows it.
     void start(const std::string& firstArgument = {});
-    std::string writeArchive(const std::string& name, const ArchiveSpec& spec) const;
+    std::string writeArchive(const std::string& name, const ArchiveContents& contents) const;
     // Drops the files on the window as a file manager does and lets the
     // window handle them.
     void drop(const std::vector<std::string>& paths);
