@@ -78,8 +78,8 @@ FileStream::~FileStream() {
 std::size_t FileStream::readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const {
     std::size_t done = 0;
     while (done < dst.size() && offset + done < size_) {
-        const ssize_t got = ::pread(fd_, dst.data() + done, dst.size() - done,
-                                    static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(fd_, dst.data() + done, dst.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);

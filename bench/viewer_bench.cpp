@@ -84,7 +84,8 @@ void BM_StartUpToFirstPicture(benchmark::State& state) {
                              nullptr};
         const auto started = std::chrono::steady_clock::now();
         pid_t child = 0;
-        const int spawned = posix_spawn(&child, probe.c_str(), &actions, nullptr, arguments, environ);
+        const int spawned =
+            posix_spawn(&child, probe.c_str(), &actions, nullptr, arguments, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(output[1]);
         char line[64];

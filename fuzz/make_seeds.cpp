@@ -32,9 +32,10 @@ int main(int argc, char** argv) {
         for (std::uint32_t n = 0; n < contents.images.size(); ++n) {
             writeSeed(directory, "demo-" + std::to_string(n), n, whole);
         }
+        const auto paletteStart = static_cast<std::ptrdiff_t>(
+            vork::paletteOffset(static_cast<std::uint32_t>(contents.tiles.size())));
         writeSeed(directory, "truncated-palette", 0,
-                  {whole.begin(), whole.begin() + static_cast<long>(vork::paletteOffset(
-                                                       static_cast<std::uint32_t>(contents.tiles.size())) + 10)});
+                  {whole.begin(), whole.begin() + paletteStart + 10});
         contents.images[0].tileCount = 0xFFFFFFFF;
         contents.images[1].firstTile = 0xFFFFFFF0;
         contents.tiles[0].x = 0xFFF0;

@@ -39,7 +39,8 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(root_, ignored);
 }
 
-std::string ScratchDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+std::string ScratchDir::write(const std::string& name,
+                              const std::vector<std::uint8_t>& bytes) const {
     const std::string file = path(name);
     writeFile(file, bytes);
     return file;

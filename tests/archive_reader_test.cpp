@@ -51,10 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                   withoutLast(archiveWithMarkers({ImageMarker, ImageMarker}), 1), 1},
         CountCase{"EmptyImageTable", archiveWithMarkers({}), 0},
         CountCase{"ShorterThanTheTileCount", std::vector<std::uint8_t>(11, 0), 0},
-        CountCase{"TableBeyondTheEnd",
-                  withTileCount(archiveWithMarkers({ImageMarker}), 0xFFFFFFFF), 0},
-        CountCase{"MarkerByteOrder",
-                  archiveWithMarkers({0x00010001, ImageMarker}), 0}),
+        CountCase{"TableBeyondTheEnd", withTileCount(archiveWithMarkers({ImageMarker}), 0xFFFFFFFF),
+                  0},
+        CountCase{"MarkerByteOrder", archiveWithMarkers({0x00010001, ImageMarker}), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArchiveLayout, WithNoTilesThePaletteIsAt44AndTheTableAt1068) {

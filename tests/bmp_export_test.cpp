@@ -39,8 +39,8 @@ TEST(EncodeBmp, OneTileAtTheOriginGivesA17By17PictureWithExactHeaders) {
     const std::uint32_t stride = 20;
     ASSERT_EQ(bmp.size(), 1078u + stride * 17);
     const std::vector<std::uint8_t> fileHeader(bmp.begin(), bmp.begin() + 14);
-    EXPECT_EQ(fileHeader, (std::vector<std::uint8_t>{'B', 'M', 0x8A, 0x05, 0, 0, 0, 0, 0, 0,
-                                                      0x36, 0x04, 0, 0}));
+    EXPECT_EQ(fileHeader, (std::vector<std::uint8_t>{'B', 'M', 0x8A, 0x05, 0, 0, 0, 0, 0, 0, 0x36,
+                                                     0x04, 0, 0}));
     const std::vector<std::uint32_t> infoFields = {40, 17, 17};
     for (std::size_t i = 0; i < infoFields.size(); ++i) {
         EXPECT_EQ(readU32Le(bmp.data() + 14 + 4 * i), infoFields[i]);
@@ -51,7 +51,8 @@ TEST(EncodeBmp, OneTileAtTheOriginGivesA17By17PictureWithExactHeaders) {
     for (std::size_t i = 0; i < tail.size(); ++i) {
         EXPECT_EQ(readU32Le(bmp.data() + 30 + 4 * i), tail[i]) << "field at " << 30 + 4 * i;
     }
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(readU32Le(bmp.data() + 54 + 4 * i), contents.palette[i]);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(readU32Le(bmp.data() + 54 + 4 * i), contents.palette[i]);
 
     // The tile's row 0 is the picture's top row, stored last.
     for (int row = 0; row < 17; ++row) {
@@ -130,7 +131,8 @@ TEST(AssemblePicture, LongRunsAreReadInStretchesThatJoinUp) {
 
     // With the huge count the palette and table bytes that follow are read as
     // tiles too; being zeros they only touch the corner at (0, 0).
-    for (const std::uint32_t count : {static_cast<std::uint32_t>(contents.tiles.size()), 0xFFFFFFFFu}) {
+    for (const std::uint32_t count :
+         {static_cast<std::uint32_t>(contents.tiles.size()), 0xFFFFFFFFu}) {
         const Picture picture = assemblePicture(MemorySource(bytes), {0, count, ImageMarker});
         EXPECT_EQ(picture.at(16, 0), 2) << count;
         EXPECT_EQ(picture.at(32, 0), 3) << count;
@@ -149,9 +151,9 @@ TEST(RenderPicture, TheUserBackgroundReplacesEntryZeroInBmpByteOrder) {
         std::uint32_t color;  // TColor
         std::array<std::uint8_t, 4> entry;
     };
-    for (const Case c : {Case{0x0000FF00, {0x00, 0xFF, 0x00, 0x00}},
-                         Case{0x000000FF, {0x00, 0x00, 0xFF, 0x00}},
-                         Case{0xFF123456, {0x12, 0x34, 0x56, 0x00}}}) {
+    for (const Case c :
+         {Case{0x0000FF00, {0x00, 0xFF, 0x00, 0x00}}, Case{0x000000FF, {0x00, 0x00, 0xFF, 0x00}},
+          Case{0xFF123456, {0x12, 0x34, 0x56, 0x00}}}) {
         const auto bmp = render(contents, 0, c.color);
         EXPECT_TRUE(std::equal(c.entry.begin(), c.entry.end(), bmp.begin() + 54)) << c.color;
         EXPECT_EQ(readU32Le(bmp.data() + 58), contents.palette[1]);

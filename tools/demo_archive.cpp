@@ -46,7 +46,9 @@ std::vector<TileData> tileBlock(int left, int top, int columns, int rows, const 
     return tiles;
 }
 
-std::uint8_t stripes(int column, int) { return static_cast<std::uint8_t>(64 + (column / 8 % 8) * 8); }
+std::uint8_t stripes(int column, int) {
+    return static_cast<std::uint8_t>(64 + (column / 8 % 8) * 8);
+}
 
 std::uint8_t gradient(int column, int row) {
     return static_cast<std::uint8_t>(1 + std::min(62, (column + row) / 6));

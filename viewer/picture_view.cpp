@@ -19,10 +19,10 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path) {
 // The picture in a form that paints without conversion; null for no bytes.
 QImage decodeBmp(const std::vector<std::uint8_t>& bytes, const std::string& path) {
     if (bytes.empty()) return {};
-    const QImage image = QImage::fromData(
-        QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<qsizetype>(bytes.size())),
-        "BMP");
+    const QImage image =
+        QImage::fromData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                        static_cast<qsizetype>(bytes.size())),
+                         "BMP");
     if (image.isNull()) throw std::runtime_error("Cannot load \"" + path + "\": not a BMP picture");
     return image.convertToFormat(QImage::Format_RGB32);
 }

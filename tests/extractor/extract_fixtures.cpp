@@ -31,7 +31,7 @@ TestArchive hostileArchive() {
     ArchiveContents contents;
     contents.palette = distinctPalette();
     contents.tiles = {countingTile(0, 0), countingTile(500, 8, 7), countingTile(8, 505, 9),
-                  solidTile(65535, 65535, 5), countingTile(496, 496, 3)};
+                      solidTile(65535, 65535, 5), countingTile(496, 496, 3)};
     contents.images = {{0, 5}, {0, 0xFFFFFFFF}, {0xFFFFFFF0, 0x20}, {3, 0}, {2, 0xFFFFFFFE}};
     return {"hostile", encodeArchive(contents), {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}};
 }

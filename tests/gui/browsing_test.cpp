@@ -131,15 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"stopKey", [](BrowsingTest& t) { t.pressDel(); }, [](BrowsingTest&) {}},
         InterruptCase{"stopItem", [](BrowsingTest& t) { t.form->N7->trigger(); },
                       [](BrowsingTest&) {}},
-        InterruptCase{"dropAnotherArchive",
-                      [](BrowsingTest& t) {
-                          t.drop({t.writeArchive("other.chr", picturesArchive(3))});
-                      },
-                      [](BrowsingTest& t) {
-                          EXPECT_EQ(ArchivePath, t.scratch.path("other.chr"));
-                          EXPECT_EQ(t.form->SpinEdit1->value(), 0);
-                          EXPECT_EQ(*t.form->Image1->loadedFile(), readBytes(TempBmpPath));
-                      }},
+        InterruptCase{
+            "dropAnotherArchive",
+            [](BrowsingTest& t) { t.drop({t.writeArchive("other.chr", picturesArchive(3))}); },
+            [](BrowsingTest& t) {
+                EXPECT_EQ(ArchivePath, t.scratch.path("other.chr"));
+                EXPECT_EQ(t.form->SpinEdit1->value(), 0);
+                EXPECT_EQ(*t.form->Image1->loadedFile(), readBytes(TempBmpPath));
+            }},
         InterruptCase{"closeTheWindow", [](BrowsingTest& t) { EXPECT_TRUE(t.form->close()); },
                       [](BrowsingTest& t) { EXPECT_FALSE(t.form->isVisible()); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -165,21 +164,21 @@ TEST_P(TypedNumberTest, MovesTheRunOrEndsItWithoutAMessage) {
     EXPECT_TRUE(boxes.seen.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, TypedNumberTest,
-    ::testing::Values(
-        TypedCase{"insideTheArchive", "5",
-                  {"eight_0000.bmp", "eight_0005.bmp", "eight_0006.bmp", "eight_0007.bmp"}},
-        TypedCase{"atTheEnd", "8", {"eight_0000.bmp"}},
-        TypedCase{"pastTheEnd", "20", {"eight_0000.bmp"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbers, TypedNumberTest,
+                         ::testing::Values(TypedCase{"insideTheArchive",
+                                                     "5",
+                                                     {"eight_0000.bmp", "eight_0005.bmp",
+                                                      "eight_0006.bmp", "eight_0007.bmp"}},
+                                           TypedCase{"atTheEnd", "8", {"eight_0000.bmp"}},
+                                           TypedCase{"pastTheEnd", "20", {"eight_0000.bmp"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // While a dialog is open the run shows and saves nothing; once it is closed
 // the run goes on.
 const char* const kDialogNames[] = {"saveAs", "colour", "interval"};
 
 class DialogHoldTest : public BrowsingTest,
-                       public ::testing::WithParamInterface<QAction* TForm1::*> {};
+                       public ::testing::WithParamInterface<QAction * TForm1::*> {};
 
 TEST_P(DialogHoldTest, DialogHoldsTheRunUntilItCloses) {
     startLongRun(&TForm1::N8);

@@ -35,11 +35,14 @@ void CommandTest::typeIntoSelector(const char* text) {
     QTest::keyClicks(form->SpinEdit1, text);
 }
 
-bool CommandTest::runEnds() { return QTest::qWaitFor([] { return !Browsing; }, 20000); }
+bool CommandTest::runEnds() {
+    return QTest::qWaitFor([] { return !Browsing; }, 20000);
+}
 
 std::vector<std::string> CommandTest::savedFiles() const {
     std::vector<std::string> names;
-    const std::filesystem::path root = std::filesystem::path(scratch.path("temp.bmp")).parent_path();
+    const std::filesystem::path root =
+        std::filesystem::path(scratch.path("temp.bmp")).parent_path();
     for (const auto& entry : std::filesystem::directory_iterator(root)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".bmp" && name != "temp.bmp") names.push_back(name);

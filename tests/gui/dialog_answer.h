@@ -42,7 +42,8 @@ private:
 // Types path into the file-name box, as a person types a full path, and
 // presses "Save".
 inline void saveAs(QFileDialog& dialog, const std::string& path) {
-    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(path));
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(QString::fromStdString(path));
     static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept() checks the name
 }
 

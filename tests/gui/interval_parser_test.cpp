@@ -51,11 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         IntervalCase{"\t12", std::nullopt}, IntervalCase{"- 12", std::nullopt},
         IntervalCase{"1.5", std::nullopt}, IntervalCase{"2147483648", std::nullopt},
         IntervalCase{"-2147483649", std::nullopt},
-        IntervalCase{"99999999999999999999", std::nullopt},
-        IntervalCase{"$", std::nullopt}, IntervalCase{"0x", std::nullopt},
-        IntervalCase{"$100000000", std::nullopt}, IntervalCase{"-$1", std::nullopt},
-        IntervalCase{"+0x1", std::nullopt}, IntervalCase{"$12G", std::nullopt},
-        IntervalCase{"00x1", std::nullopt}, IntervalCase{"１２", std::nullopt}));
+        IntervalCase{"99999999999999999999", std::nullopt}, IntervalCase{"$", std::nullopt},
+        IntervalCase{"0x", std::nullopt}, IntervalCase{"$100000000", std::nullopt},
+        IntervalCase{"-$1", std::nullopt}, IntervalCase{"+0x1", std::nullopt},
+        IntervalCase{"$12G", std::nullopt}, IntervalCase{"00x1", std::nullopt},
+        IntervalCase{"１２", std::nullopt}));
 
 }  // namespace
 }  // namespace vork

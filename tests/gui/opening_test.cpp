@@ -49,13 +49,13 @@ TEST_P(StartTest, OpensOnlyAnExistingChrFile) {
     EXPECT_EQ(form->Image1->loadedFile().has_value(), GetParam().opens);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, StartTest,
-    ::testing::Values(StartCase{"none", "", false}, StartCase{"missing", "$/gone.chr", false},
-                      StartCase{"directory", "$/folder.chr", false},
-                      StartCase{"upperCaseExtension", "$/PICS.CHR", true},
-                      StartCase{"notAnArchive", "$/notes.txt", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, StartTest,
+                         ::testing::Values(StartCase{"none", "", false},
+                                           StartCase{"missing", "$/gone.chr", false},
+                                           StartCase{"directory", "$/folder.chr", false},
+                                           StartCase{"upperCaseExtension", "$/PICS.CHR", true},
+                                           StartCase{"notAnArchive", "$/notes.txt", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerTest, DroppedArchiveOpensAndShowsPictureZero) {
     start();

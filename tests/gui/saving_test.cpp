@@ -63,9 +63,7 @@ TEST_F(CommandTest, SaveAsWritesUnderTheTypedNameAsItIsWithoutAsking) {
     const std::string chosen = scratch.path("picture");
     writeFile(chosen, {1, 2, 3});
 
-    AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) {
-        saveAs(dialog, chosen);
-    });
+    AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) { saveAs(dialog, chosen); });
     form->SaveAs1->trigger();
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(readBytes(chosen), *form->Image1->loadedFile());
@@ -82,9 +80,8 @@ TEST_F(CommandTest, NothingLoadedSinceStartSavesNothing) {
     const std::size_t messages = boxes.seen.size();
 
     pressCtrlS();
-    AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) {
-        saveAs(dialog, scratch.path("chosen.bmp"));
-    });
+    AnswerDialog<QFileDialog> answer(
+        [&](QFileDialog& dialog) { saveAs(dialog, scratch.path("chosen.bmp")); });
     form->SaveAs1->trigger();
     EXPECT_TRUE(answer.answered());
     EXPECT_TRUE(savedFiles().empty());
@@ -147,16 +144,17 @@ void saveWithTheDialog(CommandTest& t, const std::string& target) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, SaveErrorTest,
-    ::testing::Values(
-        SaveErrorCase{"directoryInTheWay", saveWithCtrlS,
-                      [](const CommandTest& t) {
-                          const std::string target = t.scratch.path("five_0000.bmp");
-                          std::filesystem::create_directory(target);
-                          return target;
-                      }},
-        SaveErrorCase{"missingDirectory", saveWithTheDialog,
-                      [](const CommandTest& t) { return t.scratch.path("gone/picture.bmp"); }},
-        SaveErrorCase{"diskFull", saveWithTheDialog, [](const CommandTest&) { return std::string("/dev/full"); }}),
+    ::testing::Values(SaveErrorCase{"directoryInTheWay", saveWithCtrlS,
+                                    [](const CommandTest& t) {
+                                        const std::string target = t.scratch.path("five_0000.bmp");
+                                        std::filesystem::create_directory(target);
+                                        return target;
+                                    }},
+                      SaveErrorCase{
+                          "missingDirectory", saveWithTheDialog,
+                          [](const CommandTest& t) { return t.scratch.path("gone/picture.bmp"); }},
+                      SaveErrorCase{"diskFull", saveWithTheDialog,
+                                    [](const CommandTest&) { return std::string("/dev/full"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -52,27 +52,28 @@ void openArchive(ViewerTest& t, int pictures) {
     t.drop({t.writeArchive("a" + std::to_string(pictures) + ".chr", picturesArchive(pictures))});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MessageTest,
-    ::testing::Values(
-        MessageCase{"showBeforeAnyArchive", [](ViewerTest& t) { t.clickShow(); }, {kOutOfRange}},
-        MessageCase{"selectorPastTheLastPicture",
-                    [](ViewerTest& t) {
-                        openArchive(t, 5);
-                        t.form->SpinEdit1->setValue(5);
-                        t.clickShow();
-                    },
-                    {kOutOfRange, kOutOfRange}},
-        MessageCase{"emptyArchiveWithSelectorAtZero", [](ViewerTest& t) { openArchive(t, 0); },
-                    {kOutOfRange}},
-        MessageCase{"emptyArchiveWithSelectorElsewhere",
-                    [](ViewerTest& t) {
-                        openArchive(t, 5);
-                        t.form->SpinEdit1->setValue(3);
-                        openArchive(t, 0);
-                    },
-                    {kOutOfRange, kOutOfRange}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MessageTest,
+                         ::testing::Values(MessageCase{"showBeforeAnyArchive",
+                                                       [](ViewerTest& t) { t.clickShow(); },
+                                                       {kOutOfRange}},
+                                           MessageCase{"selectorPastTheLastPicture",
+                                                       [](ViewerTest& t) {
+                                                           openArchive(t, 5);
+                                                           t.form->SpinEdit1->setValue(5);
+                                                           t.clickShow();
+                                                       },
+                                                       {kOutOfRange, kOutOfRange}},
+                                           MessageCase{"emptyArchiveWithSelectorAtZero",
+                                                       [](ViewerTest& t) { openArchive(t, 0); },
+                                                       {kOutOfRange}},
+                                           MessageCase{"emptyArchiveWithSelectorElsewhere",
+                                                       [](ViewerTest& t) {
+                                                           openArchive(t, 5);
+                                                           t.form->SpinEdit1->setValue(3);
+                                                           openArchive(t, 0);
+                                                       },
+                                                       {kOutOfRange, kOutOfRange}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerTest, EscAlsoAnswersTheMessage) {
     start();

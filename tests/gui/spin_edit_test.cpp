@@ -44,10 +44,21 @@ struct ReadCase {
 };
 
 TEST_F(SpinEditTest, ValueIsTheTextReadAsAnInteger) {
-    const ReadCase cases[] = {{"42", 42},   {"+7", 7},    {"-3", -3},        {"007", 7},
-                              {"600", 600}, {"", 0},      {"-", 0},          {"+", 0},
-                              {"1.5", 0},   {"+-2", 0},   {"2-", 0},         {"--2", 0},
-                              {"2147483647", 2147483647}, {"2147483648", 0}, {"abc", 0}};
+    const ReadCase cases[] = {{"42", 42},
+                              {"+7", 7},
+                              {"-3", -3},
+                              {"007", 7},
+                              {"600", 600},
+                              {"", 0},
+                              {"-", 0},
+                              {"+", 0},
+                              {"1.5", 0},
+                              {"+-2", 0},
+                              {"2-", 0},
+                              {"--2", 0},
+                              {"2147483647", 2147483647},
+                              {"2147483648", 0},
+                              {"abc", 0}};
     for (const ReadCase& c : cases) {
         selector.lineEdit()->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(selector.value(), c.value) << c.text;
@@ -128,9 +139,10 @@ TEST_F(SpinEditTest, UpAndDownStepByOneWithinTheBounds) {
 TEST_F(SpinEditTest, HeldArrowRepeatsAfterADelay) {
     QStyleOptionSpinBox option;
     selector.initStyleOption(&option);
-    const QPoint up = selector.style()
-                          ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &selector)
-                          .center();
+    const QPoint up =
+        selector.style()
+            ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &selector)
+            .center();
     QElapsedTimer held;
     QTest::mousePress(&selector, Qt::LeftButton, Qt::NoModifier, up);
     held.start();

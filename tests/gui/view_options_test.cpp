@@ -86,10 +86,10 @@ TEST_P(BackgroundTest, ChosenColourFillsEntry0OfTheNextExportUntilDefaultIsChose
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, BackgroundTest,
-    ::testing::Values(ColourCase{"pureGreen", QColor(0, 255, 0), 0x0000FF00, {0x00, 0xFF, 0x00, 0x00}},
-                      ColourCase{"pureRed", QColor(255, 0, 0), 0x000000FF, {0x00, 0x00, 0xFF, 0x00}},
-                      ColourCase{"mixed", QColor(0x12, 0x34, 0x56), 0x00563412,
-                                 {0x56, 0x34, 0x12, 0x00}}),
+    ::testing::Values(
+        ColourCase{"pureGreen", QColor(0, 255, 0), 0x0000FF00, {0x00, 0xFF, 0x00, 0x00}},
+        ColourCase{"pureRed", QColor(255, 0, 0), 0x000000FF, {0x00, 0x00, 0xFF, 0x00}},
+        ColourCase{"mixed", QColor(0x12, 0x34, 0x56), 0x00563412, {0x56, 0x34, 0x12, 0x00}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, ColourDialogOpensAtTheColourLastConfirmedAndCancelChangesNothing) {
@@ -149,15 +149,16 @@ TEST_P(DisplayModeTest, ChangesTheDisplayAtOnce) {
         for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
     }
     for (int y = 0; y < screen.height(); y += 7) {
-        for (int x = 0; x < screen.width(); x += 7) ASSERT_TRUE(colours.contains(screen.pixel(x, y)));
+        for (int x = 0; x < screen.width(); x += 7)
+            ASSERT_TRUE(colours.contains(screen.pixel(x, y)));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, DisplayModeTest,
-    ::testing::Values(ModeCase{"normal", &TForm1::N10, &TForm1::N9, false},
-                      ModeCase{"fitToWindow", &TForm1::N9, &TForm1::N10, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, DisplayModeTest,
+                         ::testing::Values(ModeCase{"normal", &TForm1::N10, &TForm1::N9, false},
+                                           ModeCase{"fitToWindow", &TForm1::N9, &TForm1::N10,
+                                                    true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vork::testing

@@ -67,13 +67,15 @@ void ViewerTest::start(const std::string& firstArgument) {
     form->show();
 }
 
-std::string ViewerTest::writeArchive(const std::string& name, const ArchiveContents& contents) const {
+std::string ViewerTest::writeArchive(const std::string& name,
+                                     const ArchiveContents& contents) const {
     return scratch.write(name, encodeArchive(contents));
 }
 
 void ViewerTest::drop(const std::vector<std::string>& paths) {
     QList<QUrl> urls;
-    for (const std::string& path : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+    for (const std::string& path : paths)
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
     QMimeData data;
     data.setUrls(urls);
     const QPointF where(form->width() / 2.0, form->height() / 2.0);

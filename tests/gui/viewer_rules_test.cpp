@@ -14,9 +14,11 @@ namespace vork::testing {
 namespace {
 
 TEST(HighestNumberCaption, FormatsWithAtLeastThreeDigits) {
-    const std::pair<std::int32_t, const char*> cases[] = {
-        {42, "画像番号[最大:041]"}, {0, "画像番号[最大:-001]"}, {1, "画像番号[最大:000]"},
-        {1001, "画像番号[最大:1000]"}, {-99, "画像番号[最大:-100]"}};
+    const std::pair<std::int32_t, const char*> cases[] = {{42, "画像番号[最大:041]"},
+                                                          {0, "画像番号[最大:-001]"},
+                                                          {1, "画像番号[最大:000]"},
+                                                          {1001, "画像番号[最大:1000]"},
+                                                          {-99, "画像番号[最大:-100]"}};
     for (const auto& [count, caption] : cases) EXPECT_EQ(HighestNumberCaption(count), caption);
 }
 
