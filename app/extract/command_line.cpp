@@ -18,7 +18,9 @@ constexpr const char* kUsage =
     "                             [--format bmp|png] [--background RRGGBB] [--transparent]\n"
     "                             [--skip-existing] [-q]\n"
     "       vork74-extract info ARCHIVE [--json]\n"
-    "       vork74-extract [export|info] --help\n";
+    "       vork74-extract thumbnail ARCHIVE OUTPUT.png SIZE\n"
+    "       vork74-extract [export|info|thumbnail] --help\n"
+    "       vork74-extract --version\n";
 
 struct ExportFlags {
     std::string format = "bmp";
@@ -90,29 +92,33 @@ CLI::App* addInfoCommand(CLI::App& app, InfoOptions& options) {
 
 }  // namespace
 
-std::variant<ExportCommand, InfoCommand, ExitStatus> parseCommandLine(int argc,
-                                                                      const char* const* argv,
-                                                                      bool stderrIsTerminal,
-                                                                      std::ostream& out,
-                                                                      std::ostream& err) {
+std::variant<ExportCommand, InfoCommand, ThumbnailCommand, ExitStatus> parseCommandLine(
+    int argc, const char* const* argv, bool stderrIsTerminal, std::ostream& out,
+    std::ostream& err) {
     CLI::App app("Pictures of VORK'74 character archives (.chr) as 8-bit BMP or PNG files",
                  "vork74-extract");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("vork74-extract ") + VORK_VERSION);
     ExportCommand exportCommand;
     ExportFlags flags;
     const CLI::App* exportApp = addExportCommand(app, exportCommand.options, flags);
     InfoCommand infoCommand;
-    addInfoCommand(app, infoCommand.options);
+    const CLI::App* infoApp = addInfoCommand(app, infoCommand.options);
+    ThumbnailCommand thumbnailCommand;
+    addThumbnailCommand(app, thumbnailCommand);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help, out, err);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version, out, err);
     } catch (const CLI::ParseError& error) {
         err << "vork74-extract: " << error.what() << '\n' << kUsage;
         return kUsageError;
     }
-    if (!exportApp->parsed()) return infoCommand;
+    if (infoApp->parsed()) return infoCommand;
+    if (!exportApp->parsed()) return thumbnailCommand;
 
     ExportOptions& options = exportCommand.options;
     options.format = flags.format == "png" ? PictureFormat::Png : PictureFormat::Bmp;

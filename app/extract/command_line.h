@@ -2,6 +2,7 @@
 // The command line of vork74-extract: which command, with which options.
 
 #include "options.h"
+#include "thumbnail_command.h"
 
 #include <iosfwd>
 #include <variant>
@@ -17,12 +18,12 @@ struct InfoCommand {
 };
 
 // The exit status when parsing ends the program: 0 after --help (usage on
-// out), 2 for a usage error (the error and the usage on err).
+// out) or --version, 2 for a usage error (the error and the usage on err).
 using ExitStatus = int;
 
 // stderrIsTerminal decides whether export shows a progress line (unless
 // --quiet).
-std::variant<ExportCommand, InfoCommand, ExitStatus> parseCommandLine(
+std::variant<ExportCommand, InfoCommand, ThumbnailCommand, ExitStatus> parseCommandLine(
     int argc, const char* const* argv, bool stderrIsTerminal, std::ostream& out, std::ostream& err);
 
 }  // namespace vork

@@ -1,0 +1,37 @@
+#include "thumbnail.h"
+
+#include "archive_reader.h"
+#include "atomic_file.h"
+#include "mapped_file.h"
+#include "picture.h"
+#include "rgb_image.h"
+
+#include <ostream>
+#include <stdexcept>
+
+namespace vork {
+namespace {
+
+RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
+    if (countImages(archive) <= 0) throw std::runtime_error(name + ": the archive holds no picture");
+    const std::uint32_t tileCount = *readTileCount(archive);
+    ColorTable palette{};
+    readPalette(archive, tileCount, palette);
+    return toRgbImage(assemblePicture(archive, readImageRecord(archive, tileCount, 0)), palette);
+}
+
+}  // namespace
+
+int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
+    try {
+        const MappedFile archive = MappedFile::openRead(options.archive);
+        const auto png = encodeRgbPng(scaleToFit(firstPicture(archive, options.archive), options.size));
+        writeFileAtomically(options.output, png, [] { return false; });
+    } catch (const std::exception& error) {
+        err << "vork74-extract: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vork

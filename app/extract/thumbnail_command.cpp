@@ -1,0 +1,24 @@
+#include "thumbnail_command.h"
+
+#include <CLI/CLI.hpp>
+
+namespace vork {
+
+CLI::App* addThumbnailCommand(CLI::App& app, ThumbnailCommand& command) {
+    CLI::App* thumbnail = app.add_subcommand(
+        "thumbnail", "Picture 0 as a PNG that fits SIZE x SIZE, for file managers");
+    ThumbnailOptions& options = command.options;
+    thumbnail->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+        ->required()
+        ->type_name("FILE");
+    thumbnail->add_option("OUTPUT", options.output, "The PNG file to write")
+        ->required()
+        ->type_name("FILE");
+    thumbnail->add_option("SIZE", options.size, "Largest width and height in pixels")
+        ->required()
+        ->check(CLI::Range(1, kLargestThumbnailSide))
+        ->type_name("SIZE");
+    return thumbnail;
+}
+
+}  // namespace vork
