@@ -3,13 +3,46 @@
 
 #include "Unit1.h"
 #include "application_setup.h"
+#include "viewer_command_line.h"
 
 #include <QApplication>
+#include <QIcon>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    using Action = vork::ViewerCommandLine::Action;
+    // --help and --version answer before the window system is reached, so
+    // they need no display.
+    const auto early = vork::parseViewerCommandLine(argumentsOf(argc, argv));
+    if (early.action == Action::ShowHelp || early.action == Action::ShowVersion) {
+        std::cout << early.text;
+        return 0;
+    }
+
     QApplication application(argc, argv);  // takes Qt's own options out of argv
+    const auto command = vork::parseViewerCommandLine(QApplication::arguments());
+    if (command.action == Action::Fail) {
+        std::cerr << command.text;
+        return kUsageError;
+    }
+    if (const auto notice = vork::missingArchiveNotice(command.archive)) std::cerr << *notice;
+
     vork::SetUpApplication(application);
-    vork::TForm1 form(argc > 1 ? argv[1] : "");
+    QApplication::setWindowIcon(QIcon(":/icons/vork74-pic-hacker.svg"));
+    vork::TForm1 form(command.archive);
     form.show();
     return application.exec();
 }

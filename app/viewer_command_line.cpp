@@ -1,0 +1,64 @@
+#include "viewer_command_line.h"
+
+#include "picture_numbers.h"
+
+#include <QCommandLineParser>
+
+#include <filesystem>
+
+namespace vork {
+namespace {
+
+constexpr const char* kProgram = "vork74-pic-hacker";
+
+constexpr const char* kHelp =
+    "Usage: vork74-pic-hacker [OPTION]... [ARCHIVE.chr]\n"
+    "Shows the pictures of a VORK'74 character archive (.chr) in a window and\n"
+    "saves them as 8-bit BMP files.\n"
+    "\n"
+    "ARCHIVE.chr is opened at start; more archives can be dropped onto the\n"
+    "window. Every picture on display goes through temp.bmp in\n"
+    "$XDG_CACHE_HOME/vork74-pic-hacker (default ~/.cache), or beside the\n"
+    "program when it runs from its build tree.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Show this help and exit\n"
+    "  -v, --version  Show the version and exit\n"
+    "\n"
+    "The window system's own options (-platform NAME, -display DISPLAY, ...)\n"
+    "are also accepted.\n";
+
+}  // namespace
+
+ViewerCommandLine parseViewerCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version(QStringList{"v", "version"});
+    parser.addOptions({help, version});
+    parser.addPositionalArgument("archive", "Character archive (.chr)");
+    const bool parsed = parser.parse(arguments);
+
+    if (parser.isSet(help)) return {ViewerCommandLine::Action::ShowHelp, {}, kHelp};
+    if (parser.isSet(version)) {
+        return {ViewerCommandLine::Action::ShowVersion, {},
+                std::string(kProgram) + " " + VORK_VERSION + "\n"};
+    }
+    if (!parsed) {
+        return {ViewerCommandLine::Action::Fail, {},
+                std::string(kProgram) + ": " + parser.errorText().toStdString() + "\n" + kHelp};
+    }
+    const QStringList positional = parser.positionalArguments();
+    return {ViewerCommandLine::Action::Open,
+            positional.isEmpty() ? std::string() : positional.first().toLocal8Bit().toStdString(),
+            {}};
+}
+
+std::optional<std::string> missingArchiveNotice(const std::string& archive) {
+    if (archive.empty() || IsHiddenModeKeyword(archive)) return std::nullopt;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(archive, error)) return std::nullopt;
+    const char* reason = std::filesystem::exists(archive, error) ? "not a file" : "no such file";
+    return std::string(kProgram) + ": " + archive + ": " + reason + "\n";
+}
+
+}  // namespace vork

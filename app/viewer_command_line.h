@@ -1,0 +1,27 @@
+#pragma once
+// The viewer's command line: --help, --version and the archive to open.
+
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace vork {
+
+struct ViewerCommandLine {
+    enum class Action { Open, ShowHelp, ShowVersion, Fail };
+    Action action = Action::Open;
+    std::string archive;  // the first non-option argument, empty when none
+    std::string text;     // what to print: the help, the version or the error
+};
+
+// Parses arguments (the program name first). --help wins over --version,
+// and both over errors, so that they answer even when arguments still hold
+// the window system's own options. The archive is passed on as given.
+ViewerCommandLine parseViewerCommandLine(const QStringList& arguments);
+
+// A line for stderr when archive names nothing the window can open: not
+// empty, not the hidden-mode keyword and not an existing file.
+std::optional<std::string> missingArchiveNotice(const std::string& archive);
+
+}  // namespace vork
