@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 #include <unistd.h>
 
 namespace vork {
@@ -15,21 +17,28 @@ constexpr const char* kCacheDirectoryName = "vork74-pic-hacker";
 
 std::string bytesOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+bool sameDirectory(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 }  // namespace
 
 std::string ChooseTempBmpPath(const std::string& programDirectory,
-                              const std::string& fallbackDirectory) {
-    if (::access(programDirectory.c_str(), W_OK) == 0) {
+                              const std::string& buildProgramDirectory,
+                              const std::string& cacheDirectory) {
+    if (sameDirectory(programDirectory, buildProgramDirectory) &&
+        ::access(programDirectory.c_str(), W_OK) == 0) {
         return programDirectory + "/" + kTempBmpName;
     }
-    QDir().mkpath(QFile::decodeName(fallbackDirectory.c_str()));
-    return fallbackDirectory + "/" + kTempBmpName;
+    QDir().mkpath(QFile::decodeName(cacheDirectory.c_str()));
+    return cacheDirectory + "/" + kTempBmpName;
 }
 
 std::string DefaultTempBmpPath() {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return ChooseTempBmpPath(bytesOf(QCoreApplication::applicationDirPath()),
-                             bytesOf(cache + "/" + kCacheDirectoryName));
+                             VORK_BUILD_PROGRAM_DIR, bytesOf(cache + "/" + kCacheDirectoryName));
 }
 
 }  // namespace vork

@@ -5,13 +5,16 @@
 
 namespace vork {
 
-// "temp.bmp" in programDirectory when the program may write there, otherwise
-// in fallbackDirectory, which is created when missing.
+// "temp.bmp" beside the program only when it runs from its build tree
+// (programDirectory is buildProgramDirectory) and may write there. An
+// installed program never writes beside itself: it uses cacheDirectory,
+// which is created when missing.
 std::string ChooseTempBmpPath(const std::string& programDirectory,
-                              const std::string& fallbackDirectory);
+                              const std::string& buildProgramDirectory,
+                              const std::string& cacheDirectory);
 
-// ChooseTempBmpPath for the running program, falling back to the user's cache
-// directory for it (~/.cache/vork74-pic-hacker).
+// ChooseTempBmpPath for the running program, with the user's cache directory
+// for it ($XDG_CACHE_HOME/vork74-pic-hacker, default ~/.cache/...).
 std::string DefaultTempBmpPath();
 
 }  // namespace vork

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace vork::testing {
@@ -40,15 +41,31 @@ TEST(RangeRule, HiddenModeLiftsOnlyTheUpperBound) {
     EXPECT_FALSE(NumberInRange(-1, 5, true));
 }
 
-TEST(TempBmpPath, GoesToTheProgramDirectoryOrElseTheFallback) {
+TEST(TempBmpPath, BesideTheProgramOnlyInItsBuildTree) {
     ScratchDir scratch;
-    EXPECT_EQ(ChooseTempBmpPath(scratch.path("."), scratch.path("cache")),
-              scratch.path(".") + "/temp.bmp");
-    // Root may write anywhere that exists, so a missing directory stands for
-    // one the program may not write.
-    const std::string fallback = scratch.path("cache/vork74-pic-hacker");
-    EXPECT_EQ(ChooseTempBmpPath(scratch.path("not-there"), fallback), fallback + "/temp.bmp");
-    EXPECT_TRUE(std::filesystem::is_directory(fallback));
+    std::filesystem::create_directories(scratch.path("build/app"));
+    std::filesystem::create_directories(scratch.path("usr/bin"));
+    const std::string cache = scratch.path("cache/vork74-pic-hacker");
+    EXPECT_EQ(ChooseTempBmpPath(scratch.path("build/app"), scratch.path("build/app/."), cache),
+              scratch.path("build/app") + "/temp.bmp");
+    // Installed, the program's folder is writable too when it runs as root
+    // or under a user's own prefix.
+    EXPECT_EQ(ChooseTempBmpPath(scratch.path("usr/bin"), scratch.path("build/app"), cache),
+              cache + "/temp.bmp");
+    EXPECT_TRUE(std::filesystem::is_directory(cache));
+    // A build tree that is gone (the program was copied elsewhere) is no match.
+    EXPECT_EQ(ChooseTempBmpPath(scratch.path("usr/bin"), scratch.path("gone"), cache),
+              cache + "/temp.bmp");
+}
+
+TEST(TempBmpPath, ElsewhereFollowsXdgCacheHome) {
+    ScratchDir scratch;
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_CACHE_HOME", scratch.path("xdg").c_str(), 1);
+    const std::string path = DefaultTempBmpPath();
+    saved ? ::setenv("XDG_CACHE_HOME", before.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(path, scratch.path("xdg") + "/vork74-pic-hacker/temp.bmp");
 }
 
 }  // namespace
