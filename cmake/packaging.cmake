@@ -1,0 +1,20 @@
+# `cpack -G DEB` in the build directory: one package with both programs and
+# the desktop files, its dependencies computed from the programs' libraries.
+set(CPACK_PACKAGE_NAME vork74-pic-hacker)
+set(CPACK_PACKAGE_VENDOR "The VORK'74 pic hacker developers")
+set(CPACK_PACKAGE_CONTACT "The VORK'74 pic hacker developers <maintainers@vork74.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Show, save and export the pictures of VORK'74 character archives")
+set(CPACK_PACKAGE_DESCRIPTION
+    "VORK'74 character archives (.chr files) hold pictures built from 16 x 16 tiles
+and one 256-colour palette. vork74-pic-hacker shows any picture of an archive in
+a window and saves pictures as 8-bit BMP files; vork74-extract exports them all
+as BMP or PNG files. File managers show an archive's first picture as its
+thumbnail.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's texts are Japanese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+include(CPack)
