@@ -6,6 +6,7 @@
 #include "viewer_command_line.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QIcon>
 
 #include <iostream>
@@ -18,6 +19,15 @@ QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+// The theme icon's PNGs, built into the program, so that an uninstalled
+// program has its icon too.
+QIcon windowIcon() {
+    QIcon icon;
+    QDirIterator sizes(":/icons", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+    while (sizes.hasNext()) icon.addFile(sizes.next());
+    return icon;
 }
 
 }  // namespace
@@ -41,7 +51,8 @@ int main(int argc, char** argv) {
     if (const auto notice = vork::missingArchiveNotice(command.archive)) std::cerr << *notice;
 
     vork::SetUpApplication(application);
-    QApplication::setWindowIcon(QIcon(":/icons/vork74-pic-hacker.svg"));
+    QApplication::setWindowIcon(windowIcon());
+    QApplication::setDesktopFileName("org.vork74.pic_hacker");
     vork::TForm1 form(command.archive);
     form.show();
     return application.exec();
