@@ -3,6 +3,7 @@
 #include "picture_numbers.h"
 
 #include <QCommandLineParser>
+#include <QStringList>
 
 #include <filesystem>
 
@@ -28,15 +29,23 @@ constexpr const char* kHelp =
     "The window system's own options (-platform NAME, -display DISPLAY, ...)\n"
     "are also accepted.\n";
 
+// Latin-1 maps every byte to one character and back, so a file name that is
+// not valid in the locale's encoding survives the parser unchanged.
+QStringList argumentsOf(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
+    return arguments;
+}
+
 }  // namespace
 
-ViewerCommandLine parseViewerCommandLine(const QStringList& arguments) {
+ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version(QStringList{"v", "version"});
     parser.addOptions({help, version});
     parser.addPositionalArgument("archive", "Character archive (.chr)");
-    const bool parsed = parser.parse(arguments);
+    const bool parsed = parser.parse(argumentsOf(argc, argv));
 
     if (parser.isSet(help)) return {ViewerCommandLine::Action::ShowHelp, {}, kHelp};
     if (parser.isSet(version)) {
@@ -45,11 +54,11 @@ ViewerCommandLine parseViewerCommandLine(const QStringList& arguments) {
     }
     if (!parsed) {
         return {ViewerCommandLine::Action::Fail, {},
-                std::string(kProgram) + ": " + parser.errorText().toStdString() + "\n" + kHelp};
+                std::string(kProgram) + ": " + parser.errorText().toLatin1().toStdString() + "\n" + kHelp};
     }
     const QStringList positional = parser.positionalArguments();
     return {ViewerCommandLine::Action::Open,
-            positional.isEmpty() ? std::string() : positional.first().toLocal8Bit().toStdString(),
+            positional.isEmpty() ? std::string() : positional.first().toLatin1().toStdString(),
             {}};
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // The viewer's command line: --help, --version and the archive to open.
 
-#include <QStringList>
-
 #include <optional>
 #include <string>
 
@@ -15,10 +13,11 @@ struct ViewerCommandLine {
     std::string text;     // what to print: the help, the version or the error
 };
 
-// Parses arguments (the program name first). --help wins over --version,
-// and both over errors, so that they answer even when arguments still hold
-// the window system's own options. The archive is passed on as given.
-ViewerCommandLine parseViewerCommandLine(const QStringList& arguments);
+// Parses argv (the program name first). --help wins over --version, and both
+// over errors, so that they answer even while argv still holds the window
+// system's own options. The archive keeps its bytes exactly, whatever their
+// encoding.
+ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv);
 
 // A line for stderr when archive names nothing the window can open: not
 // empty, not the hidden-mode keyword and not an existing file.

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 // The theme icon's PNGs, built into the program, so that an uninstalled
 // program has its icon too.
 QIcon windowIcon() {
@@ -36,14 +30,14 @@ int main(int argc, char** argv) {
     using Action = vork::ViewerCommandLine::Action;
     // --help and --version answer before the window system is reached, so
     // they need no display.
-    const auto early = vork::parseViewerCommandLine(argumentsOf(argc, argv));
+    const auto early = vork::parseViewerCommandLine(argc, argv);
     if (early.action == Action::ShowHelp || early.action == Action::ShowVersion) {
         std::cout << early.text;
         return 0;
     }
 
     QApplication application(argc, argv);  // takes Qt's own options out of argv
-    const auto command = vork::parseViewerCommandLine(QApplication::arguments());
+    const auto command = vork::parseViewerCommandLine(argc, argv);
     if (command.action == Action::Fail) {
         std::cerr << command.text;
         return kUsageError;

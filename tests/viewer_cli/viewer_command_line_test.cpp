@@ -1,0 +1,113 @@
+// The viewer's command line: what each form of it asks for, the notice for
+// an archive that is not there, and --help and --version answered by the
+// program itself without a display.
+
+#include "viewer_command_line.h"
+
+#include "archive_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+#include <vector>
+
+namespace vork {
+namespace {
+
+using Action = ViewerCommandLine::Action;
+
+ViewerCommandLine parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "vork74-pic-hacker");
+    return parseViewerCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+struct ParseCase {
+    std::vector<const char*> arguments;
+    Action action;
+    std::string archive;
+};
+
+TEST(ViewerCommandLine, TheFirstNonOptionArgumentIsTheArchive) {
+    const ParseCase cases[] = {
+        {{}, Action::Open, ""},
+        {{"a.chr"}, Action::Open, "a.chr"},
+        {{"a.chr", "b.chr"}, Action::Open, "a.chr"},
+        {{"TUVI"}, Action::Open, "TUVI"},
+        {{"--", "--help"}, Action::Open, "--help"},
+        {{"\xff\xfe.chr"}, Action::Open, "\xff\xfe.chr"},  // not UTF-8, kept byte for byte
+        {{"--help"}, Action::ShowHelp, ""},
+        {{"-h", "a.chr"}, Action::ShowHelp, ""},
+        {{"a.chr", "--version"}, Action::ShowVersion, ""},
+        {{"-v"}, Action::ShowVersion, ""},
+        {{"--version", "--help"}, Action::ShowHelp, ""},
+        // The window system's options are still there before it takes them.
+        {{"-platform", "offscreen", "--version"}, Action::ShowVersion, ""},
+        {{"--bogus", "a.chr"}, Action::Fail, ""},
+    };
+    for (const ParseCase& c : cases) {
+        const ViewerCommandLine command = parse(c.arguments);
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+        EXPECT_EQ(command.action, c.action) << shown;
+        EXPECT_EQ(command.archive, c.archive) << shown;
+    }
+}
+
+TEST(ViewerCommandLine, TextsForHelpVersionAndErrors) {
+    EXPECT_EQ(parse({"--version"}).text, std::string("vork74-pic-hacker ") + VORK_VERSION + "\n");
+    EXPECT_TRUE(parse({"--help"}).text.starts_with("Usage: vork74-pic-hacker [OPTION]... [ARCHIVE.chr]\n"));
+    const std::string error = parse({"--bogus"}).text;
+    EXPECT_TRUE(error.starts_with("vork74-pic-hacker: Unknown option 'bogus'.\nUsage: ")) << error;
+}
+
+TEST(MissingArchiveNotice, NamesWhatTheWindowCannotOpen) {
+    testing::ScratchDir scratch;
+    const std::string archive = scratch.write("a.chr", {1, 2, 3});
+    const std::string missing = scratch.path("missing.chr");
+    EXPECT_EQ(missingArchiveNotice(""), std::nullopt);
+    EXPECT_EQ(missingArchiveNotice("tuvi"), std::nullopt);
+    EXPECT_EQ(missingArchiveNotice(archive), std::nullopt);
+    EXPECT_EQ(missingArchiveNotice(missing), "vork74-pic-hacker: " + missing + ": no such file\n");
+    EXPECT_EQ(missingArchiveNotice(scratch.path(".")),
+              "vork74-pic-hacker: " + scratch.path(".") + ": not a file\n");
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs the viewer with no display of any kind and no platform chosen.
+ProgramRun runWithoutDisplay(const std::string& arguments) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                std::string(VORK_VIEWER_PROGRAM) + " " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        run.output.append(buffer.data(), n);
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+TEST(ViewerProgram, AnswersHelpAndVersionWithoutADisplay) {
+    const ProgramRun version = runWithoutDisplay("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, std::string("vork74-pic-hacker ") + VORK_VERSION + "\n");
+    const ProgramRun help = runWithoutDisplay("missing.chr --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output, parse({"--help"}).text);
+}
+
+TEST(ViewerProgram, ABadOptionIsAUsageErrorBeforeAnyWindow) {
+    const ProgramRun run = runWithoutDisplay("-platform offscreen --bogus");
+    EXPECT_EQ(run.status, 2);
+    // Qt may have its own remarks on the way (a missing XDG_RUNTIME_DIR).
+    EXPECT_TRUE(run.output.ends_with(parse({"--bogus"}).text)) << run.output;
+}
+
+}  // namespace
+}  // namespace vork
