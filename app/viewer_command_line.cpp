@@ -49,12 +49,15 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
 
     if (parser.isSet(help)) return {ViewerCommandLine::Action::ShowHelp, {}, kHelp};
     if (parser.isSet(version)) {
-        return {ViewerCommandLine::Action::ShowVersion, {},
+        return {ViewerCommandLine::Action::ShowVersion,
+                {},
                 std::string(kProgram) + " " + VORK_VERSION + "\n"};
     }
     if (!parsed) {
-        return {ViewerCommandLine::Action::Fail, {},
-                std::string(kProgram) + ": " + parser.errorText().toLatin1().toStdString() + "\n" + kHelp};
+        return {ViewerCommandLine::Action::Fail,
+                {},
+                std::string(kProgram) + ": " + parser.errorText().toLatin1().toStdString() + "\n" +
+                    kHelp};
     }
     const QStringList positional = parser.positionalArguments();
     return {ViewerCommandLine::Action::Open,

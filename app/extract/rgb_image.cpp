@@ -59,7 +59,8 @@ std::vector<double> reduceColumns(const std::vector<double>& rows, int width, in
     std::vector<double> reduced(static_cast<std::size_t>(width) * height * kChannels);
     for (const Contribution& w : boxWeights(fromHeight, height)) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(width) * kChannels; ++i) {
-            reduced[offset(w.target, 0, width) + i] += w.weight * rows[offset(w.source, 0, width) + i];
+            reduced[offset(w.target, 0, width) + i] +=
+                w.weight * rows[offset(w.source, 0, width) + i];
         }
     }
     return reduced;
@@ -88,8 +89,8 @@ RgbImage scaleToFit(const RgbImage& image, int side) {
         return std::clamp(static_cast<int>(std::lround(length * scale)), 1, length);
     };
     RgbImage scaled{fitted(image.width), fitted(image.height), {}};
-    const std::vector<double> reduced = reduceColumns(
-        reduceRows(image, scaled.width), scaled.width, image.height, scaled.height);
+    const std::vector<double> reduced =
+        reduceColumns(reduceRows(image, scaled.width), scaled.width, image.height, scaled.height);
     scaled.pixels.resize(reduced.size());
     std::transform(reduced.begin(), reduced.end(), scaled.pixels.begin(), [](double value) {
         return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));

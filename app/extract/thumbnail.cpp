@@ -13,7 +13,8 @@ namespace vork {
 namespace {
 
 RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
-    if (countImages(archive) <= 0) throw std::runtime_error(name + ": the archive holds no picture");
+    if (countImages(archive) <= 0)
+        throw std::runtime_error(name + ": the archive holds no picture");
     const std::uint32_t tileCount = *readTileCount(archive);
     ColorTable palette{};
     readPalette(archive, tileCount, palette);
@@ -25,7 +26,8 @@ RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
 int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
     try {
         const MappedFile archive = MappedFile::openRead(options.archive);
-        const auto png = encodeRgbPng(scaleToFit(firstPicture(archive, options.archive), options.size));
+        const auto png =
+            encodeRgbPng(scaleToFit(firstPicture(archive, options.archive), options.size));
         writeFileAtomically(options.output, png, [] { return false; });
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';

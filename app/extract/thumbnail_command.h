@@ -13,8 +13,8 @@ struct ThumbnailCommand {
     ThumbnailOptions options;
 };
 
-// The largest thumbnail side accepted: beyond the 512 x 512 canvas, as file
-// managers ask for sizes up to 1024.
+// File managers ask for sides up to 1024; a side past this is taken for a
+// mistake rather than a request.
 inline constexpr int kLargestThumbnailSide = 4096;
 
 // Adds "thumbnail ARCHIVE OUTPUT SIZE" to app, filling command when parsed.

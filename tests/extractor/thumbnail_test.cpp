@@ -42,7 +42,8 @@ RgbImage decodePng(const std::string& path) {
 // two ends shows.
 RgbImage rampRow(std::initializer_list<std::uint8_t> reds) {
     RgbImage image{static_cast<int>(reds.size()), 1, {}};
-    for (std::uint8_t red : reds) image.pixels.insert(image.pixels.end(), {red, 7, std::uint8_t(255 - red)});
+    for (std::uint8_t red : reds)
+        image.pixels.insert(image.pixels.end(), {red, 7, std::uint8_t(255 - red)});
     return image;
 }
 
@@ -52,15 +53,16 @@ struct FitCase {
 
 TEST(ScaleToFit, KeepsTheAspectRatioAndNeverEnlarges) {
     const FitCase cases[] = {
-        {129, 81, 64, 64, 40},  {129, 81, 128, 128, 80}, {129, 81, 129, 129, 81},
-        {129, 81, 512, 129, 81}, {81, 129, 64, 40, 64},  {512, 512, 256, 256, 256},
-        {512, 17, 32, 32, 1},   {129, 81, 1, 1, 1},
+        {129, 81, 64, 64, 40},   {129, 81, 128, 128, 80}, {129, 81, 129, 129, 81},
+        {129, 81, 512, 129, 81}, {81, 129, 64, 40, 64},   {512, 512, 256, 256, 256},
+        {512, 17, 32, 32, 1},    {129, 81, 1, 1, 1},
     };
     for (const FitCase& c : cases) {
         RgbImage image{c.width, c.height, std::vector<std::uint8_t>(c.width * c.height * 3, 9)};
         const RgbImage fitted = scaleToFit(image, c.side);
         EXPECT_EQ(fitted.width, c.fittedWidth) << c.width << " x " << c.height << " in " << c.side;
-        EXPECT_EQ(fitted.height, c.fittedHeight) << c.width << " x " << c.height << " in " << c.side;
+        EXPECT_EQ(fitted.height, c.fittedHeight)
+            << c.width << " x " << c.height << " in " << c.side;
         EXPECT_EQ(fitted.pixels.size(), std::size_t(fitted.width) * fitted.height * 3);
     }
 }
@@ -129,7 +131,8 @@ TEST(Thumbnail, AnArchiveWithoutPictureWritesNothingAndFails) {
     contents.palette = testing::distinctPalette();
     contents.tiles = {testing::countingTile(0, 0)};
     for (const auto& [name, bytes] :
-         {std::pair{"empty.chr", encodeArchive(contents)}, std::pair{"short.chr", std::vector<std::uint8_t>(5)},
+         {std::pair{"empty.chr", encodeArchive(contents)},
+          std::pair{"short.chr", std::vector<std::uint8_t>(5)},
           std::pair{"huge_count.chr", testing::hugeTileCountArchive().bytes}}) {
         const std::string archive = scratch.write(name, bytes);
         const Outcome outcome = runExtract({"thumbnail", archive, scratch.path("t.png"), "128"});
@@ -148,7 +151,8 @@ TEST(Thumbnail, ADamagedPicture0StillGivesAThumbnail) {
     for (const auto& [name, bytes] : {std::pair{"past_end.chr", encodeArchive(pastEnd)},
                                       std::pair{"hostile.chr", testing::hostileArchive().bytes}}) {
         const std::string output = scratch.path(std::string(name) + ".png");
-        const Outcome outcome = runExtract({"thumbnail", scratch.write(name, bytes), output, "100"});
+        const Outcome outcome =
+            runExtract({"thumbnail", scratch.write(name, bytes), output, "100"});
         ASSERT_EQ(outcome.status, 0) << name << outcome.err;
         const RgbImage png = decodePng(output);
         EXPECT_EQ(png.width, 100) << name;
@@ -172,8 +176,10 @@ TEST(Thumbnail, AFileThatCannotBeOpenedOrWrittenIsNamed) {
 
 TEST(ThumbnailOptions, BadSizesAndMissingArgumentsAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"thumbnail", "a.chr", "t.png"}, {"thumbnail", "a.chr", "t.png", "0"},
-        {"thumbnail", "a.chr", "t.png", "4097"}, {"thumbnail", "a.chr", "t.png", "big"},
+        {"thumbnail", "a.chr", "t.png"},
+        {"thumbnail", "a.chr", "t.png", "0"},
+        {"thumbnail", "a.chr", "t.png", "4097"},
+        {"thumbnail", "a.chr", "t.png", "big"},
         {"thumbnail", "a.chr", "t.png", "64", "extra"}};
     for (const auto& arguments : cases) {
         const Outcome outcome = runExtract(arguments);

@@ -56,7 +56,8 @@ TEST(ViewerCommandLine, TheFirstNonOptionArgumentIsTheArchive) {
 
 TEST(ViewerCommandLine, TextsForHelpVersionAndErrors) {
     EXPECT_EQ(parse({"--version"}).text, std::string("vork74-pic-hacker ") + VORK_VERSION + "\n");
-    EXPECT_TRUE(parse({"--help"}).text.starts_with("Usage: vork74-pic-hacker [OPTION]... [ARCHIVE.chr]\n"));
+    EXPECT_TRUE(
+        parse({"--help"}).text.starts_with("Usage: vork74-pic-hacker [OPTION]... [ARCHIVE.chr]\n"));
     const std::string error = parse({"--bogus"}).text;
     EXPECT_TRUE(error.starts_with("vork74-pic-hacker: Unknown option 'bogus'.\nUsage: ")) << error;
 }
