@@ -1,6 +1,7 @@
 #include "spin_edit.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -15,13 +16,15 @@ namespace {
 constexpr int kRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 100;
 
-// The arrow buttons' repeat timing; everything else is the widget's style.
-class RepeatTimingStyle final : public QProxyStyle {
+// The arrow buttons' repeat timing, and no modifier that makes a step 10;
+// everything else is the widget's style.
+class SelectorStyle final : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_SpinBox_ClickAutoRepeatThreshold) return kRepeatDelayMs;
         if (hint == SH_SpinBox_ClickAutoRepeatRate) return kRepeatIntervalMs;
+        if (hint == SH_SpinBox_StepModifier) return Qt::NoModifier;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -44,7 +47,7 @@ std::optional<std::int32_t> parseInteger(const QString& text) {
 }  // namespace
 
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
-    auto* style = new RepeatTimingStyle;
+    auto* style = new SelectorStyle;
     style->setParent(this);
     setStyle(style);
     lineEdit()->setText(QStringLiteral("0"));
@@ -74,11 +77,30 @@ bool SpinEdit::event(QEvent* event) {
         event->ignore();
         return true;
     }
+    if (event->type() == QEvent::InputMethod) {
+        filterInputMethodText(static_cast<QInputMethodEvent*>(event));
+    }
     return QAbstractSpinBox::event(event);
+}
+
+// The text still being composed is shown as it is; only what the input
+// method commits becomes part of the number.
+void SpinEdit::filterInputMethodText(QInputMethodEvent* event) {
+    const QString committed = event->commitString().normalized(QString::NormalizationForm_KC);
+    QString accepted;
+    for (const QChar character : committed) {
+        if (isAcceptedCharacter(QString(character))) accepted.append(character);
+    }
+    if (accepted.size() != committed.size()) QApplication::beep();
+    event->setCommitString(accepted, event->replacementStart(), event->replacementLength());
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent* event) {
     if (isMenuKey(event)) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
         event->ignore();
         return;
     }
@@ -101,8 +123,10 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
     if (shown < MinValue || shown > MaxValue) setValue(shown);
 }
 
+// The keypad's keys count as the main keyboard's (Del as Del).
 bool SpinEdit::isMenuKey(const QKeyEvent* event) const {
-    const QKeySequence pressed(event->keyCombination());
+    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier,
+                                               static_cast<Qt::Key>(event->key())));
     return menuKeys_.contains(pressed);
 }
 

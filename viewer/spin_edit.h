@@ -6,14 +6,20 @@
 // - values set here or by a step are clamped to 0 ... 500, a typed number
 //   out of that range stays as typed until the edit loses focus;
 // - it takes digits, "+", "-" and the decimal separator as typed characters
-//   and refuses everything else, Enter included, with a beep;
-// - Up and Down step by 1; a held arrow button repeats after 400 ms, then
-//   every 100 ms;
-// - the keys given to leaveKeysToMenu never edit the text.
+//   and refuses everything else, Enter included, with a beep; an input
+//   method's text is filtered the same way, its full-width forms read as
+//   the ASCII ones;
+// - every step is 1: the arrows, Up and Down, and each notch of the wheel,
+//   whatever modifier is held; PageUp and PageDown do not step; a held arrow
+//   button repeats after 400 ms, then every 100 ms;
+// - the keys given to leaveKeysToMenu never edit the text, from the keypad
+//   either.
 
 #include <QAbstractSpinBox>
 #include <QKeySequence>
 #include <QList>
+
+class QInputMethodEvent;
 
 #include <cstdint>
 
@@ -49,6 +55,7 @@ private:
     bool isMenuKey(const QKeyEvent* event) const;
     bool isTypedCharacter(const QKeyEvent* event) const;
     bool isAcceptedCharacter(const QString& typed) const;
+    void filterInputMethodText(QInputMethodEvent* event);
 
     QList<QKeySequence> menuKeys_;
 };

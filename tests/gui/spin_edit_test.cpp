@@ -3,13 +3,18 @@
 
 #include "spin_edit.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vork {
 namespace {
@@ -155,11 +160,73 @@ TEST_F(SpinEditTest, HeldArrowRepeatsAfterADelay) {
     EXPECT_EQ(selector.value(), released);
 }
 
+// Steps are 1 whichever way they come; the keys and modifiers that step by
+// 10 in other spin boxes step by 1 or not at all.
+struct StepCase {
+    const char* name;
+    std::function<void(Selector&)> act;
+    std::int32_t value;
+};
+
+class StepTest : public SpinEditTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepTest, StepsByOneAtMost) {
+    selector.setValue(45);
+    const int before = changes.count();
+    GetParam().act(selector);
+    EXPECT_EQ(selector.value(), GetParam().value);
+    EXPECT_EQ(changes.count() - before, GetParam().value == 45 ? 0 : 1);
+}
+
+void turnWheel(Selector& selector, int notches, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(selector.width() / 2.0, selector.height() / 2.0);
+    QWheelEvent wheel(at, selector.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&selector, &wheel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StepTest,
+    ::testing::Values(
+        StepCase{"up", [](Selector& s) { QTest::keyClick(&s, Qt::Key_Up); }, 46},
+        StepCase{"ctrlUp", [](Selector& s) { QTest::keyClick(&s, Qt::Key_Up, Qt::ControlModifier); },
+                 46},
+        StepCase{"pageUp", [](Selector& s) { QTest::keyClick(&s, Qt::Key_PageUp); }, 45},
+        StepCase{"pageDown", [](Selector& s) { QTest::keyClick(&s, Qt::Key_PageDown); }, 45},
+        StepCase{"wheel", [](Selector& s) { turnWheel(s, 1, Qt::NoModifier); }, 46},
+        StepCase{"ctrlWheel", [](Selector& s) { turnWheel(s, 1, Qt::ControlModifier); }, 46},
+        StepCase{"ctrlWheelDown", [](Selector& s) { turnWheel(s, -1, Qt::ControlModifier); },
+                 44}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An input method's commit goes through the same filter as typed characters;
+// the full-width forms a Japanese input method gives count as their ASCII ones.
+struct CommitCase {
+    const char* commit;
+    const char* text;
+};
+
+TEST_F(SpinEditTest, InputMethodCommitsAreFilteredLikeTypedCharacters) {
+    const CommitCase cases[] = {{"ab", "4"},  {"5", "45"},    {"a5b", "45"},
+                                {"５", "45"}, {"－１", "4-1"}, {"画像", "4"}};
+    for (const CommitCase& c : cases) {
+        SCOPED_TRACE(c.commit);
+        type(QStringLiteral("4"));
+        QInputMethodEvent preedit(QStringLiteral("x"), {});
+        QApplication::sendEvent(&selector, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.commit));
+        QApplication::sendEvent(&selector, &commit);
+        EXPECT_EQ(selector.text(), QString::fromUtf8(c.text));
+    }
+}
+
 TEST_F(SpinEditTest, MenuKeysNeverEditTheText) {
     selector.leaveKeysToMenu({QKeySequence(Qt::Key_Delete)});
     type(QStringLiteral("45"));
     QTest::keyClick(&selector, Qt::Key_Home);
     QTest::keyClick(&selector, Qt::Key_Delete);
+    QTest::keyClick(&selector, Qt::Key_Delete, Qt::KeypadModifier);
     EXPECT_EQ(selector.text(), QStringLiteral("45"));
 }
 
