@@ -7,7 +7,8 @@ namespace vork {
 
 // The application's name for the desktop is the application title; it is
 // not made the display name, which X11 would append to the window's title.
-// The application font is the window's, for boxes and menus too.
+// The application font is the window's, for boxes and menus too; Qt's own
+// texts are Japanese.
 void SetUpApplication(QApplication& application);
 
 }  // namespace vork

@@ -5,7 +5,8 @@
 namespace vork {
 
 inline constexpr const char* kOutOfRangeMessage = "画像は無いにぇ！！";
-inline constexpr const char* kFontFamily = "IPAPGothic";  // a Japanese P-gothic
+inline constexpr const char* kFontFamily = "ＭＳ Ｐゴシック";
+inline constexpr const char* kSubstituteFontFamily = "IPAPGothic";  // where the first is missing
 inline constexpr int kFontPixelSize = 12;
 
 }  // namespace vork
