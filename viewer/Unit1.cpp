@@ -4,6 +4,7 @@
 #include "event_edge.h"
 #include "export_image.h"
 #include "form_window_operations.h"
+#include "menu_bar_style.h"
 #include "message_boxes.h"
 #include "picture_numbers.h"
 #include "picture_view.h"
@@ -25,7 +26,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 
@@ -61,10 +61,21 @@ std::vector<std::string> droppedFileNames(const QMimeData* data) {
     return names;
 }
 
+bool hasShortcut(const QAction& item) { return !item.shortcut().isEmpty(); }
+
+bool menusAboveEnabled(const QAction& item) {
+    for (QObject* holder : item.associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(holder);
+        if (menu != nullptr && !menu->menuAction()->isEnabled()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TForm1::TForm1(std::string firstArgument)
     : firstArgument_(std::move(firstArgument)),
+      caption_(*this, text(kWindowTitle)),
       windowOperations_(std::make_unique<FormWindowOperations>(*this)) {
     Form1 = this;
     setUpWindow();
@@ -82,7 +93,6 @@ TForm1::~TForm1() {
 }
 
 void TForm1::setUpWindow() {
-    setWindowTitle(text(kWindowTitle));
     QFont font(text(kFontFamily));
     font.setPixelSize(kFontPixelSize);
     setFont(font);
@@ -97,19 +107,25 @@ void TForm1::createControls() {
     using enum AnchorLayout::Anchor;
 
     Label1 = new QLabel(text("画像番号"), client);
-    layout->addAnchored(Label1, {227, 5, 48, 12}, Top | Right, AnchorLayout::Sizing::ToContents);
+    constexpr QRect selectorPlace(336, 0, 57, 21);
+    // The label grows to the right up to the selector, then to the left: the
+    // fonts it may get are wider than the one it was designed for.
+    layout->addAnchored(Label1, {227, 5, 48, 12}, Top | Right, AnchorLayout::Sizing::ToContents,
+                        selectorPlace.left());
 
     SpinEdit1 = new SpinEdit(client);
     SpinEdit1->setEnabled(false);
-    layout->addAnchored(SpinEdit1, {336, 0, 57, 21}, Top | Right);
+    layout->addAnchored(SpinEdit1, selectorPlace, Top | Right);
 
     SpeedButton1 = new QToolButton(client);
     SpeedButton1->setText(text("表示"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     layout->addAnchored(SpeedButton1, {392, 0, 35, 21}, Top | Right);
 
-    // The viewing area never scrolls: Image1 always fills it.
+    // The viewing area never scrolls: Image1 always fills it. Nor does it take
+    // the focus, which would clamp a number typed into the selector.
     ScrollBox1 = new QScrollArea(client);
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setWidgetResizable(true);
@@ -128,15 +144,15 @@ void TForm1::createControls() {
     SD->setOption(QFileDialog::DontUseNativeDialog);
 }
 
-// Shortcuts are shown on the items but taken by the window (connectMenuItems),
-// which alone knows whether the menus above an item are enabled.
+// The items' shortcuts act in the whole window, whatever holds the focus, the
+// menu bar included; each key has this one shortcut.
 void TForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setNativeMenuBar(false);
+    ShowKeyboardSelection(*MainMenu1);
 
     Save1 = MainMenu1->addAction(text("一発保存"));
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Save1->setShortcutContext(Qt::WidgetShortcut);
     SaveAs1 = MainMenu1->addAction(text("名前を付けて保存"));
 
     QMenu* browsing = MainMenu1->addMenu(text("自動閲覧"));
@@ -145,7 +161,6 @@ void TForm1::createMenu() {
     N8 = browsing->addAction(text("開始（保存しながら）"));
     N7 = browsing->addAction(text("停止"));
     N7->setShortcut(QKeySequence(Qt::Key_Delete));
-    N7->setShortcutContext(Qt::WidgetShortcut);
     N11 = browsing->addAction(text("閲覧間隔設定"));
 
     QMenu* background = MainMenu1->addMenu(text("背景色"));
@@ -175,12 +190,6 @@ void TForm1::connectMenuItems() {
     onClick(N4, &TForm1::N4Click);
     onClick(N10, &TForm1::N10Click);
     onClick(N9, &TForm1::N9Click);
-
-    for (auto [item, submenu] : {std::pair{Save1, static_cast<QAction*>(nullptr)}, {N7, N5}}) {
-        auto* key = new QShortcut(item->shortcut(), this);
-        connect(key, &QShortcut::activated, this,
-                [this, item, submenu] { triggerIfReachable(item, submenu); });
-    }
     SpinEdit1->leaveKeysToMenu({Save1->shortcut(), N7->shortcut()});
 
     connect(SpeedButton1, &QToolButton::clicked, this,
@@ -192,12 +201,9 @@ void TForm1::connectMenuItems() {
 void TForm1::onClick(QAction* item, void (TForm1::*handler)()) {
     connect(item, &QAction::triggered, this, [this, item, handler] {
         if (item->isCheckable()) item->setChecked(!item->isChecked());
+        if (hasShortcut(*item) && !menusAboveEnabled(*item)) return;
         RunAtEventEdge(this, [this, handler] { (this->*handler)(); });
     });
-}
-
-void TForm1::triggerIfReachable(QAction* item, QAction* submenu) {
-    if (item->isEnabled() && (submenu == nullptr || submenu->isEnabled())) item->trigger();
 }
 
 void TForm1::setArchiveControlsEnabled(bool enabled) {
@@ -273,11 +279,7 @@ void TForm1::WMDropFiles(const std::vector<std::string>& names) {
     }
 }
 
-void TForm1::N7Click() {
-    Browsing = false;
-    N6->setEnabled(true);
-    N8->setEnabled(true);
-}
+void TForm1::N7Click() { browseRun_.stop(); }
 
 // Counting can fail; the controls are enabled and ArchivePath set by then,
 // and the label, selector and picture keep what they showed.
@@ -297,7 +299,7 @@ void TForm1::SpeedButton1Click() {
         return;
     }
     // Another caption means an export is under way.
-    if (windowTitle() != text(kWindowTitle)) return;
+    if (caption() != text(kWindowTitle)) return;
     showPicture(number);
 }
 

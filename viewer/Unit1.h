@@ -5,6 +5,7 @@
 // ends in the error box and never unwinds into Qt.
 
 #include "form_browse_window.h"
+#include "window_caption.h"
 
 #include <QMainWindow>
 
@@ -85,6 +86,10 @@ public:
     // Exports picture number to TempBmpPath and loads that file into Image1.
     // Throws what the export or the loading throws; Image1 keeps its picture then.
     void showPicture(std::int32_t number);
+    // The caption: the title, or the busy marker while an export runs. The
+    // title bar follows it within a frame.
+    const QString& caption() const { return caption_.text(); }
+    void setCaption(const QString& text) { caption_.setText(text); }
     // Enables or disables SpinEdit1, Save1, SaveAs1 and N5 together.
     void setArchiveControlsEnabled(bool enabled);
 
@@ -116,17 +121,18 @@ private:
     void createMenu();
     void connectMenuItems();
     void centreOnScreen();
-    // Runs handler when item is triggered, at the event edge. A checkable
-    // item gets back the check state it had: the handlers set check marks.
+    // Runs handler when item is triggered, at the event edge. An item with a
+    // shortcut does nothing while a menu holding it is disabled: Qt lets the
+    // key through whatever the menus' states. A checkable item gets back the
+    // check state it had: the handlers set check marks.
     void onClick(QAction* item, void (TForm1::*handler)());
-    // A shortcut acts only when its item and the submenu holding it are enabled.
-    void triggerIfReachable(QAction* item, QAction* submenu);
     // The one way an archive is opened, whatever asked for it.
     void openArchive(const std::string& name);
     void startBrowsing(BrowseRun::Mode mode);
     void chooseDisplayMode(QAction* item);
 
     std::string firstArgument_;
+    WindowCaption caption_;
     std::unique_ptr<FormWindowOperations> windowOperations_;
     FormBrowseWindow browseWindow_{*this};
     BrowseRun browseRun_{browseWindow_};

@@ -25,16 +25,17 @@ AnchorLayout::~AnchorLayout() {
     for (const Entry& entry : entries_) delete entry.item;
 }
 
-void AnchorLayout::addAnchored(QWidget* widget, QRect designed, int anchors, Sizing sizing) {
+void AnchorLayout::addAnchored(QWidget* widget, QRect designed, int anchors, Sizing sizing,
+                               int rightLimit) {
     addChildWidget(widget);
-    entries_.append({new QWidgetItem(widget), designed, anchors, sizing});
+    entries_.append({new QWidgetItem(widget), designed, anchors, sizing, rightLimit});
     invalidate();
 }
 
 // Widgets come in through addAnchored only; an item without a designed
 // place stays where it was put.
 void AnchorLayout::addItem(QLayoutItem* item) {
-    entries_.append({item, item->geometry(), Left | Top, Sizing::Designed});
+    entries_.append({item, item->geometry(), Left | Top, Sizing::Designed, kNoLimit});
 }
 
 QLayoutItem* AnchorLayout::itemAt(int index) const {
@@ -68,7 +69,12 @@ void AnchorLayout::setGeometry(const QRect& area) {
 
 QRect AnchorLayout::placed(const Entry& entry, const QRect& area) const {
     QRect designed = entry.designed;
-    if (entry.sizing == Sizing::ToContents) designed.setSize(entry.item->sizeHint());
+    if (entry.sizing == Sizing::ToContents) {
+        designed.setSize(entry.item->sizeHint());
+        if (designed.x() + designed.width() > entry.rightLimit) {
+            designed.moveRight(entry.rightLimit - 1);
+        }
+    }
     const auto [x, width] =
         anchoredSpan(designed.x(), designed.width(), area.width() - designedSize_.width(),
                      entry.anchors & Left, entry.anchors & Right);

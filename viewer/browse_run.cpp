@@ -25,7 +25,7 @@ void BrowseRun::start(Mode mode) {
 
 void BrowseRun::stop() {
     timer_.stop();
-    if (window_.browsing()) window_.setBrowsing(false);
+    window_.setBrowsing(false);
 }
 
 // The timer may fire inside a dialog's own event loop; readyForPicture()

@@ -17,8 +17,8 @@ class BrowseWindow {
 public:
     virtual ~BrowseWindow() = default;
 
-    // The run flag: the window's Stop clears it, and a run ends at its next
-    // step once it is clear.
+    // The run flag, set and cleared by the run; a run that finds it clear at
+    // its next step ends there.
     virtual bool browsing() const = 0;
     // Sets the flag and enables the start commands when it is cleared.
     virtual void setBrowsing(bool on) = 0;
@@ -52,7 +52,8 @@ public:
     // the new mode from the selector's number.
     void start(Mode mode);
 
-    // Ends the run without another step; a no-op when idle.
+    // Ends the run without another step: clears the run flag and drops the
+    // pending step together, so no step waits while the flag is clear.
     void stop();
 
 private:

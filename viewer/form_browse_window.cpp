@@ -15,13 +15,9 @@ namespace vork {
 bool FormBrowseWindow::browsing() const { return Browsing; }
 
 void FormBrowseWindow::setBrowsing(bool on) {
-    if (!on) {
-        form_.N7Click();
-        return;
-    }
-    Browsing = true;
-    form_.N6->setEnabled(false);
-    form_.N8->setEnabled(false);
+    Browsing = on;
+    form_.N6->setEnabled(!on);
+    form_.N8->setEnabled(!on);
 }
 
 std::int32_t FormBrowseWindow::selectorValue() const { return form_.SpinEdit1->value(); }
@@ -34,7 +30,7 @@ std::int32_t FormBrowseWindow::interval() const { return BrowseInterval; }
 
 bool FormBrowseWindow::readyForPicture() const {
     return QApplication::activeModalWidget() == nullptr &&
-           form_.windowTitle() == QString::fromUtf8(kWindowTitle);
+           form_.caption() == QString::fromUtf8(kWindowTitle);
 }
 
 void FormBrowseWindow::showPicture(std::int32_t number) { form_.showPicture(number); }

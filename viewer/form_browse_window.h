@@ -14,7 +14,7 @@ public:
     explicit FormBrowseWindow(TForm1& form) : form_(form) {}
 
     bool browsing() const override;
-    // On: sets Browsing and disables N6 and N8. Off: the window's Stop.
+    // Sets Browsing; N6 and N8 are enabled exactly when it is clear.
     void setBrowsing(bool on) override;
     std::int32_t selectorValue() const override;
     void setSelectorValue(std::int32_t value) override;

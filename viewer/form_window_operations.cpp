@@ -8,7 +8,7 @@
 namespace vork {
 
 void FormWindowOperations::setCaption(const std::string& text) {
-    form_.setWindowTitle(QString::fromUtf8(text));
+    form_.setCaption(QString::fromUtf8(text));
 }
 
 void FormWindowOperations::showMessage(const std::string& text) { ShowMessageBox(&form_, text); }

@@ -2,12 +2,18 @@
 
 #include "texts.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
 namespace vork {
 namespace {
+
+// Room for the window manager's icon and buttons beside the title.
+constexpr int kTitleBarFurnitureWidth = 128;
 
 // Qt centres a box over its parent window; ours go to the middle of the
 // screen, whatever the window's position.
@@ -24,12 +30,24 @@ protected:
     }
 };
 
+// Qt sizes a box to its text alone; a row as wide as the title keeps the
+// window manager from cutting the title short.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    const int width = title.horizontalAdvance(box.windowTitle()) + kTitleBarFurnitureWidth;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void showBox(QWidget* window, QMessageBox::Icon icon, const std::string& text) {
     ScreenCentredBox box(icon, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(text),
                          QMessageBox::NoButton, window);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    makeRoomForTitle(box);
     box.exec();
 }
 

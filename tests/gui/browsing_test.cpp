@@ -7,6 +7,7 @@
 #include "export_image.h"
 #include "picture_view.h"
 #include "spin_edit.h"
+#include "texts.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -22,6 +23,26 @@ namespace vork::testing {
 namespace {
 
 using Names = std::vector<std::string>;
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QWidget* widget, QEvent::Type type, int& count)
+        : widget_(widget), type_(type), count_(count) {
+        widget_->installEventFilter(this);
+    }
+    ~EventCounter() override { widget_->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count_;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QEvent::Type type_;
+    int& count_;
+};
 
 class BrowsingTest : public CommandTest {
 public:
@@ -54,6 +75,19 @@ TEST_F(BrowsingTest, RunFromThreeOfFiveEndsAtFiveWithTheStartItemsBack) {
     EXPECT_EQ(form->Image1->loadedFile(), lastShown);
     EXPECT_TRUE(savedFiles().empty());
     EXPECT_TRUE(boxes.seen.empty());
+}
+
+// Every picture sets the busy caption and puts the title back; the window
+// system is told only what it shows between two frames, which is the title.
+TEST_F(BrowsingTest, RunAtIntervalZeroLeavesTheWindowTitleAlone) {
+    start(writeArchive("long.chr", picturesArchive(200)));
+    int titleChanges = 0;
+    EventCounter counter(form.get(), QEvent::WindowTitleChange, titleChanges);
+    form->N6->trigger();
+    ASSERT_TRUE(runEnds());
+    EXPECT_EQ(form->SpinEdit1->value(), 200);
+    EXPECT_EQ(titleChanges, 0);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(kWindowTitle));
 }
 
 TEST_F(BrowsingTest, SavingRunLeavesTheFilesTheExporterWrites) {

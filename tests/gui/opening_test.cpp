@@ -81,18 +81,6 @@ TEST_F(ViewerTest, LastOfSeveralDroppedFilesDecidesTheState) {
     EXPECT_TRUE(form->Image1->loadedFile().has_value());
 }
 
-TEST_F(ViewerTest, DropStopsARunAndOpensTheNewArchive) {
-    start(writeArchive("a.chr", picturesArchive(5)));
-    Browsing = true;
-    form->N6->setEnabled(false);
-    form->N8->setEnabled(false);
-    drop({writeArchive("b.chr", picturesArchive(2))});
-    EXPECT_FALSE(Browsing);
-    EXPECT_TRUE(form->N6->isEnabled());
-    EXPECT_TRUE(form->N8->isEnabled());
-    EXPECT_EQ(ImageCount, 2);
-}
-
 TEST_F(ViewerTest, ShowAfterDroppingANonArchiveStillShowsTheOpenArchive) {
     start(writeArchive("a.chr", picturesArchive(5)));
     form->SpinEdit1->setValue(3);

@@ -1,11 +1,15 @@
 // Ctrl+S and Del belong to the menu: they act only when their item and the
-// menus above it are enabled, and never reach the selector.
+// menus above it are enabled, whatever holds the focus, and never reach the
+// selector.
 
 #include "viewer_fixture.h"
 
 #include "spin_edit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,39 +28,56 @@ public:
         QTest::keyClick(form->SpinEdit1, Qt::Key_Home);
     }
 
-    // A run under way, as the automatic run leaves the window.
+    // A real run, waiting out a long interval after its first picture.
     void runUnderWay() {
-        Browsing = true;
-        form->N6->setEnabled(false);
-        form->N8->setEnabled(false);
+        BrowseInterval = 60000;
+        form->N6->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->SpinEdit1->value() == 46; }, 5000));
+        form->SpinEdit1->setFocus();
     }
+
+    // Opens the "背景色" menu with the mouse and closes it with Esc, which
+    // leaves the menu bar holding the keys.
+    void openAndCloseAMenu() {
+        QTest::mouseClick(form->MainMenu1, Qt::LeftButton, Qt::NoModifier,
+                          form->MainMenu1->actionGeometry(form->N1).center());
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
+
+    QWidget* focused() const { return QApplication::focusWidget(); }
 };
 
 struct StopCase {
     const char* name;
     bool n5Enabled;
     bool n7Enabled;
+    Qt::KeyboardModifiers modifiers;  // the keypad's Del carries KeypadModifier
     bool stops;
 };
 
 class StopKeyTest : public ShortcutTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopKeyTest, DelStopsOnlyWhenStopIsReachable) {
+    runUnderWay();
     form->N5->setEnabled(GetParam().n5Enabled);
     form->N7->setEnabled(GetParam().n7Enabled);
-    runUnderWay();
-    QTest::keyClick(form->SpinEdit1, Qt::Key_Delete);
+    QTest::keyClick(form->SpinEdit1, Qt::Key_Delete, GetParam().modifiers);
     EXPECT_EQ(Browsing, !GetParam().stops);
     EXPECT_EQ(form->N6->isEnabled(), GetParam().stops);
     EXPECT_EQ(form->N8->isEnabled(), GetParam().stops);
-    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("45"));
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("46"));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, StopKeyTest,
-                         ::testing::Values(StopCase{"reachable", true, true, true},
-                                           StopCase{"menuDisabled", false, true, false},
-                                           StopCase{"itemDisabled", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    States, StopKeyTest,
+    ::testing::Values(StopCase{"reachable", true, true, Qt::NoModifier, true},
+                      StopCase{"keypad", true, true, Qt::KeypadModifier, true},
+                      StopCase{"menuDisabled", false, true, Qt::NoModifier, false},
+                      StopCase{"keypadMenuDisabled", false, true, Qt::KeypadModifier, false},
+                      StopCase{"itemDisabled", true, false, Qt::NoModifier, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShortcutTest, CtrlSTriggersSaveOnlyWhileItIsEnabled) {
     QSignalSpy saves(form->Save1, &QAction::triggered);
@@ -68,11 +89,26 @@ TEST_F(ShortcutTest, CtrlSTriggersSaveOnlyWhileItIsEnabled) {
     EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("45"));
 }
 
-TEST_F(ShortcutTest, StopFromTheMenuAlsoRunsWhileNothingRuns) {
-    form->N7->trigger();
+// Where the keys go when a menu was closed with Esc: the menu bar, or the
+// selector again where the platform gives the focus back.
+TEST_F(ShortcutTest, CtrlSSavesAfterAMenuWasClosed) {
+    QSignalSpy saves(form->Save1, &QAction::triggered);
+    openAndCloseAMenu();
+    QTest::keyClick(focused(), Qt::Key_S, Qt::ControlModifier);
+    form->MainMenu1->setFocus();
+    QTest::keyClick(form->MainMenu1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves.count(), 2);
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("45"));
+}
+
+TEST_F(ShortcutTest, DelStopsARunAfterAMenuWasClosed) {
+    runUnderWay();
+    openAndCloseAMenu();
+    form->MainMenu1->setFocus();
+    QTest::keyClick(form->MainMenu1, Qt::Key_Delete);
     EXPECT_FALSE(Browsing);
     EXPECT_TRUE(form->N6->isEnabled());
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("46"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "export_image.h"
 #include "picture_view.h"
 #include "spin_edit.h"
+#include "window_operations.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -176,9 +177,11 @@ TEST_F(ViewerTest, ExportErrorReachesTheErrorBoxFromTheButtonOnly) {
 TEST_F(ViewerTest, BusyCaptionHoldsTheShow) {
     start(writeArchive("five.chr", picturesArchive(5)));
     std::filesystem::remove(TempBmpPath);
-    form->setWindowTitle(QStringLiteral("読み込み中"));
+    CurrentWindowOperations().setCaption("読み込み中");
     clickShow();
     EXPECT_FALSE(std::filesystem::exists(TempBmpPath));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->windowTitle() == QStringLiteral("読み込み中"); }, 1000));
 }
 
 }  // namespace

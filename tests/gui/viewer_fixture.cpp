@@ -57,6 +57,7 @@ ArchiveContents picturesArchive(int count) {
 ViewerTest::ViewerTest() {
     ArchivePath.clear();
     ImageCount = 0;
+    BrowseInterval = 0;
 }
 
 ViewerTest::~ViewerTest() { form.reset(); }

@@ -2,12 +2,18 @@
 // states, and where the controls stand at start and after a resize.
 
 #include "viewer_fixture.h"
+#include "dialog_answer.h"
 
 #include "picture_view.h"
 #include "spin_edit.h"
 #include "texts.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QPushButton>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
@@ -67,6 +73,8 @@ TEST_F(WindowTest, MenuItemsHaveTheirCaptionsStatesAndShortcuts) {
 TEST_F(WindowTest, StartsWithItsCaptionFontAndEmptyControls) {
     start();
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8(kWindowTitle));
+    // The font the window was designed with, IPA P-gothic where it is missing.
+    EXPECT_EQ(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(QFontInfo(form->Label1->font()).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(form->font().pixelSize(), 12);
     EXPECT_EQ(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
@@ -108,6 +116,101 @@ TEST_F(WindowTest, LabelGrowsToTheRightWithALongerCaption) {
     EXPECT_EQ(form->Label1->x(), 227);
     EXPECT_GT(form->Label1->width(), 48);
     EXPECT_EQ(form->Label1->width(), form->Label1->sizeHint().width());
+}
+
+// The label moves left rather than run under the selector.
+TEST_F(WindowTest, LabelShowsItsWholeTextBesideTheSelector) {
+    for (const auto& [count, caption] : {std::pair{0, "画像番号[最大:-001]"},
+                                         std::pair{1200, "画像番号[最大:1199]"}}) {
+        SCOPED_TRACE(caption);
+        start(writeArchive("a.chr", picturesArchive(count)));
+        QTest::qWait(0);
+        EXPECT_EQ(form->Label1->text(), QString::fromUtf8(caption));
+        const int textWidth = form->Label1->fontMetrics().horizontalAdvance(form->Label1->text());
+        EXPECT_GE(form->Label1->width(), textWidth);
+        EXPECT_LE(form->Label1->x() + form->Label1->width(), form->SpinEdit1->x());
+        form.reset();
+    }
+}
+
+// A click or Tab meant for the picture leaves a typed number as typed.
+TEST_F(WindowTest, ViewingAreaNeverTakesTheFocus) {
+    start("tuvi");
+    drop({writeArchive("a.chr", picturesArchive(5))});
+    const auto typeIntoActiveSelector = [&] {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->SpinEdit1->setFocus();
+        QTest::keyClick(form->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->SpinEdit1, "600");
+        // Picture 600 is missing: its box took the window's activation.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_EQ(QApplication::focusWidget(), form->SpinEdit1);
+    };
+    typeIntoActiveSelector();
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form->SpinEdit1);
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("600"));
+    typeIntoActiveSelector();
+    QTest::keyClick(form->SpinEdit1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->SpinEdit1);
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("600"));
+}
+
+TEST_F(WindowTest, MessageBoxIsWideEnoughForItsTitle) {
+    start();
+    clickShow();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    EXPECT_EQ(boxes.seen.front().title, QStringLiteral("VORK'74 pic hacker"));
+    // The window manager's buttons and icon share the title bar.
+    EXPECT_GE(boxes.seen.front().geometry.width(),
+              title.horizontalAdvance(boxes.seen.front().title) + 100);
+}
+
+// Alt alone puts the menu bar in keyboard mode on its first item; that item
+// must look selected, as Return would now run it.
+TEST_F(WindowTest, KeyboardMenuModeShowsTheSelectedItem) {
+    start(writeArchive("a.chr", picturesArchive(5)));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QRect save = form->MainMenu1->actionGeometry(form->Save1);
+    const QImage before = form->MainMenu1->grab(save).toImage();
+    QTest::keyClick(form.get(), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_EQ(form->MainMenu1->activeAction(), form->Save1);
+    EXPECT_NE(form->MainMenu1->grab(save).toImage(), before);
+}
+
+QStringList buttonTexts(const QDialog& dialog) {
+    QStringList texts;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) texts.append(button->text());
+    return texts;
+}
+
+TEST_F(WindowTest, StandardDialogsSpeakJapanese) {
+    start(writeArchive("a.chr", picturesArchive(5)));
+    QString title;
+    QStringList buttons;
+    const auto read = [&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        buttons = buttonTexts(dialog);
+        dialog.reject();
+    };
+    {
+        AnswerDialog<QFileDialog> answer(read);
+        form->SaveAs1->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(title, QStringLiteral("名前を付けて保存"));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u',').toStdString();
+    {
+        AnswerDialog<QColorDialog> answer(read);
+        form->N4->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_NE(title, QStringLiteral("Select Color"));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u',').toStdString();
 }
 
 TEST_F(WindowTest, IsCentredOnTheScreen) {
