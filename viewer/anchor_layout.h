@@ -25,8 +25,8 @@ public:
 
     // rightLimit is an x in the designed area; it follows the right edge
     // where the widget is anchored there.
-    void addAnchored(QWidget* widget, QRect designed, int anchors,
-                     Sizing sizing = Sizing::Designed, int rightLimit = kNoLimit);
+    void addAnchored(QWidget* widget, QRect designed, int anchors, Sizing sizing = Sizing::Designed,
+                     int rightLimit = kNoLimit);
 
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;

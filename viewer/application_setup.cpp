@@ -18,8 +18,7 @@ namespace {
 // where the translations are not installed.
 void loadJapaneseQtTexts(QApplication& application) {
     auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"),
-                         QStringLiteral("_"),
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(translator);
     }

@@ -9,8 +9,7 @@ constexpr int kFrameMs = 16;  // one frame at 60 Hz
 
 }  // namespace
 
-WindowCaption::WindowCaption(QWidget& window, const QString& text)
-    : window_(window), text_(text) {
+WindowCaption::WindowCaption(QWidget& window, const QString& text) : window_(window), text_(text) {
     window_.setWindowTitle(text_);
     frame_.setSingleShot(true);
     frame_.setInterval(kFrameMs);

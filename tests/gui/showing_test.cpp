@@ -180,8 +180,8 @@ TEST_F(ViewerTest, BusyCaptionHoldsTheShow) {
     CurrentWindowOperations().setCaption("読み込み中");
     clickShow();
     EXPECT_FALSE(std::filesystem::exists(TempBmpPath));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form->windowTitle() == QStringLiteral("読み込み中"); }, 1000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->windowTitle() == QStringLiteral("読み込み中"); }, 1000));
 }
 
 }  // namespace

@@ -189,14 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, StepTest,
     ::testing::Values(
         StepCase{"up", [](Selector& s) { QTest::keyClick(&s, Qt::Key_Up); }, 46},
-        StepCase{"ctrlUp", [](Selector& s) { QTest::keyClick(&s, Qt::Key_Up, Qt::ControlModifier); },
-                 46},
+        StepCase{"ctrlUp",
+                 [](Selector& s) { QTest::keyClick(&s, Qt::Key_Up, Qt::ControlModifier); }, 46},
         StepCase{"pageUp", [](Selector& s) { QTest::keyClick(&s, Qt::Key_PageUp); }, 45},
         StepCase{"pageDown", [](Selector& s) { QTest::keyClick(&s, Qt::Key_PageDown); }, 45},
         StepCase{"wheel", [](Selector& s) { turnWheel(s, 1, Qt::NoModifier); }, 46},
         StepCase{"ctrlWheel", [](Selector& s) { turnWheel(s, 1, Qt::ControlModifier); }, 46},
-        StepCase{"ctrlWheelDown", [](Selector& s) { turnWheel(s, -1, Qt::ControlModifier); },
-                 44}),
+        StepCase{"ctrlWheelDown", [](Selector& s) { turnWheel(s, -1, Qt::ControlModifier); }, 44}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An input method's commit goes through the same filter as typed characters;
@@ -207,7 +206,7 @@ struct CommitCase {
 };
 
 TEST_F(SpinEditTest, InputMethodCommitsAreFilteredLikeTypedCharacters) {
-    const CommitCase cases[] = {{"ab", "4"},  {"5", "45"},    {"a5b", "45"},
+    const CommitCase cases[] = {{"ab", "4"},  {"5", "45"},     {"a5b", "45"},
                                 {"５", "45"}, {"－１", "4-1"}, {"画像", "4"}};
     for (const CommitCase& c : cases) {
         SCOPED_TRACE(c.commit);

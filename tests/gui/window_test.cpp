@@ -120,8 +120,8 @@ TEST_F(WindowTest, LabelGrowsToTheRightWithALongerCaption) {
 
 // The label moves left rather than run under the selector.
 TEST_F(WindowTest, LabelShowsItsWholeTextBesideTheSelector) {
-    for (const auto& [count, caption] : {std::pair{0, "画像番号[最大:-001]"},
-                                         std::pair{1200, "画像番号[最大:1199]"}}) {
+    for (const auto& [count, caption] :
+         {std::pair{0, "画像番号[最大:-001]"}, std::pair{1200, "画像番号[最大:1199]"}}) {
         SCOPED_TRACE(caption);
         start(writeArchive("a.chr", picturesArchive(count)));
         QTest::qWait(0);
@@ -184,7 +184,8 @@ TEST_F(WindowTest, KeyboardMenuModeShowsTheSelectedItem) {
 
 QStringList buttonTexts(const QDialog& dialog) {
     QStringList texts;
-    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) texts.append(button->text());
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        texts.append(button->text());
     return texts;
 }
 
