@@ -49,11 +49,17 @@ TileRun::Tile TileRun::operator[](std::size_t index) const {
             std::min<std::size_t>(available, kTilePixelBytes)};
 }
 
-TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::uint64_t skip) {
+bool tileRangeOverflows(const ImageRecord& record) {
+    return record.tileCount != 0 &&
+           std::uint64_t{record.firstTile} + record.tileCount - 1 > UINT32_MAX;
+}
+
+TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::uint64_t skip,
+                    std::uint64_t maxTiles) {
     const std::uint64_t first = record.firstTile;
     const std::uint64_t count = record.tileCount;
-    if (count == 0 || first + count - 1 > UINT32_MAX || skip >= count) return {};
-    const std::uint64_t wanted = std::min(count - skip, kTilesPerRead);
+    if (tileRangeOverflows(record) || skip >= count) return {};
+    const std::uint64_t wanted = std::min(count - skip, maxTiles);
     const std::uint64_t start = tileOffset(first + skip);
     if (start >= archive.size()) return {};
     const std::uint64_t length = std::min(wanted * kTileRecordSize, archive.size() - start);

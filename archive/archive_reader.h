@@ -7,6 +7,7 @@
 #include "byte_source.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
         std::uint16_t y;
         const std::uint8_t* pixels;  // row by row, top row first
         std::size_t pixelCount;      // 256 unless cut by the end of the file
+        // Identical tiles in a row that this one stands for: the tiles inside
+        // a hole of the file are all the same all-zero tile at (0, 0), and a
+        // run of them places exactly what its last one places.
+        std::uint64_t copies = 1;
     };
 
     TileRun() = default;
@@ -67,16 +72,27 @@ private:
 // Tiles read at once: about 1 MiB, whatever a record's count says.
 inline constexpr std::uint64_t kTilesPerRead = 4096;
 
-// Tiles first + skip ... first + count - 1 of record, at most kTilesPerRead of
+// first + count - 1 passes 0xFFFFFFFF: the range is empty.
+bool tileRangeOverflows(const ImageRecord& record);
+
+// Tiles first + skip ... first + count - 1 of record, at most maxTiles of
 // them, in one read. The range is empty when count is 0 or when
 // first + count - 1 passes 0xFFFFFFFF; the run stops at the end of the file.
-TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::uint64_t skip = 0);
+TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::uint64_t skip = 0,
+                    std::uint64_t maxTiles = kTilesPerRead);
+
+// Asked before each stretch of a tile walk; true ends the walk there. An
+// empty one never stops it.
+using StopRequest = std::function<bool()>;
 
 // Calls visit(tile) for every tile of record's range that the file holds, in
-// order, kTilesPerRead at a time: memory stays bounded and a huge count over
-// a small file ends at the end of the file.
+// order, at most kTilesPerRead read at a time: memory stays bounded and a
+// huge count over a small file ends at the end of the file. The tiles inside
+// a hole of the file are visited as one tile with copies set, so a walk costs
+// what the file holds, not its apparent size.
 template <typename Visit>
-void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit);
+void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit,
+                 const StopRequest& stop = {});
 
 }  // namespace vork
 

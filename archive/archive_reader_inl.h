@@ -2,6 +2,7 @@
 
 #include "little_endian.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vork {
@@ -27,12 +28,34 @@ void forEachImageRecord(const ByteSource& archive, Visit&& visit) {
     }
 }
 
+inline constexpr std::array<std::uint8_t, kTilePixelBytes> kZeroTilePixels{};
+
 template <typename Visit>
-void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit) {
-    for (std::uint64_t skip = 0; skip < record.tileCount; skip += kTilesPerRead) {
-        const TileRun run = readTileRun(archive, record, skip);
+void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit,
+                 const StopRequest& stop) {
+    if (tileRangeOverflows(record)) return;
+    std::uint64_t skip = 0;
+    while (skip < record.tileCount && !(stop && stop())) {
+        const std::uint64_t start = tileOffset(std::uint64_t{record.firstTile} + skip);
+        if (start >= archive.size()) return;
+        const ByteSource::Extent extent = archive.extentAt(start);
+        const std::uint64_t left = record.tileCount - skip;
+        const std::uint64_t wholeTilesInExtent = (extent.end - start) / kTileRecordSize;
+        if (extent.hole && wholeTilesInExtent > 0) {
+            const std::uint64_t zeros = std::min(wholeTilesInExtent, left);
+            visit(TileRun::Tile{0, 0, kZeroTilePixels.data(), kTilePixelBytes, zeros});
+            skip += zeros;
+            continue;
+        }
+        // Data reads stop at the next hole, give or take the tile across it.
+        const std::uint64_t wanted =
+            extent.hole ? 1
+                        : std::min(kTilesPerRead,
+                                   (extent.end - start + kTileRecordSize - 1) / kTileRecordSize);
+        const TileRun run = readTileRun(archive, record, skip, wanted);
         for (std::size_t t = 0; t < run.size(); ++t) visit(run[t]);
-        if (run.size() < kTilesPerRead) return;
+        if (run.size() < std::min(wanted, left)) return;
+        skip += run.size();
     }
 }
 

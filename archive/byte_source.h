@@ -15,6 +15,15 @@ public:
     virtual std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const = 0;
 
     virtual std::uint64_t size() const = 0;
+
+    // The stretch that starts at offset (< size()): either data, or a hole of
+    // a sparse file, which reads as zeros without costing a read. end is where
+    // the stretch stops, at most size(). Sources without holes are all data.
+    struct Extent {
+        bool hole = false;
+        std::uint64_t end = 0;
+    };
+    virtual Extent extentAt(std::uint64_t) const { return {false, size()}; }
 };
 
 class MemorySource final : public ByteSource {

@@ -1,5 +1,6 @@
 #include "file_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -16,23 +17,34 @@ namespace {
     throw StreamError(what + " \"" + path + "\": " + std::strerror(error));
 }
 
+[[noreturn]] void closeAndFail(int fd, const std::string& what, const std::string& path,
+                               int error) {
+    ::close(fd);
+    fail(what, path, error);
+}
+
 // Opens path with flags and takes the exclusive lock; returns the descriptor
-// and the file's size.
-std::pair<int, std::uint64_t> openLocked(const std::string& path, int flags, const char* what) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+// and the file's size. Without O_NONBLOCK, opening a FIFO would wait for a
+// writer for ever; the flag does nothing to a regular file.
+std::pair<int, std::uint64_t> openLocked(const std::string& path, int flags, const char* what,
+                                         bool regularOnly) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) fail(what, path, errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) closeAndFail(fd, what, path, errno);
+    if (S_ISDIR(info.st_mode)) closeAndFail(fd, what, path, EISDIR);
+    if (regularOnly && !S_ISREG(info.st_mode)) {
         ::close(fd);
-        fail(what, path, error);
+        throw StreamError(std::string(what) + " \"" + path + "\": not a regular file");
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
-        ::close(fd);
-        fail(what, path, error);
+        closeAndFail(fd, what, path, errno == EWOULDBLOCK ? EBUSY : errno);
     }
     return {fd, static_cast<std::uint64_t>(info.st_size)};
+}
+
+off_t seek(int fd, std::uint64_t offset, int whence) {
+    return ::lseek(fd, static_cast<off_t>(offset), whence);
 }
 
 }  // namespace
@@ -41,12 +53,12 @@ FileStream::FileStream(int fd, std::string path, std::uint64_t size)
     : fd_(fd), path_(std::move(path)), size_(size) {}
 
 FileStream FileStream::openRead(const std::string& path) {
-    const auto [fd, size] = openLocked(path, O_RDONLY, "Cannot open");
+    const auto [fd, size] = openLocked(path, O_RDONLY, "Cannot open", true);
     return FileStream(fd, path, size);
 }
 
 FileStream FileStream::create(const std::string& path) {
-    const auto [fd, size] = openLocked(path, O_WRONLY | O_CREAT, "Cannot create");
+    const auto [fd, size] = openLocked(path, O_WRONLY | O_CREAT, "Cannot create", false);
     // An empty file is left as it is: truncating it anyway would make ext4
     // flush the rewritten file at close.
     struct stat info {};
@@ -85,6 +97,25 @@ std::size_t FileStream::readAt(std::uint64_t offset, std::span<std::uint8_t> dst
         done += static_cast<std::size_t>(got);
     }
     return done;
+}
+
+ByteSource::Extent FileStream::extentAt(std::uint64_t offset) const {
+    const off_t data = seek(fd_, offset, SEEK_DATA);
+    if (data < 0) {
+        // ENXIO: nothing but hole up to the end of the file, unless the file
+        // has shrunk below offset since it was opened, which reads short.
+        struct stat info {};
+        const bool holeToEnd = errno == ENXIO && ::fstat(fd_, &info) == 0 &&
+                               static_cast<std::uint64_t>(info.st_size) > offset;
+        if (!holeToEnd) return {false, size_};
+        return {true, std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), size_)};
+    }
+    if (static_cast<std::uint64_t>(data) > offset) {
+        return {true, std::min<std::uint64_t>(static_cast<std::uint64_t>(data), size_)};
+    }
+    const off_t hole = seek(fd_, offset, SEEK_HOLE);
+    if (hole < 0 || static_cast<std::uint64_t>(hole) <= offset) return {false, size_};
+    return {false, std::min<std::uint64_t>(static_cast<std::uint64_t>(hole), size_)};
 }
 
 void FileStream::write(std::span<const std::uint8_t> bytes) {

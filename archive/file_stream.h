@@ -21,7 +21,8 @@ public:
 
 class FileStream final : public ByteSource {
 public:
-    // Opens an existing file for reading. Throws StreamError.
+    // Opens an existing regular file for reading; anything else (a FIFO, a
+    // device, a directory) is refused at once. Throws StreamError.
     static FileStream openRead(const std::string& path);
 
     // Creates the file, or empties it if it exists, for writing. The file is
@@ -37,6 +38,9 @@ public:
     // Short at the end of the file; errors read as the end. Never throws.
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override;
     std::uint64_t size() const override { return size_; }
+    // Holes as the file system reports them; changes the descriptor's file
+    // position, which reads do not use.
+    Extent extentAt(std::uint64_t offset) const override;
 
     // Writes all of bytes at the current end of what was written so far.
     // Throws StreamError naming the file when the system refuses (disk full).

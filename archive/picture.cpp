@@ -31,12 +31,16 @@ void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
 
 }  // namespace
 
-Picture assemblePicture(const ByteSource& archive, const ImageRecord& record) {
+Picture assemblePicture(const ByteSource& archive, const ImageRecord& record,
+                        const StopRequest& stop) {
     Picture picture;
-    forEachTile(archive, record, [&picture](const TileRun::Tile& tile) {
-        UpdateTileBounds(picture.bounds, tile);
-        placeTile(picture.canvas, tile);
-    });
+    forEachTile(
+        archive, record,
+        [&picture](const TileRun::Tile& tile) {
+            UpdateTileBounds(picture.bounds, tile);
+            placeTile(picture.canvas, tile);
+        },
+        stop);
     return picture;
 }
 

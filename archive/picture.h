@@ -33,7 +33,9 @@ struct Picture {
 
 // Places the tiles of record that the file holds at their absolute
 // positions, later tiles over earlier ones. Pixels that would land outside
-// the canvas are dropped.
-Picture assemblePicture(const ByteSource& archive, const ImageRecord& record);
+// the canvas are dropped. When stop asks for it the walk ends early and the
+// picture is left incomplete.
+Picture assemblePicture(const ByteSource& archive, const ImageRecord& record,
+                        const StopRequest& stop = {});
 
 }  // namespace vork

@@ -5,11 +5,6 @@
 namespace vork {
 namespace {
 
-bool rangeOverflows(const ImageRecord& record) {
-    return record.tileCount != 0 &&
-           std::uint64_t{record.firstTile} + record.tileCount - 1 > UINT32_MAX;
-}
-
 // A cut tile reaches only as far as the rows and columns its pixels fill.
 bool reachesOutsideCanvas(const TileRun::Tile& tile) {
     if (tile.pixelCount == 0) return false;
@@ -23,11 +18,11 @@ bool reachesOutsideCanvas(const TileRun::Tile& tile) {
 
 PictureDamage findPictureDamage(const ByteSource& archive, const ImageRecord& record) {
     PictureDamage damage;
-    damage.rangeOverflows = rangeOverflows(record);
+    damage.rangeOverflows = tileRangeOverflows(record);
     if (damage.rangeOverflows) return damage;
     std::uint64_t wholeTiles = 0;
     forEachTile(archive, record, [&](const TileRun::Tile& tile) {
-        if (tile.pixelCount == kTilePixelBytes) ++wholeTiles;
+        if (tile.pixelCount == kTilePixelBytes) wholeTiles += tile.copies;
         if (reachesOutsideCanvas(tile)) ++damage.tilesOutsideCanvas;
     });
     damage.tilesPastEnd = record.tileCount - wholeTiles;

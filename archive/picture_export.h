@@ -25,7 +25,10 @@ struct RenderedPicture {
 // Reads the palette into palette (bytes the file lacks keep their value),
 // replaces entry 0 with background when given (a TColor), assembles picture
 // number and encodes it when its record carries the marker. Never throws.
+// When stop asks for it the tile walk ends early and the result is
+// incomplete: the caller drops it.
 RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number, ColorTable& palette,
-                              std::optional<std::uint32_t> background);
+                              std::optional<std::uint32_t> background,
+                              const StopRequest& stop = {});
 
 }  // namespace vork
