@@ -7,11 +7,16 @@
 #include "stop_signals.h"
 #include "thumbnail.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include <unistd.h>
 
-int main(int argc, char** argv) {
+namespace {
+
+int runCommand(int argc, char** argv) {
     const auto command =
         vork::parseCommandLine(argc, argv, ::isatty(STDERR_FILENO) == 1, std::cout, std::cerr);
     if (const auto* status = std::get_if<vork::ExitStatus>(&command)) return *status;
@@ -24,3 +29,18 @@ int main(int argc, char** argv) {
     const auto& exportCommand = std::get<vork::ExportCommand>(command);
     return vork::runExport(exportCommand.options, std::cout, std::cerr, vork::installStopSignals());
 }
+
+// What went to stdout must have arrived: a report cut by a full disk or a
+// closed pipe is an error, as in the GNU tools.
+int checkStandardOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const int error = errno != 0 ? errno : EIO;
+    std::cerr << "vork74-extract: Cannot write standard output: " << std::strerror(error) << '\n';
+    return status == 0 ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return checkStandardOutput(runCommand(argc, argv)); }

@@ -2,11 +2,15 @@
 
 #include "file_stream.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,20 +26,39 @@ std::string directoryOf(const std::string& path) {
     return directory.empty() ? std::string(".") : directory.string();
 }
 
-// A hidden name beside path that no other writer uses: the process id and a
-// counter. Callers create it exclusively, so nothing already there is ever
-// followed or overwritten.
-std::string temporaryNameFor(const std::string& path) {
+constexpr const char* kTemporarySuffix = ".part";
+
+// A hidden name beside path that no other writer uses: ".NAME.PID.N.part",
+// with the process id and a counter. Shortened, NAME is cut so that the
+// hidden name is no longer than the final one and fits wherever that fits.
+// Callers create it exclusively, so nothing already there is ever followed or
+// overwritten.
+std::string temporaryNameFor(const std::string& path, bool shortened) {
     static std::atomic<std::uint64_t> counter{0};
     const std::filesystem::path target(path);
-    std::string name = ".";
-    name += target.filename().string();
-    name += '.';
-    name += std::to_string(::getpid());
-    name += '.';
-    name += std::to_string(counter++);
-    name += ".part";
-    return (target.parent_path() / name).string();
+    const std::string finalName = target.filename().string();
+    const std::string tail = "." + std::to_string(::getpid()) + "." + std::to_string(counter++) +
+                             kTemporarySuffix;
+    const std::size_t kept =
+        shortened ? finalName.size() - std::min(finalName.size(), tail.size() + 1) : finalName.size();
+    return (target.parent_path() / ("." + finalName.substr(0, kept) + tail)).string();
+}
+
+// Calls create(name) with fresh temporary names for path until it succeeds
+// or fails for another reason than the name: taken, or too long (then the
+// shortened names are tried). Returns the last name and create's error.
+std::pair<std::string, int> createTemporary(const std::string& path,
+                                            const std::function<int(const std::string&)>& create) {
+    bool shortened = false;
+    for (;;) {
+        const std::string name = temporaryNameFor(path, shortened);
+        const int error = create(name);
+        if (error == ENAMETOOLONG && !shortened) {
+            shortened = true;
+        } else if (error != EEXIST) {
+            return {name, error};
+        }
+    }
 }
 
 // 0 when all bytes are written, else the error.
@@ -70,12 +93,10 @@ int linkUnnamed(int fd, const std::string& name) {
 void linkIntoPlace(int fd, const std::string& path) {
     int error = linkUnnamed(fd, path);
     if (error == EEXIST) {
-        std::string temporary;
-        do {
-            temporary = temporaryNameFor(path);
-            error = linkUnnamed(fd, temporary);
-        } while (error == EEXIST);
-        if (error == 0) return renameIntoPlace(temporary, path);
+        const auto [temporary, linkError] =
+            createTemporary(path, [fd](const std::string& name) { return linkUnnamed(fd, name); });
+        if (linkError == 0) return renameIntoPlace(temporary, path);
+        error = linkError;
     }
     if (error != 0) fail("Cannot write", path, error);
 }
@@ -95,9 +116,43 @@ private:
     int fd_;
 };
 
+bool isNumber(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+}
+
+// The process id in a temporary name made for a final name that starts with
+// namePrefix (or, shortened, a part of it); 0 for any other name.
+pid_t temporaryOwner(std::string_view name, std::string_view namePrefix) {
+    if (!name.starts_with('.') || !name.ends_with(kTemporarySuffix)) return 0;
+    name.remove_prefix(1);
+    name.remove_suffix(std::string_view(kTemporarySuffix).size());
+    const std::size_t counterDot = name.rfind('.');
+    if (counterDot == std::string_view::npos || !isNumber(name.substr(counterDot + 1))) return 0;
+    const std::size_t pidDot = name.rfind('.', counterDot - 1);
+    if (pidDot == std::string_view::npos || counterDot == 0) return 0;
+    const std::string_view pid = name.substr(pidDot + 1, counterDot - pidDot - 1);
+    const std::string_view finalName = name.substr(0, pidDot);
+    if (!isNumber(pid) || pid.size() > 9) return 0;
+    if (!finalName.starts_with(namePrefix) && !namePrefix.starts_with(finalName)) return 0;
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+bool processEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
 bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR; }
 
 }  // namespace
+
+void removeLeftoverTemporaries(const std::string& directory, const std::string& namePrefix) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const pid_t owner = temporaryOwner(entry->path().filename().string(), namePrefix);
+        if (owner > 0 && processEnded(owner)) ::unlink(entry->path().c_str());
+    }
+}
 
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const std::function<bool()>& abandon) {
@@ -117,13 +172,12 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
 bool writeFileThroughTemporaryName(const std::string& path, std::span<const std::uint8_t> bytes,
                                    const std::function<bool()>& abandon) {
-    std::string temporary;
     int fd = -1;
-    do {
-        temporary = temporaryNameFor(path);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0) fail("Cannot create", path, errno);
+    const auto [temporary, openError] = createTemporary(path, [&fd](const std::string& name) {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd < 0 ? errno : 0;
+    });
+    if (fd < 0) fail("Cannot create", path, openError);
     int error = writeAll(fd, bytes);
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0 || abandon()) {

@@ -20,6 +20,11 @@ namespace vork {
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const std::function<bool()>& abandon);
 
+// Removes the hidden temporary files in directory that processes which no
+// longer run left behind (killed between writing and renaming), for final
+// names that start with namePrefix. Files it cannot remove stay.
+void removeLeftoverTemporaries(const std::string& directory, const std::string& namePrefix);
+
 // The same through a temporary name only, as on file systems without unnamed
 // files.
 bool writeFileThroughTemporaryName(const std::string& path, std::span<const std::uint8_t> bytes,

@@ -18,13 +18,11 @@ bool fileExists(const std::string& path) {
 }  // namespace
 
 ExportJob::ExportJob(const ByteSource& archive, const ExportOptions& options,
-                     const PictureSelection& selection, const std::atomic<int>& stopSignal,
-                     ProgressDisplay& display)
+                     const PictureSelection& selection, const std::atomic<int>& stopSignal)
     : archive_(archive),
       options_(options),
       selection_(selection),
       stopSignal_(stopSignal),
-      display_(display),
       output_(options),
       tileCount_(readTileCount(archive).value_or(0)),
       next_(selection.first) {}
@@ -47,8 +45,7 @@ ExportCounts ExportJob::counts() const {
 void ExportJob::visit(std::uint32_t number) {
     if (!readImageRecord(archive_, tileCount_, number).holdsPicture()) {
         if (!selection_.reportNumbersWithoutPicture) return;
-        display_.message("vork74-extract: warning: picture " + std::to_string(number) + " of \"" +
-                         options_.archive + "\" holds no picture; nothing written");
+        numbersWithoutPicture_.add(number);
         ++handled_;
         return;
     }
@@ -63,11 +60,14 @@ void ExportJob::visit(std::uint32_t number) {
 
 void ExportJob::writePicture(std::uint32_t number, const std::string& path) {
     ColorTable palette{};  // as in a fresh process: nothing left from earlier pictures
-    RenderedPicture rendered = renderPicture(archive_, number, palette, options_.background);
-    if (!rendered.bmp)
-        return;  // the file changed under its advisory lock since the record was read
+    const auto stop = [this] { return shouldStop(); };
+    RenderedPicture rendered =
+        renderPicture(archive_, number, palette, options_.background, stop);
+    // No marker: the file changed under its advisory lock since the record
+    // was read. A stop request leaves the picture incomplete.
+    if (!rendered.bmp || stop()) return;
     const std::vector<std::uint8_t> bytes = output_.encode(rendered, palette);
-    if (writeFileAtomically(path, bytes, [this] { return shouldStop(); })) {
+    if (writeFileAtomically(path, bytes, stop)) {
         ++written_;
         bytes_ += bytes.size();
     }

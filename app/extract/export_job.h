@@ -6,16 +6,17 @@
 
 #include "archive_reader.h"
 #include "byte_source.h"
+#include "number_runs.h"
 #include "options.h"
 #include "picture_output.h"
 #include "picture_selection.h"
-#include "progress_display.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vork {
 
@@ -30,8 +31,7 @@ class ExportJob {
 public:
     // stopSignal turns non-zero when the user asks the export to stop.
     ExportJob(const ByteSource& archive, const ExportOptions& options,
-              const PictureSelection& selection, const std::atomic<int>& stopSignal,
-              ProgressDisplay& display);
+              const PictureSelection& selection, const std::atomic<int>& stopSignal);
 
     // One worker's loop: takes numbers until none is left, an error occurred
     // or a stop signal came. A picture is either wholly in place or not
@@ -39,6 +39,8 @@ public:
     void work();
 
     ExportCounts counts() const;
+    // Numbers visited whose records hold no picture, when they are reported.
+    std::vector<NumberRange> numbersWithoutPicture() const { return numbersWithoutPicture_.runs(); }
     // The first error's message, naming the file; read once the workers ended.
     const std::optional<std::string>& error() const { return error_; }
 
@@ -52,7 +54,6 @@ private:
     const ExportOptions& options_;
     const PictureSelection& selection_;
     const std::atomic<int>& stopSignal_;
-    ProgressDisplay& display_;
     const PictureOutput output_;
     const std::uint32_t tileCount_;
 
@@ -61,6 +62,7 @@ private:
     std::atomic<std::uint64_t> written_{0};
     std::atomic<std::uint64_t> skipped_{0};
     std::atomic<std::uint64_t> bytes_{0};
+    NumberRuns numbersWithoutPicture_;
     std::atomic<bool> failed_{false};
     std::mutex errorMutex_;
     std::optional<std::string> error_;

@@ -2,7 +2,8 @@
 
 #include "export_job.h"
 #include "file_stream.h"
-#include "mapped_file.h"
+#include "atomic_file.h"
+#include "picture_output.h"
 #include "picture_selection.h"
 #include "progress_display.h"
 
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <system_error>
 #include <mutex>
 #include <ostream>
 #include <thread>
@@ -32,21 +34,47 @@ std::string pastEndWarning(const ExportOptions& options, const NumberRange& numb
            "\" lie past the end of the file and hold no picture; nothing written";
 }
 
-// Runs jobs workers on job and redraws the progress line until they end.
+std::string numbersWithoutPictureWarning(const ExportOptions& options, const NumberRange& run) {
+    const std::string archive = " of \"" + options.archive + "\" ";
+    if (run.first == run.last) {
+        return "vork74-extract: warning: picture " + std::to_string(run.first) + archive +
+               "holds no picture; nothing written";
+    }
+    return "vork74-extract: warning: pictures " + std::to_string(run.first) + "-" +
+           std::to_string(run.last) + archive + "hold no picture; nothing written";
+}
+
+std::string workersWarning(unsigned started, unsigned jobs, const std::system_error& error) {
+    return "vork74-extract: warning: " + std::to_string(started) + " of " + std::to_string(jobs) +
+           " workers started (" + error.code().message() + "); going on with " +
+           (started == 0 ? std::string("the main thread alone") : std::to_string(started));
+}
+
+// Runs up to jobs workers on job and redraws the progress line until they
+// end. Workers the system refuses to start are warned about; when none
+// starts, the calling thread does the work.
 void runWorkers(ExportJob& job, unsigned jobs, ProgressDisplay& display, std::uint64_t total,
                 Clock::time_point start) {
     std::mutex mutex;
     std::condition_variable ended;
-    unsigned running = jobs;
+    unsigned running = 0;
     std::vector<std::jthread> workers;
     for (unsigned i = 0; i < jobs; ++i) {
-        workers.emplace_back([&] {
-            job.work();
+        try {
             const std::lock_guard lock(mutex);
-            --running;
-            ended.notify_all();
-        });
+            workers.emplace_back([&] {
+                job.work();
+                const std::lock_guard done(mutex);
+                --running;
+                ended.notify_all();
+            });
+            ++running;
+        } catch (const std::system_error& error) {
+            display.message(workersWarning(i, jobs, error));
+            break;
+        }
     }
+    if (workers.empty()) return job.work();
     std::unique_lock lock(mutex);
     display.update(0, total, 0);
     while (!ended.wait_for(lock, kProgressInterval, [&] { return running == 0; })) {
@@ -89,13 +117,21 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     const Clock::time_point start = Clock::now();
     ProgressDisplay display(err, options.progress);
     try {
-        const MappedFile archive = MappedFile::openRead(options.archive);
+        // Positional reads, not a mapping: a file that another program
+        // shrinks under the advisory lock then reads short instead of
+        // faulting.
+        const FileStream archive = FileStream::openRead(options.archive);
         const PictureSelection selection = selectPictures(archive, options);
         if (selection.pastEndOfFile) {
             display.message(pastEndWarning(options, *selection.pastEndOfFile));
         }
-        ExportJob job(archive, options, selection, stopSignal, display);
+        const PictureOutput output(options);
+        removeLeftoverTemporaries(output.directory(), output.namePrefix());
+        ExportJob job(archive, options, selection, stopSignal);
         runWorkers(job, options.jobs, display, selection.expected, start);
+        for (const NumberRange& run : job.numbersWithoutPicture()) {
+            display.message(numbersWithoutPictureWarning(options, run));
+        }
         return finish(job, stopSignal, start, out, err);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';

@@ -1,7 +1,7 @@
 #include "info_report.h"
 
 #include "archive_reader.h"
-#include "mapped_file.h"
+#include "file_stream.h"
 #include "picture.h"
 #include "picture_damage.h"
 #include "save_name.h"
@@ -104,7 +104,7 @@ void printReport(std::ostream& out, const ByteSource& archive, bool json) {
 
 int runInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        const MappedFile archive = MappedFile::openRead(options.archive);
+        const FileStream archive = FileStream::openRead(options.archive);
         printReport(out, archive, options.json);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';

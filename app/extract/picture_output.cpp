@@ -34,4 +34,13 @@ std::vector<std::uint8_t> PictureOutput::encode(RenderedPicture& rendered,
     return std::move(*rendered.bmp);
 }
 
+std::string PictureOutput::directory() const {
+    const std::filesystem::path parent = std::filesystem::path(archiveName_).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string PictureOutput::namePrefix() const {
+    return std::filesystem::path(removeExtension(archiveName_)).filename().string() + "_";
+}
+
 }  // namespace vork

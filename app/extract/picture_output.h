@@ -22,6 +22,11 @@ public:
     // rendering produced, or the same pixels and palette as PNG.
     std::vector<std::uint8_t> encode(RenderedPicture& rendered, const ColorTable& palette) const;
 
+    // The directory the pictures go to, and what their names start with
+    // ("chara_").
+    std::string directory() const;
+    std::string namePrefix() const;
+
 private:
     std::string archiveName_;  // DIR/chara.chr
     PictureFormat format_;

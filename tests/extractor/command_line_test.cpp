@@ -169,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileErrorCase{"UnwritableDirectory",
                       writeProtectDirectory,
                       {"export", "ARCHIVE", "-o", "OUT", "-j", "1"},
-                      {.fileSizeLimit = std::nullopt, .dropRoot = true}}),
+                      {.fileSizeLimit = std::nullopt,
+                       .dropRoot = true,
+                       .processLimit = std::nullopt,
+                       .standardOutput = std::nullopt}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file size limit makes the second demo picture (38906 bytes) fail part-way
@@ -181,7 +184,10 @@ TEST_P(FailingWriteTest, LeavesNoPartialPictureAndNoTemporaryFileAndKeepsTheOldF
     writeFile(secondPicture, {'o', 'l', 'd'});
     const Outcome outcome =
         runExtract({"export", archive, "-o", out, "-j", std::to_string(GetParam())},
-                   {.fileSizeLimit = 20000, .dropRoot = false});
+                   {.fileSizeLimit = 20000,
+                    .dropRoot = false,
+                    .processLimit = std::nullopt,
+                    .standardOutput = std::nullopt});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               "vork74-extract: Cannot write \"" + secondPicture + "\": File too large\n");

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,9 +16,31 @@ namespace vork::testing {
 namespace {
 
 constexpr uid_t kNobody = 65534;
+constexpr uid_t kUserWithoutProcesses = 54321;
 
-std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
-    arguments.insert(arguments.begin(), VORK_EXTRACT_PROGRAM);
+// A copy of the exporter that every user may run: the build tree may lie
+// where another user cannot enter (root's home, a private temporary folder).
+const std::string& programForEveryUser() {
+    static const ScratchDir dir;
+    static const std::string copy = [] {
+        const std::string path = dir.path("vork74-extract");
+        std::filesystem::copy_file(VORK_EXTRACT_PROGRAM, path);
+        std::filesystem::permissions(dir.path(""), std::filesystem::perms::all &
+                                                      ~std::filesystem::perms::group_write &
+                                                      ~std::filesystem::perms::others_write);
+        return path;
+    }();
+    return copy;
+}
+
+bool runsAsOtherUser(const ChildSettings& settings) {
+    return ::geteuid() == 0 && (settings.dropRoot || settings.processLimit);
+}
+
+std::vector<char*> argumentVector(std::vector<std::string>& arguments,
+                                  const ChildSettings& settings = {}) {
+    arguments.insert(arguments.begin(),
+                     runsAsOtherUser(settings) ? programForEveryUser() : VORK_EXTRACT_PROGRAM);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -32,7 +56,9 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void becomeExporter(char** argv, const char* outPath, const char* errPath,
                                  const ChildSettings& settings) {
-    const int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = settings.standardOutput
+                        ? ::open(settings.standardOutput->c_str(), O_WRONLY)
+                        : ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) {
         ::_exit(127);
@@ -43,8 +69,14 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
         ::signal(SIGXFSZ, SIG_IGN);
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
-    if (settings.dropRoot && ::geteuid() == 0 &&
-        (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+    if (settings.processLimit) {
+        const rlimit limit{static_cast<rlim_t>(*settings.processLimit),
+                           static_cast<rlim_t>(*settings.processLimit)};
+        if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(127);
+    }
+    const uid_t user = settings.processLimit ? kUserWithoutProcesses : kNobody;
+    if (runsAsOtherUser(settings) &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) {
         ::_exit(127);
     }
     ::execv(argv[0], argv);
@@ -55,7 +87,7 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
 
 Child::Child(const std::vector<std::string>& arguments, const ChildSettings& settings) {
     std::vector<std::string> words = arguments;
-    std::vector<char*> argv = argumentVector(words);
+    std::vector<char*> argv = argumentVector(words, settings);
     const std::string outPath = logs_.path("out");
     const std::string errPath = logs_.path("err");
     pid_ = ::fork();

@@ -24,6 +24,12 @@ struct ChildSettings {
     // Run as the unprivileged user "nobody" when the tests run as root, so
     // that file permissions apply.
     bool dropRoot = false;
+    // RLIMIT_NPROC for the child, which then runs as a user id that owns no
+    // other process, so that the limit counts the child's threads alone.
+    // Needs root.
+    std::optional<long> processLimit;
+    // A file to take as stdout in place of the captured one (/dev/full).
+    std::optional<std::string> standardOutput;
 };
 
 class Child {
