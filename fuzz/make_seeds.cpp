@@ -1,5 +1,6 @@
-// Writes a seed corpus for fuzz_export into the directory given: the demo
-// archive and damaged variants of it, each prefixed with a picture number.
+// Writes a seed corpus into the directory given: the demo archive and damaged
+// variants of it, each prefixed with a picture number for fuzz_export, or as
+// they are with --archives (fuzz_extract_file).
 
 #include "demo_archive.h"
 #include "little_endian.h"
@@ -10,10 +11,12 @@
 
 namespace {
 
+bool numbered = true;
+
 void writeSeed(const std::string& directory, const std::string& name, std::uint32_t number,
                std::vector<std::uint8_t> archive) {
-    std::vector<std::uint8_t> seed(4);
-    vork::writeU32Le(seed.data(), number);
+    std::vector<std::uint8_t> seed(numbered ? 4 : 0);
+    if (numbered) vork::writeU32Le(seed.data(), number);
     seed.insert(seed.end(), archive.begin(), archive.end());
     vork::writeFile(directory + "/" + name, seed);
 }
@@ -21,8 +24,9 @@ void writeSeed(const std::string& directory, const std::string& name, std::uint3
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_seeds DIRECTORY\n";
+    numbered = !(argc == 3 && std::string(argv[2]) == "--archives");
+    if (argc != 2 && numbered) {
+        std::cerr << "usage: make_seeds DIRECTORY [--archives]\n";
         return 2;
     }
     try {

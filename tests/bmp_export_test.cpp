@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vork {
 namespace {
 
@@ -91,6 +93,29 @@ TEST(AssemblePicture, LaterTilesOverwriteEarlierOnes) {
     EXPECT_EQ(pixelAt(bmp, 4, 4), 7);
     EXPECT_EQ(pixelAt(bmp, 19, 19), 7);
     EXPECT_EQ(pixelAt(bmp, 20, 20), 6);
+}
+
+// Index 0 is a colour like any other when placing: it is not see-through.
+TEST(AssemblePicture, ALaterTilesIndexZeroOverwritesAnEarlierTile) {
+    ArchiveContents contents;
+    contents.addPicture({solidTile(0, 0, 5), countingTile(0, 0, 0)});
+    const auto bmp = render(contents);
+
+    EXPECT_EQ(pixelAt(bmp, 0, 0), 0);
+    EXPECT_EQ(pixelAt(bmp, 1, 0), 1);
+    EXPECT_EQ(pixelAt(bmp, 0, 1), 16);
+}
+
+// The tiles from 2 on are in the file: only the rule keeps them off.
+TEST(AssemblePicture, ARangePassingTileFFFFFFFFIsEmptyThoughItsTilesAreInTheFile) {
+    ArchiveContents contents;
+    contents.tiles = {solidTile(0, 0, 1), solidTile(0, 0, 2), solidTile(16, 16, 3),
+                      solidTile(32, 0, 4)};
+    contents.images = {{2, 0xFFFFFFFF, ImageMarker}};
+    const auto bmp = render(contents);
+
+    ASSERT_EQ(bmp.size(), 1078u + 20 * 17);
+    EXPECT_EQ(std::count(bmp.begin() + 1078, bmp.end(), 0), 20 * 17);
 }
 
 TEST(AssemblePicture, TilesBeyondTheCanvasAreClipped) {

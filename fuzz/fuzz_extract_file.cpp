@@ -1,0 +1,59 @@
+// Arbitrary bytes as an archive file, through the exporter's own path: the
+// bytes are written to a file, which `info --json` and `export --hidden`
+// (PNG with a background on odd first bytes) then open, read and export.
+// Neither may crash, read outside its buffers or fail for any reason other
+// than a file it cannot write.
+
+#include "export_run.h"
+#include "info_report.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+struct Workspace {
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("vork-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::path archive = root / "fuzz.chr";
+    std::filesystem::path out = root / "out";
+
+    Workspace() { std::filesystem::create_directories(out); }
+    ~Workspace() { std::filesystem::remove_all(root); }
+};
+
+void writeArchive(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Workspace workspace;
+    writeArchive(workspace.archive, data, size);
+    std::ostringstream out;
+    std::ostringstream err;
+
+    if (vork::runInfo({workspace.archive.string(), true}, out, err) != 0) std::abort();
+
+    vork::ExportOptions options;
+    options.archive = workspace.archive.string();
+    options.outputDirectory = workspace.out.string();
+    options.hidden = true;
+    if (size > 0 && data[0] % 2 == 1) {
+        options.format = vork::PictureFormat::Png;
+        options.background = 0x00123456;
+    }
+    const std::atomic<int> noStop{0};
+    if (vork::runExport(options, out, err, noStop) != 0) std::abort();
+    for (const auto& entry : std::filesystem::directory_iterator(workspace.out)) {
+        std::filesystem::remove(entry.path());
+    }
+    return 0;
+}
