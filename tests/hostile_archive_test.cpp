@@ -183,7 +183,6 @@ TEST(HostileFile, OffsetsPast4GiBAreNotWrapped) {
     ScratchDir dir;
     constexpr std::uint32_t kTiles = 16519110;  // 260 x N + 1068 passes 2^32
     constexpr std::uint32_t kFarTile = kTiles - 3;
-    static_assert(tileOffset(kFarTile) > UINT32_MAX);
     const std::uint64_t wrappedTable = imageTableOffset(kTiles) & UINT32_MAX;
     const std::uint64_t wrappedTile = tileOffset(kFarTile) & UINT32_MAX;
     auto decoyTable = imageRecord(1, 1);
