@@ -115,10 +115,14 @@ TEST(ReadTileRun, AHugeCountStopsAtTheEndOfTheFile) {
     const auto bytes = encodeArchive(contents);
     const TileRun run = readTileRun(MemorySource(bytes), {0, 0xFFFFFFFF, ImageMarker});
 
-    // Both tiles, then the palette read as tiles; nothing beyond the file.
-    ASSERT_EQ(run.size(), (bytes.size() - kHeaderSize + kTileRecordSize - 4) / kTileRecordSize);
+    // 1588 bytes: both tiles, then the palette read as tiles 2 to 5, the last
+    // of them (1344 to 1603) cut after 1588 - 1348 = 240 pixels.
+    ASSERT_EQ(bytes.size(), 1588u);
+    ASSERT_EQ(run.size(), 6u);
     EXPECT_EQ(run[1].x, 5);
     EXPECT_EQ(run[1].y, 6);
+    EXPECT_EQ(run[4].pixelCount, 256u);
+    EXPECT_EQ(run[5].pixelCount, 240u);
 }
 
 TEST(ReadTileRun, TilesCutByTheEndOfTheFile) {

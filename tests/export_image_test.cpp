@@ -1,5 +1,6 @@
 #include "archive_fixtures.h"
 #include "export_image.h"
+#include "golden_picture.h"
 #include "file_stream.h"
 #include "little_endian.h"
 #include "picture_export.h"
@@ -35,19 +36,24 @@ protected:
     ArchiveContents contents;
 };
 
-TEST_F(ExportImageToBmpTest, WritesThePictureAndSetsTheBounds) {
-    const std::string target = dir.path("out.bmp");
-    ExportImageToBmp(target, 0);
-
-    const auto archive = encodeArchive(contents);
-    ColorTable palette{};
-    const auto expected = renderPicture(MemorySource(archive), 0, palette, std::nullopt).bmp;
-    EXPECT_EQ(readBytes(target), expected.value());
+// The picture's bytes are checked against the golden one below; here what
+// the export leaves in the globals and the window.
+TEST_F(ExportImageToBmpTest, SetsTheBoundsThePaletteAndTheCaption) {
+    ExportImageToBmp(dir.path("out.bmp"), 0);
     EXPECT_EQ(MaxX, 40);
     EXPECT_EQ(MaxY, 32);
     EXPECT_EQ(Palette, contents.palette);
     EXPECT_EQ(window.captions, busyThenTitle);
     EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(ExportImageToBmpTest, WritesTheGoldenPictureByteForByte) {
+    ArchivePath = dir.write("golden.chr", testing::goldenArchive());
+    const std::string target = dir.path("out.bmp");
+    ExportImageToBmp(target, 0);
+    EXPECT_EQ(readBytes(target), testing::goldenBmp());
+    EXPECT_EQ(MaxX, 0);
+    EXPECT_EQ(MaxY, 0);
 }
 
 TEST_F(ExportImageToBmpTest, ARecordWithoutThePictureLeavesAnEmptyFileAndTellsTheUserOnce) {

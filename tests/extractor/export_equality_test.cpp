@@ -2,6 +2,7 @@
 // number in a fresh process, whatever the number of workers.
 
 #include "extract_fixtures.h"
+#include "golden_picture.h"
 #include "save_name.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,21 @@ TEST_P(ExportEqualityTest, EveryWorkerCountWritesExactlyWhatExportImageToBmpWrit
 
 INSTANTIATE_TEST_SUITE_P(Archives, ExportEqualityTest, ::testing::ValuesIn(equalityCases()),
                          caseName);
+
+// Against bytes written out by hand, so a fault the exporter shares with
+// ExportImageToBmp shows too.
+TEST(ExportGoldenTest, WritesTheGoldenPictureByteForByteAndNothingForTheEmptyRecord) {
+    ScratchDir dir;
+    ExportOptions options;
+    options.archive = dir.write("golden.chr", testing::goldenArchive());
+    options.outputDirectory = dir.path("out");
+    options.numbers = NumberRange{0, 1};
+    std::filesystem::create_directory(options.outputDirectory);
+    ASSERT_EQ(testing::exportInProcess(options), 0);
+    EXPECT_EQ(testing::filesIn(options.outputDirectory),
+              (std::map<std::string, std::vector<std::uint8_t>>{
+                  {"golden_0000.bmp", testing::goldenBmp()}}));
+}
 
 }  // namespace
 }  // namespace vork
