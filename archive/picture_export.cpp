@@ -5,8 +5,7 @@
 namespace vork {
 
 RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number, ColorTable& palette,
-                              std::optional<std::uint32_t> background,
-                              const StopRequest& stop) {
+                              std::optional<std::uint32_t> background, const StopRequest& stop) {
     const std::uint32_t tileCount = readTileCount(archive).value_or(0);
     readPalette(archive, tileCount, palette);
     if (background) palette[0] = colorToRgbQuad(*background);

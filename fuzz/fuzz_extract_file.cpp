@@ -18,8 +18,8 @@
 namespace {
 
 struct Workspace {
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("vork-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("vork-fuzz-" + std::to_string(::getpid()));
     std::filesystem::path archive = root / "fuzz.chr";
     std::filesystem::path out = root / "out";
 

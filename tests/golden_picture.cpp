@@ -46,7 +46,7 @@ std::vector<std::uint8_t> goldenBmp() {
         + std::string(252 * 8, '0');                     // palette 4 to 255
     // Rows bottom-up, 17 pixels and 3 bytes of padding each.
     const std::string zeros16(32, '0');
-    hex += "00" + zeros16 + "000000";                            // row 16: below the tile
+    hex += "00" + zeros16 + "000000";                             // row 16: below the tile
     hex += "02" + std::string(28, '0') + "03" + "00" + "000000";  // row 15
     for (int row = 14; row >= 1; --row) hex += "02" + zeros16 + "000000";
     std::string top;

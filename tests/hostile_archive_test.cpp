@@ -127,12 +127,12 @@ TEST(HostileFile, TilesInAHoleCostNothingAndPlaceWhatTheLastOfThemPlaces) {
     ScratchDir dir;
     constexpr std::uint32_t kHoleTiles = 1 << 20;
     constexpr std::uint32_t kTiles = kHoleTiles + 2;
-    const std::string path = writeSparseFile(
-        dir.path("sparse.chr"), imageTableOffset(kTiles) + kImageRecordSize,
-        {{0, tileCountHeader(kTiles)},
-         {tileOffset(0), tileRecord(countingTile(0, 0))},
-         {tileOffset(kTiles - 1), tileRecord(solidTile(32, 0, 9))},
-         {imageTableOffset(kTiles), imageRecord(0, kTiles)}});
+    const std::string path =
+        writeSparseFile(dir.path("sparse.chr"), imageTableOffset(kTiles) + kImageRecordSize,
+                        {{0, tileCountHeader(kTiles)},
+                         {tileOffset(0), tileRecord(countingTile(0, 0))},
+                         {tileOffset(kTiles - 1), tileRecord(solidTile(32, 0, 9))},
+                         {imageTableOffset(kTiles), imageRecord(0, kTiles)}});
     const FileStream file = FileStream::openRead(path);
     const CountingSource counting(file);
 
@@ -188,13 +188,13 @@ TEST(HostileFile, OffsetsPast4GiBAreNotWrapped) {
     auto decoyTable = imageRecord(1, 1);
     const auto second = imageRecord(1, 1);
     decoyTable.insert(decoyTable.end(), second.begin(), second.end());
-    const std::string path = writeSparseFile(
-        dir.path("far.chr"), imageTableOffset(kTiles) + 2 * kImageRecordSize,
-        {{0, tileCountHeader(kTiles)},
-         {wrappedTile, tileRecord(solidTile(64, 64, 7))},
-         {wrappedTable, decoyTable},
-         {tileOffset(kFarTile), tileRecord(countingTile(16, 0))},
-         {imageTableOffset(kTiles), imageRecord(kFarTile, 1)}});
+    const std::string path =
+        writeSparseFile(dir.path("far.chr"), imageTableOffset(kTiles) + 2 * kImageRecordSize,
+                        {{0, tileCountHeader(kTiles)},
+                         {wrappedTile, tileRecord(solidTile(64, 64, 7))},
+                         {wrappedTable, decoyTable},
+                         {tileOffset(kFarTile), tileRecord(countingTile(16, 0))},
+                         {imageTableOffset(kTiles), imageRecord(kFarTile, 1)}});
     const FileStream file = FileStream::openRead(path);
 
     EXPECT_EQ(countImages(file), 1);

@@ -37,10 +37,11 @@ std::string temporaryNameFor(const std::string& path, bool shortened) {
     static std::atomic<std::uint64_t> counter{0};
     const std::filesystem::path target(path);
     const std::string finalName = target.filename().string();
-    const std::string tail = "." + std::to_string(::getpid()) + "." + std::to_string(counter++) +
-                             kTemporarySuffix;
-    const std::size_t kept =
-        shortened ? finalName.size() - std::min(finalName.size(), tail.size() + 1) : finalName.size();
+    const std::string tail =
+        "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + kTemporarySuffix;
+    const std::size_t kept = shortened
+                                 ? finalName.size() - std::min(finalName.size(), tail.size() + 1)
+                                 : finalName.size();
     return (target.parent_path() / ("." + finalName.substr(0, kept) + tail)).string();
 }
 
@@ -117,9 +118,8 @@ private:
 };
 
 bool isNumber(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The process id in a temporary name made for a final name that starts with

@@ -61,8 +61,7 @@ void ExportJob::visit(std::uint32_t number) {
 void ExportJob::writePicture(std::uint32_t number, const std::string& path) {
     ColorTable palette{};  // as in a fresh process: nothing left from earlier pictures
     const auto stop = [this] { return shouldStop(); };
-    RenderedPicture rendered =
-        renderPicture(archive_, number, palette, options_.background, stop);
+    RenderedPicture rendered = renderPicture(archive_, number, palette, options_.background, stop);
     // No marker: the file changed under its advisory lock since the record
     // was read. A stop request leaves the picture incomplete.
     if (!rendered.bmp || stop()) return;

@@ -59,9 +59,9 @@ TEST_F(HostileFileTest, AnArchiveThatIsNoRegularFileIsRefusedAtOnce) {
 }
 
 TEST_F(HostileFileTest, AStdoutThatCannotBeWrittenIsAnError) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"info", archive}, {"info", archive, "--json"},
-          {"export", archive, "-o", out}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"info", archive},
+                                                      {"info", archive, "--json"},
+                                                      {"export", archive, "-o", out}}) {
         testing::ChildSettings settings;
         settings.standardOutput = "/dev/full";
         const Outcome outcome = runExtract(arguments, settings);
@@ -99,10 +99,11 @@ TEST_F(HostileFileTest, RunsOfNumbersWithoutPictureAreReportedAsRanges) {
     const std::string of = " of \"" + archive + "\" ";
     EXPECT_EQ(outcome.err, "vork74-extract: warning: pictures 8-2147483647" + of +
                                "lie past the end of the file and hold no picture; nothing written\n"
-                               "vork74-extract: warning: pictures 1-4" + of +
+                               "vork74-extract: warning: pictures 1-4" +
+                               of +
                                "hold no picture; nothing written\n"
-                               "vork74-extract: warning: picture 6" + of +
-                               "holds no picture; nothing written\n");
+                               "vork74-extract: warning: picture 6" +
+                               of + "holds no picture; nothing written\n");
     EXPECT_EQ(namesIn(out),
               (std::vector<std::string>{"pics_0000.bmp", "pics_0005.bmp", "pics_0007.bmp"}));
 }
@@ -139,8 +140,8 @@ TEST_F(HostileFileTest, TemporaryFilesOfEndedProcessesAreRemoved) {
     const std::string gone = std::to_string(ended);
     for (const std::string& name : std::vector<std::string>{
              ".pics_0003.bmp." + gone + ".0.part", ".pics_00." + gone + ".12.part",
-          ".pics_0003.bmp." + self + ".0.part", ".other_0001.bmp." + gone + ".0.part",
-          "notes.part"}) {
+             ".pics_0003.bmp." + self + ".0.part", ".other_0001.bmp." + gone + ".0.part",
+             "notes.part"}) {
         writeFile(out + "/" + name, {'x'});
     }
     const Outcome outcome = runExtract({"export", archive, "-o", out, "--numbers", "0"});

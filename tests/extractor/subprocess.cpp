@@ -26,8 +26,8 @@ const std::string& programForEveryUser() {
         const std::string path = dir.path("vork74-extract");
         std::filesystem::copy_file(VORK_EXTRACT_PROGRAM, path);
         std::filesystem::permissions(dir.path(""), std::filesystem::perms::all &
-                                                      ~std::filesystem::perms::group_write &
-                                                      ~std::filesystem::perms::others_write);
+                                                       ~std::filesystem::perms::group_write &
+                                                       ~std::filesystem::perms::others_write);
         return path;
     }();
     return copy;
@@ -56,9 +56,8 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void becomeExporter(char** argv, const char* outPath, const char* errPath,
                                  const ChildSettings& settings) {
-    const int out = settings.standardOutput
-                        ? ::open(settings.standardOutput->c_str(), O_WRONLY)
-                        : ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = settings.standardOutput ? ::open(settings.standardOutput->c_str(), O_WRONLY)
+                                            : ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) {
         ::_exit(127);
