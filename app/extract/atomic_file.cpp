@@ -37,12 +37,18 @@ std::string temporaryNameFor(const std::string& path, bool shortened) {
     static std::atomic<std::uint64_t> counter{0};
     const std::filesystem::path target(path);
     const std::string finalName = target.filename().string();
-    const std::string tail =
-        "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + kTemporarySuffix;
+    std::string tail = ".";
+    tail += std::to_string(::getpid());
+    tail += '.';
+    tail += std::to_string(counter++);
+    tail += kTemporarySuffix;
     const std::size_t kept = shortened
                                  ? finalName.size() - std::min(finalName.size(), tail.size() + 1)
                                  : finalName.size();
-    return (target.parent_path() / ("." + finalName.substr(0, kept) + tail)).string();
+    std::string name = ".";
+    name.append(finalName, 0, kept);
+    name += tail;
+    return (target.parent_path() / name).string();
 }
 
 // Calls create(name) with fresh temporary names for path until it succeeds
