@@ -38,8 +38,12 @@ void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& v
     while (skip < record.tileCount && !(stop && stop())) {
         const std::uint64_t start = tileOffset(std::uint64_t{record.firstTile} + skip);
         if (start >= archive.size()) return;
-        const ByteSource::Extent extent = archive.extentAt(start);
         const std::uint64_t left = record.tileCount - skip;
+        // A range of one stretch is read as it is: asking for holes would
+        // cost more than it saves.
+        const ByteSource::Extent extent =
+            left <= kTilesPerRead ? ByteSource::Extent{false, archive.size()}
+                                  : archive.extentAt(start);
         const std::uint64_t wholeTilesInExtent = (extent.end - start) / kTileRecordSize;
         if (extent.hole && wholeTilesInExtent > 0) {
             const std::uint64_t zeros = std::min(wholeTilesInExtent, left);

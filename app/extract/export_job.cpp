@@ -1,6 +1,7 @@
 #include "export_job.h"
 
 #include "atomic_file.h"
+#include "page_cached_source.h"
 #include "picture_export.h"
 
 #include <exception>
@@ -29,9 +30,10 @@ ExportJob::ExportJob(const ByteSource& archive, const ExportOptions& options,
 
 void ExportJob::work() {
     try {
+        const PageCachedSource archive(archive_);
         for (std::uint64_t number = next_++; number < selection_.end && !shouldStop();
              number = next_++) {
-            visit(static_cast<std::uint32_t>(number));
+            visit(archive, static_cast<std::uint32_t>(number));
         }
     } catch (const std::exception& error) {
         fail(error.what());
@@ -42,8 +44,8 @@ ExportCounts ExportJob::counts() const {
     return {handled_.load(), written_.load(), skipped_.load(), bytes_.load()};
 }
 
-void ExportJob::visit(std::uint32_t number) {
-    if (!readImageRecord(archive_, tileCount_, number).holdsPicture()) {
+void ExportJob::visit(const ByteSource& archive, std::uint32_t number) {
+    if (!readImageRecord(archive, tileCount_, number).holdsPicture()) {
         if (!selection_.reportNumbersWithoutPicture) return;
         numbersWithoutPicture_.add(number);
         ++handled_;
@@ -53,15 +55,16 @@ void ExportJob::visit(std::uint32_t number) {
     if (options_.skipExisting && fileExists(path)) {
         ++skipped_;
     } else {
-        writePicture(number, path);
+        writePicture(archive, number, path);
     }
     ++handled_;
 }
 
-void ExportJob::writePicture(std::uint32_t number, const std::string& path) {
+void ExportJob::writePicture(const ByteSource& archive, std::uint32_t number,
+                             const std::string& path) {
     ColorTable palette{};  // as in a fresh process: nothing left from earlier pictures
     const auto stop = [this] { return shouldStop(); };
-    RenderedPicture rendered = renderPicture(archive_, number, palette, options_.background, stop);
+    RenderedPicture rendered = renderPicture(archive, number, palette, options_.background, stop);
     // No marker: the file changed under its advisory lock since the record
     // was read. A stop request leaves the picture incomplete.
     if (!rendered.bmp || stop()) return;

@@ -45,8 +45,9 @@ public:
     const std::optional<std::string>& error() const { return error_; }
 
 private:
-    void visit(std::uint32_t number);
-    void writePicture(std::uint32_t number, const std::string& path);
+    // archive: the worker's own cached view of archive_.
+    void visit(const ByteSource& archive, std::uint32_t number);
+    void writePicture(const ByteSource& archive, std::uint32_t number, const std::string& path);
     bool shouldStop() const;
     void fail(const std::string& message);
 

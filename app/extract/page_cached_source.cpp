@@ -1,0 +1,37 @@
+#include "page_cached_source.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vork {
+
+PageCachedSource::PageCachedSource(const ByteSource& source) : source_(source) {}
+
+const PageCachedSource::Page& PageCachedSource::page(std::uint64_t number) const {
+    for (const Page& cached : pages_) {
+        if (cached.number == number) return cached;
+    }
+    Page& fresh = pages_[nextToReplace_];
+    nextToReplace_ = (nextToReplace_ + 1) % kPages;
+    fresh.number = number;
+    fresh.length = source_.readAt(number * kPageSize, fresh.bytes);
+    return fresh;
+}
+
+std::size_t PageCachedSource::readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const {
+    if (dst.size() > kPageSize || offset >= size()) return source_.readAt(offset, dst);
+    std::size_t done = 0;
+    while (done < dst.size()) {
+        const std::uint64_t at = offset + done;
+        const Page& cached = page(at / kPageSize);
+        const std::size_t inPage = at % kPageSize;
+        if (cached.length <= inPage) break;
+        const std::size_t count = std::min(dst.size() - done, cached.length - inPage);
+        std::memcpy(dst.data() + done, cached.bytes.data() + inPage, count);
+        done += count;
+        if (cached.length < kPageSize) break;
+    }
+    return done;
+}
+
+}  // namespace vork
