@@ -87,9 +87,10 @@ using StopRequest = std::function<bool()>;
 
 // Calls visit(tile) for every tile of record's range that the file holds, in
 // order, at most kTilesPerRead read at a time: memory stays bounded and a
-// huge count over a small file ends at the end of the file. The tiles inside
-// a hole of the file are visited as one tile with copies set, so a walk costs
-// what the file holds, not its apparent size.
+// huge count over a small file ends at the end of the file. While more than
+// one stretch is left, the tiles inside a hole of the file are visited as one
+// tile with copies set, so a walk costs what the file holds, not its apparent
+// size.
 template <typename Visit>
 void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit,
                  const StopRequest& stop = {});

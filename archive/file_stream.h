@@ -51,10 +51,6 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // The open descriptor, still owned by the stream (for mapping the file);
-    // -1 once closed.
-    int descriptor() const { return fd_; }
-
 private:
     FileStream(int fd, std::string path, std::uint64_t size);
 
