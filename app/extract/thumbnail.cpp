@@ -2,7 +2,7 @@
 
 #include "archive_reader.h"
 #include "atomic_file.h"
-#include "mapped_file.h"
+#include "file_stream.h"
 #include "picture.h"
 #include "rgb_image.h"
 
@@ -25,7 +25,7 @@ RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
 
 int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
     try {
-        const MappedFile archive = MappedFile::openRead(options.archive);
+        const FileStream archive = FileStream::openRead(options.archive);
         const auto png =
             encodeRgbPng(scaleToFit(firstPicture(archive, options.archive), options.size));
         writeFileAtomically(options.output, png, [] { return false; });
