@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <utility>
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -135,9 +135,12 @@ pid_t temporaryOwner(std::string_view name, std::string_view namePrefix) {
     name.remove_prefix(1);
     name.remove_suffix(std::string_view(kTemporarySuffix).size());
     const std::size_t counterDot = name.rfind('.');
-    if (counterDot == std::string_view::npos || !isNumber(name.substr(counterDot + 1))) return 0;
+    if (counterDot == std::string_view::npos || counterDot == 0 ||
+        !isNumber(name.substr(counterDot + 1))) {
+        return 0;
+    }
     const std::size_t pidDot = name.rfind('.', counterDot - 1);
-    if (pidDot == std::string_view::npos || counterDot == 0) return 0;
+    if (pidDot == std::string_view::npos) return 0;
     const std::string_view pid = name.substr(pidDot + 1, counterDot - pidDot - 1);
     const std::string_view finalName = name.substr(0, pidDot);
     if (!isNumber(pid) || pid.size() > 9) return 0;

@@ -1,8 +1,8 @@
 #include "export_run.h"
 
+#include "atomic_file.h"
 #include "export_job.h"
 #include "file_stream.h"
-#include "atomic_file.h"
 #include "picture_output.h"
 #include "picture_selection.h"
 #include "progress_display.h"
@@ -11,9 +11,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
-#include <system_error>
 #include <mutex>
 #include <ostream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
