@@ -1,5 +1,6 @@
 // vork74-extract: pictures of a character archive as BMP or PNG files, and a
-// summary of what an archive holds, and thumbnails for file managers.
+// summary of what an archive holds, thumbnails for file managers and the
+// palette as a file.
 
 #include "command_line.h"
 #include "export_run.h"
@@ -25,6 +26,9 @@ int runCommand(int argc, char** argv) {
     }
     if (const auto* thumbnail = std::get_if<vork::ThumbnailCommand>(&command)) {
         return vork::runThumbnail(thumbnail->options, std::cerr);
+    }
+    if (const auto* palette = std::get_if<vork::PaletteCommand>(&command)) {
+        return vork::runPalette(palette->options, std::cerr);
     }
     const auto& exportCommand = std::get<vork::ExportCommand>(command);
     return vork::runExport(exportCommand.options, std::cout, std::cerr, vork::installStopSignals());

@@ -15,4 +15,8 @@ std::optional<std::uint32_t> parseBackgroundColor(const std::string& text) {
     return (blue << 16) | (green << 8) | red;
 }
 
+std::string checkBackgroundColor(const std::string& text) {
+    return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
+}
+
 }  // namespace vork

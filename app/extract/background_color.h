@@ -11,4 +11,7 @@ namespace vork {
 // window's user background holds; nothing when malformed.
 std::optional<std::uint32_t> parseBackgroundColor(const std::string& text);
 
+// For the option parser: empty when text is a colour, else what is expected.
+std::string checkBackgroundColor(const std::string& text);
+
 }  // namespace vork

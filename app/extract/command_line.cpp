@@ -19,7 +19,8 @@ constexpr const char* kUsage =
     "                             [--skip-existing] [-q]\n"
     "       vork74-extract info ARCHIVE [--json]\n"
     "       vork74-extract thumbnail ARCHIVE OUTPUT.png SIZE\n"
-    "       vork74-extract [export|info|thumbnail] --help\n"
+    "       vork74-extract palette ARCHIVE [-o FILE] [--format act|gpl|pal] [--background RRGGBB]\n"
+    "       vork74-extract [export|info|thumbnail|palette] --help\n"
     "       vork74-extract --version\n";
 
 struct ExportFlags {
@@ -33,10 +34,6 @@ unsigned machineCores() { return std::max(1u, std::thread::hardware_concurrency(
 
 std::string checkNumbers(const std::string& text) {
     return parseNumberRange(text) ? std::string() : "expected A-B with 0 <= A <= B <= 2147483647";
-}
-
-std::string checkColor(const std::string& text) {
-    return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
 }
 
 CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& flags) {
@@ -66,7 +63,7 @@ CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& f
     command
         ->add_option("--background", flags.background,
                      "Colour RRGGBB for palette entry 0, as the window's user background")
-        ->check(checkColor)
+        ->check(checkBackgroundColor)
         ->type_name("RRGGBB");
     command->add_flag("--transparent", options.transparent,
                       "PNG only: palette index 0 fully transparent");
@@ -92,20 +89,21 @@ CLI::App* addInfoCommand(CLI::App& app, InfoOptions& options) {
 
 }  // namespace
 
-std::variant<ExportCommand, InfoCommand, ThumbnailCommand, ExitStatus> parseCommandLine(
-    int argc, const char* const* argv, bool stderrIsTerminal, std::ostream& out,
-    std::ostream& err) {
+ParsedCommand parseCommandLine(int argc, const char* const* argv, bool stderrIsTerminal,
+                               std::ostream& out, std::ostream& err) {
     CLI::App app("Pictures of VORK'74 character archives (.chr) as 8-bit BMP or PNG files",
                  "vork74-extract");
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("vork74-extract ") + VORK_VERSION);
     ExportCommand exportCommand;
     ExportFlags flags;
-    const CLI::App* exportApp = addExportCommand(app, exportCommand.options, flags);
+    addExportCommand(app, exportCommand.options, flags);
     InfoCommand infoCommand;
     const CLI::App* infoApp = addInfoCommand(app, infoCommand.options);
     ThumbnailCommand thumbnailCommand;
-    addThumbnailCommand(app, thumbnailCommand);
+    const CLI::App* thumbnailApp = addThumbnailCommand(app, thumbnailCommand);
+    PaletteCommand paletteCommand;
+    const CLI::App* paletteApp = addPaletteCommand(app, paletteCommand);
 
     try {
         app.parse(argc, argv);
@@ -118,7 +116,8 @@ std::variant<ExportCommand, InfoCommand, ThumbnailCommand, ExitStatus> parseComm
         return kUsageError;
     }
     if (infoApp->parsed()) return infoCommand;
-    if (!exportApp->parsed()) return thumbnailCommand;
+    if (thumbnailApp->parsed()) return thumbnailCommand;
+    if (paletteApp->parsed()) return paletteCommand;
 
     ExportOptions& options = exportCommand.options;
     options.format = flags.format == "png" ? PictureFormat::Png : PictureFormat::Bmp;

@@ -2,6 +2,7 @@
 // The command line of vork74-extract: which command, with which options.
 
 #include "options.h"
+#include "palette_command.h"
 #include "thumbnail_command.h"
 
 #include <iosfwd>
@@ -21,9 +22,12 @@ struct InfoCommand {
 // out) or --version, 2 for a usage error (the error and the usage on err).
 using ExitStatus = int;
 
+using ParsedCommand =
+    std::variant<ExportCommand, InfoCommand, ThumbnailCommand, PaletteCommand, ExitStatus>;
+
 // stderrIsTerminal decides whether export shows a progress line (unless
 // --quiet).
-std::variant<ExportCommand, InfoCommand, ThumbnailCommand, ExitStatus> parseCommandLine(
-    int argc, const char* const* argv, bool stderrIsTerminal, std::ostream& out, std::ostream& err);
+ParsedCommand parseCommandLine(int argc, const char* const* argv, bool stderrIsTerminal,
+                               std::ostream& out, std::ostream& err);
 
 }  // namespace vork

@@ -1,0 +1,93 @@
+#include "palette_command.h"
+
+#include "archive_reader.h"
+#include "atomic_file.h"
+#include "background_color.h"
+#include "file_stream.h"
+#include "picture_export.h"
+#include "save_name.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+namespace vork {
+namespace {
+
+struct PaletteFlags {
+    std::string format;
+    std::string background;
+};
+
+// Settles the file and its format once the options are parsed.
+void settleOutput(PaletteOptions& options, const PaletteFlags& flags) {
+    if (options.output.empty()) options.output = removeExtension(options.archive) + ".gpl";
+    const auto format = flags.format.empty() ? paletteFormatOfPath(options.output)
+                                             : parsePaletteFormat(flags.format);
+    if (!format) {
+        throw CLI::ValidationError("--format",
+                                   "needed: \"" + options.output + "\" names no palette format");
+    }
+    options.format = *format;
+    if (!flags.background.empty()) options.background = parseBackgroundColor(flags.background);
+}
+
+// Bytes of the palette region that lie inside the file, 0 to 1024.
+std::uint64_t paletteBytesInFile(const ByteSource& archive, std::uint32_t tileCount) {
+    const std::uint64_t start = paletteOffset(tileCount);
+    return archive.size() > start ? std::min(archive.size() - start, kPaletteSize) : 0;
+}
+
+std::string cutPaletteWarning(const std::string& archive, std::uint64_t bytes) {
+    return "vork74-extract: warning: the palette of \"" + archive +
+           "\" is cut short by the end of the file after " + std::to_string(bytes) + " of " +
+           std::to_string(kPaletteSize) + " bytes; the rest is written as zeros";
+}
+
+}  // namespace
+
+CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
+    CLI::App* palette =
+        app.add_subcommand("palette", "The archive's 256 colours as an ACT, GIMP or JASC-PAL file");
+    PaletteOptions& options = command.options;
+    auto flags = std::make_shared<PaletteFlags>();
+    palette->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+        ->required()
+        ->type_name("FILE");
+    palette
+        ->add_option("-o,--output", options.output,
+                     "The palette file (default: the archive's name with .gpl)")
+        ->type_name("FILE");
+    palette
+        ->add_option("--format", flags->format, "act, gpl or pal (default: from FILE's extension)")
+        ->check(CLI::IsMember({"act", "gpl", "pal"}))
+        ->type_name("FORMAT");
+    palette->add_option("--background", flags->background, "Colour RRGGBB for palette entry 0")
+        ->check(checkBackgroundColor)
+        ->type_name("RRGGBB");
+    palette->callback([&options, flags] { settleOutput(options, *flags); });
+    return palette;
+}
+
+int runPalette(const PaletteOptions& options, std::ostream& err) {
+    try {
+        const FileStream archive = FileStream::openRead(options.archive);
+        const std::uint32_t tileCount = readTileCount(archive).value_or(0);
+        ColorTable palette{};  // as in a fresh process: zeros where the file ends
+        readPalette(archive, tileCount, palette);
+        const std::uint64_t present = paletteBytesInFile(archive, tileCount);
+        if (present < kPaletteSize) err << cutPaletteWarning(options.archive, present) << '\n';
+        if (options.background) palette[0] = colorToRgbQuad(*options.background);
+        const std::string name = std::filesystem::path(removeExtension(options.archive)).filename();
+        writeFileAtomically(options.output, encodePalette(palette, options.format, name),
+                            [] { return false; });
+    } catch (const std::exception& error) {
+        err << "vork74-extract: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vork
