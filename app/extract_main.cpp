@@ -1,6 +1,6 @@
 // vork74-extract: pictures of a character archive as BMP or PNG files, and a
-// summary of what an archive holds, thumbnails for file managers and the
-// palette as a file.
+// summary of what an archive holds, thumbnails for file managers, a
+// contact sheet of every picture and the palette as a file.
 
 #include "command_line.h"
 #include "export_run.h"
@@ -29,6 +29,9 @@ int runCommand(int argc, char** argv) {
     }
     if (const auto* palette = std::get_if<vork::PaletteCommand>(&command)) {
         return vork::runPalette(palette->options, std::cerr);
+    }
+    if (const auto* sheet = std::get_if<vork::SheetCommand>(&command)) {
+        return vork::runSheet(sheet->options, std::cerr, vork::installStopSignals());
     }
     const auto& exportCommand = std::get<vork::ExportCommand>(command);
     return vork::runExport(exportCommand.options, std::cout, std::cerr, vork::installStopSignals());

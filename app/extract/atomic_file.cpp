@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -177,6 +178,35 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     if (abandon()) return false;
     linkIntoPlace(file.get(), path);
     return true;
+}
+
+PendingFile::PendingFile(std::string path) : path_(std::move(path)) {
+    int openError = 0;
+    std::tie(temporary_, openError) = createTemporary(path_, [this](const std::string& name) {
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd_ < 0 ? errno : 0;
+    });
+    if (fd_ < 0) fail("Cannot create", path_, openError);
+}
+
+PendingFile::~PendingFile() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+}
+
+void PendingFile::write(std::span<const std::uint8_t> bytes) {
+    if (const int error = writeAll(fd_, bytes)) fail("Cannot write", path_, error);
+}
+
+void PendingFile::commit() {
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary_.c_str());
+        fail("Cannot write", path_, error);
+    }
+    renameIntoPlace(temporary_, path_);
 }
 
 bool writeFileThroughTemporaryName(const std::string& path, std::span<const std::uint8_t> bytes,

@@ -30,4 +30,26 @@ void removeLeftoverTemporaries(const std::string& directory, const std::string& 
 bool writeFileThroughTemporaryName(const std::string& path, std::span<const std::uint8_t> bytes,
                                    const std::function<bool()>& abandon);
 
+// A file too large to hold in memory, written piece by piece under a fresh
+// hidden temporary name beside path and renamed to path by commit(). Unless
+// committed, the temporary file is removed when the object goes.
+class PendingFile {
+public:
+    // Throws StreamError naming path when the file cannot be created.
+    explicit PendingFile(std::string path);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Throw StreamError naming path when the bytes cannot be written or the
+    // file cannot be put in place.
+    void write(std::span<const std::uint8_t> bytes);
+    void commit();
+
+private:
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
 }  // namespace vork

@@ -20,7 +20,9 @@ constexpr const char* kUsage =
     "       vork74-extract info ARCHIVE [--json]\n"
     "       vork74-extract thumbnail ARCHIVE OUTPUT.png SIZE\n"
     "       vork74-extract palette ARCHIVE [-o FILE] [--format act|gpl|pal] [--background RRGGBB]\n"
-    "       vork74-extract [export|info|thumbnail|palette] --help\n"
+    "       vork74-extract sheet ARCHIVE [-o FILE.png] [--cell PIXELS] [--columns N]\n"
+    "                            [--hidden | --numbers A-B] [--background RRGGBB] [--transparent]\n"
+    "       vork74-extract [export|info|thumbnail|palette|sheet] --help\n"
     "       vork74-extract --version\n";
 
 struct ExportFlags {
@@ -31,10 +33,6 @@ struct ExportFlags {
 };
 
 unsigned machineCores() { return std::max(1u, std::thread::hardware_concurrency()); }
-
-std::string checkNumbers(const std::string& text) {
-    return parseNumberRange(text) ? std::string() : "expected A-B with 0 <= A <= B <= 2147483647";
-}
 
 CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& flags) {
     CLI::App* command = app.add_subcommand("export", "Write pictures as BMP or PNG files");
@@ -50,7 +48,7 @@ CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& f
         "Every marked record up to the end of the file, also past the counted run");
     command->add_option("--numbers", flags.numbers, "Exactly these numbers, A-B or A")
         ->excludes(hidden)
-        ->check(checkNumbers)
+        ->check(checkNumberRange)
         ->type_name("A-B");
     options.jobs = machineCores();
     command
@@ -104,6 +102,8 @@ ParsedCommand parseCommandLine(int argc, const char* const* argv, bool stderrIsT
     const CLI::App* thumbnailApp = addThumbnailCommand(app, thumbnailCommand);
     PaletteCommand paletteCommand;
     const CLI::App* paletteApp = addPaletteCommand(app, paletteCommand);
+    SheetCommand sheetCommand;
+    const CLI::App* sheetApp = addSheetCommand(app, sheetCommand);
 
     try {
         app.parse(argc, argv);
@@ -118,6 +118,7 @@ ParsedCommand parseCommandLine(int argc, const char* const* argv, bool stderrIsT
     if (infoApp->parsed()) return infoCommand;
     if (thumbnailApp->parsed()) return thumbnailCommand;
     if (paletteApp->parsed()) return paletteCommand;
+    if (sheetApp->parsed()) return sheetCommand;
 
     ExportOptions& options = exportCommand.options;
     options.format = flags.format == "png" ? PictureFormat::Png : PictureFormat::Bmp;

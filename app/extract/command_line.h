@@ -3,6 +3,7 @@
 
 #include "options.h"
 #include "palette_command.h"
+#include "sheet_command.h"
 #include "thumbnail_command.h"
 
 #include <iosfwd>
@@ -22,8 +23,8 @@ struct InfoCommand {
 // out) or --version, 2 for a usage error (the error and the usage on err).
 using ExitStatus = int;
 
-using ParsedCommand =
-    std::variant<ExportCommand, InfoCommand, ThumbnailCommand, PaletteCommand, ExitStatus>;
+using ParsedCommand = std::variant<ExportCommand, InfoCommand, ThumbnailCommand, PaletteCommand,
+                                   SheetCommand, ExitStatus>;
 
 // stderrIsTerminal decides whether export shows a progress line (unless
 // --quiet).

@@ -27,4 +27,8 @@ std::optional<NumberRange> parseNumberRange(const std::string& text) {
     return NumberRange{*first, *last};
 }
 
+std::string checkNumberRange(const std::string& text) {
+    return parseNumberRange(text) ? std::string() : "expected A-B with 0 <= A <= B <= 2147483647";
+}
+
 }  // namespace vork

@@ -17,4 +17,7 @@ struct NumberRange {
 // "A-B" or "A" with 0 <= A <= B <= 2147483647; nothing when malformed.
 std::optional<NumberRange> parseNumberRange(const std::string& text);
 
+// For the option parser: empty when text is a range, else what is expected.
+std::string checkNumberRange(const std::string& text);
+
 }  // namespace vork

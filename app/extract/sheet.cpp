@@ -1,0 +1,180 @@
+#include "sheet.h"
+
+#include "archive_reader.h"
+#include "file_stream.h"
+#include "number_font.h"
+#include "picture_export.h"
+#include "picture_selection.h"
+#include "png_stream.h"
+#include "save_name.h"
+#include "sheet_layout.h"
+#include "sheet_picture.h"
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+
+namespace vork {
+namespace {
+
+// Readable under a 128-pixel cell without crowding small ones.
+constexpr int kNumberPixelSize = 12;
+
+// The numbers of the selection whose records hold a picture, in order.
+class SheetPictures {
+public:
+    SheetPictures(const ByteSource& archive, const SheetOptions& options)
+        : archive_(archive), tileCount_(readTileCount(archive).value_or(0)) {
+        ExportOptions asked;
+        asked.hidden = options.hidden;
+        asked.numbers = options.numbers;
+        const PictureSelection selection = selectPictures(archive, asked);
+        next_ = selection.first;
+        end_ = selection.end;
+        for (std::uint64_t n = next_; n < end_; ++n) count_ += holdsPicture(n) ? 1 : 0;
+    }
+
+    std::uint64_t count() const { return count_; }
+    std::uint64_t end() const { return end_; }
+
+    // The next number holding a picture; nothing after the last.
+    std::optional<std::uint32_t> next() {
+        while (next_ < end_ && !holdsPicture(next_)) ++next_;
+        if (next_ == end_) return std::nullopt;
+        return static_cast<std::uint32_t>(next_++);
+    }
+
+    Picture assemble(std::uint32_t number) const {
+        return assemblePicture(archive_, readImageRecord(archive_, tileCount_, number));
+    }
+
+private:
+    bool holdsPicture(std::uint64_t number) const {
+        return readImageRecord(archive_, tileCount_, static_cast<std::uint32_t>(number))
+            .holdsPicture();
+    }
+
+    const ByteSource& archive_;
+    std::uint32_t tileCount_;
+    std::uint64_t next_ = 0;
+    std::uint64_t end_ = 0;
+    std::uint64_t count_ = 0;
+};
+
+RgbaColor colorOf(std::uint32_t word, std::uint8_t alpha) {
+    return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word), alpha};
+}
+
+// Black on a light ground, white on a dark one.
+RgbaColor inkFor(RgbaColor ground) {
+    const int luma = (299 * ground.red + 587 * ground.green + 114 * ground.blue) / 1000;
+    return luma >= 128 ? RgbaColor{0, 0, 0, 255} : RgbaColor{255, 255, 255, 255};
+}
+
+void fill(RgbaCanvas& canvas, RgbaColor color) {
+    for (std::size_t i = 0; i < canvas.pixels.size(); i += 4) {
+        canvas.pixels[i] = color.red;
+        canvas.pixels[i + 1] = color.green;
+        canvas.pixels[i + 2] = color.blue;
+        canvas.pixels[i + 3] = color.alpha;
+    }
+}
+
+// Copies picture into band centred in the square whose top-left is left, top.
+void place(RgbaCanvas& band, const RgbaCanvas& picture, int left, int top, int side) {
+    left += (side - picture.width) / 2;
+    top += (side - picture.height) / 2;
+    for (int row = 0; row < picture.height; ++row) {
+        std::copy_n(picture.at(0, row), picture.width * 4, band.at(left, top + row));
+    }
+}
+
+class SheetPainter {
+public:
+    SheetPainter(const SheetOptions& options, const ColorTable& palette, const NumberFont& font,
+                 const SheetLayout& layout)
+        : options_(options),
+          palette_(palette),
+          font_(font),
+          layout_(layout),
+          ink_(inkFor(colorOf(palette[0], 255))) {}
+
+    void drawCell(RgbaCanvas& band, int column, std::uint32_t number,
+                  const Picture& picture) const {
+        const int left = layout_.squareLeft(column);
+        place(band, fitPicture(picture, palette_, layout_.side, options_.transparent), left,
+              SheetLayout::squareTop(), layout_.side);
+        const std::string text = formatPictureNumber(number);
+        const int textLeft =
+            column * layout_.cellWidth + (layout_.cellWidth - font_.textWidth(text)) / 2;
+        font_.draw(band, textLeft, layout_.numberTop(), text, ink_);
+    }
+
+private:
+    const SheetOptions& options_;
+    const ColorTable& palette_;
+    const NumberFont& font_;
+    const SheetLayout& layout_;
+    RgbaColor ink_;
+};
+
+std::string outputPath(const SheetOptions& options) {
+    return options.output.empty() ? removeExtension(options.archive) + "_sheet.png"
+                                  : options.output;
+}
+
+ColorTable sheetPalette(const ByteSource& archive, const SheetOptions& options) {
+    ColorTable palette{};  // as in a fresh process: zeros where the file ends
+    readPalette(archive, readTileCount(archive).value_or(0), palette);
+    if (options.background) palette[0] = colorToRgbQuad(*options.background);
+    return palette;
+}
+
+// Returns the signal that stopped the drawing, or 0 once the sheet is in place.
+int drawSheet(const SheetOptions& options, const ByteSource& archive,
+              const std::atomic<int>& stopSignal) {
+    SheetPictures pictures(archive, options);
+    if (pictures.count() == 0) {
+        throw std::runtime_error(options.archive + ": no picture to put on the sheet");
+    }
+    const ColorTable palette = sheetPalette(archive, options);
+    const NumberFont font(kNumberPixelSize);
+    const SheetLayout layout =
+        layoutSheet(pictures.count(), options.cell, options.columns,
+                    font.textWidth(formatPictureNumber(pictures.end() - 1)), font.lineHeight());
+    const SheetPainter painter(options, palette, font, layout);
+    const RgbaColor ground = colorOf(palette[0], options.transparent ? 0 : 255);
+    PngStream png(outputPath(options), layout.width(), layout.height(), options.transparent);
+    RgbaCanvas band(layout.width(), layout.cellHeight, ground);
+    for (std::int64_t row = 0; row < layout.rows; ++row) {
+        if (stopSignal != 0) return stopSignal;
+        fill(band, ground);
+        for (int column = 0; column < layout.columns; ++column) {
+            const auto number = pictures.next();
+            if (!number) break;
+            painter.drawCell(band, column, *number, pictures.assemble(*number));
+        }
+        png.writeRows(band, band.height);
+    }
+    png.finish();
+    return 0;
+}
+
+}  // namespace
+
+int runSheet(const SheetOptions& options, std::ostream& err, const std::atomic<int>& stopSignal) {
+    try {
+        const FileStream archive = FileStream::openRead(options.archive);
+        if (const int signal = drawSheet(options, archive, stopSignal)) {
+            err << "vork74-extract: interrupted; no sheet written\n";
+            return 128 + signal;
+        }
+    } catch (const std::exception& error) {
+        err << "vork74-extract: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vork
