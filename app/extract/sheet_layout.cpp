@@ -8,13 +8,23 @@
 namespace vork {
 namespace {
 
-// Columns c and rows r = pictures / c give a square sheet when
-// c * cellWidth = r * cellHeight.
+// How far from square a sheet of columns is: |log(width / height)|.
+double skew(std::uint64_t pictures, std::int64_t columns, const SheetLayout& layout) {
+    const auto rows = static_cast<double>((pictures + columns - 1) / columns);
+    return std::abs(
+        std::log(static_cast<double>(columns) * layout.cellWidth / (rows * layout.cellHeight)));
+}
+
+// Columns c and rows r = pictures / c make a square sheet when
+// c * cellWidth = r * cellHeight; of the whole numbers around that c, the
+// one whose sheet (with its last row filled or not) is nearer square.
 std::int64_t squareColumns(std::uint64_t pictures, const SheetLayout& layout) {
-    const double columns =
+    const double exact =
         std::sqrt(static_cast<double>(pictures) * layout.cellHeight / layout.cellWidth);
-    const std::int64_t widest = kLargestSheetWidth / layout.cellWidth;
-    return std::clamp<std::int64_t>(std::llround(columns), 1, std::max<std::int64_t>(widest, 1));
+    const std::int64_t widest = std::max<std::int64_t>(kLargestSheetWidth / layout.cellWidth, 1);
+    const std::int64_t below = std::clamp<std::int64_t>(std::llround(std::floor(exact)), 1, widest);
+    const std::int64_t above = std::clamp<std::int64_t>(below + 1, 1, widest);
+    return skew(pictures, above, layout) < skew(pictures, below, layout) ? above : below;
 }
 
 }  // namespace

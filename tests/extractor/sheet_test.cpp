@@ -1,0 +1,238 @@
+// vork74-extract sheet: its grid, pictures found pixel for pixel in a large
+// cell and reduced in a small one, the numbers under them, transparency, and
+// what it refuses.
+
+#include "extract_fixtures.h"
+#include "rgb_image.h"
+#include "sheet_layout.h"
+#include "sheet_picture.h"
+#include "subprocess.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+
+namespace vork {
+namespace {
+
+using testing::Outcome;
+using testing::runExtract;
+using testing::ScratchDir;
+
+RgbaCanvas decodeRgba(const std::string& path) {
+    png_image description{};
+    description.version = PNG_IMAGE_VERSION;
+    RgbaCanvas image;
+    if (!png_image_begin_read_from_file(&description, path.c_str())) {
+        ADD_FAILURE() << path << ": " << description.message;
+        return image;
+    }
+    description.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<int>(description.width);
+    image.height = static_cast<int>(description.height);
+    image.pixels.resize(PNG_IMAGE_SIZE(description));
+    EXPECT_TRUE(png_image_finish_read(&description, nullptr, image.pixels.data(), 0, nullptr));
+    return image;
+}
+
+// Three pictures of odd sizes: 129 x 81, 17 x 17 and 33 x 161.
+ArchiveContents threePictures() {
+    ArchiveContents contents;
+    contents.palette = testing::distinctPalette();
+    contents.palette[0] = 0x203040;
+    contents.addPicture({testing::countingTile(0, 0, 40), testing::countingTile(112, 64)});
+    contents.addPicture({testing::countingTile(0, 0, 90)});
+    contents.addPicture({testing::solidTile(0, 0, 7), testing::countingTile(16, 144, 3)});
+    return contents;
+}
+
+Picture pictureOf(const ArchiveContents& contents, std::uint32_t number) {
+    const auto bytes = encodeArchive(contents);
+    const MemorySource source(bytes);
+    return assemblePicture(source, readImageRecord(source, *readTileCount(source), number));
+}
+
+// The w x h block of sheet at left, top as RGB.
+RgbImage block(const RgbaCanvas& sheet, int left, int top, int width, int height) {
+    RgbImage image{width, height, {}};
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const std::uint8_t* pixel = sheet.at(left + column, top + row);
+            image.pixels.insert(image.pixels.end(), pixel, pixel + 3);
+        }
+    }
+    return image;
+}
+
+// One row of cells: picture k's square starts at k * (cell + 8) + 4, 4, and
+// the picture is centred in it.
+void expectPicturesInRow(const RgbaCanvas& sheet, const ArchiveContents& contents, int cell,
+                         const std::vector<std::pair<int, int>>& sizes) {
+    for (std::uint32_t k = 0; k < sizes.size(); ++k) {
+        const RgbImage expected =
+            scaleToFit(toRgbImage(pictureOf(contents, k), contents.palette), cell);
+        ASSERT_EQ(std::pair(expected.width, expected.height), sizes[k]) << k;
+        const int left = static_cast<int>(k) * (cell + 8) + 4 + (cell - expected.width) / 2;
+        const int top = 4 + (cell - expected.height) / 2;
+        EXPECT_EQ(block(sheet, left, top, expected.width, expected.height).pixels, expected.pixels)
+            << "picture " << k << " at cell " << cell;
+    }
+}
+
+TEST(Sheet, PicturesThatFitAreDrawnPixelForPixelAndLargerOnesReduced) {
+    ScratchDir dir;
+    const ArchiveContents contents = threePictures();
+    const std::string archive = dir.write("three.chr", encodeArchive(contents));
+    const std::vector<std::pair<int, std::vector<std::pair<int, int>>>> cases = {
+        {200, {{129, 81}, {17, 17}, {33, 161}}},
+        {32, {{32, 20}, {17, 17}, {7, 32}}},
+    };
+    for (const auto& [cell, sizes] : cases) {
+        const std::string output = dir.path("sheet" + std::to_string(cell) + ".png");
+        const Outcome outcome = runExtract(
+            {"sheet", archive, "-o", output, "--cell", std::to_string(cell), "--columns", "3"});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out + outcome.err, "");
+        const RgbaCanvas sheet = decodeRgba(output);
+        EXPECT_EQ(sheet.width, 3 * (cell + 8));
+        expectPicturesInRow(sheet, contents, cell, sizes);
+    }
+}
+
+// Pixels of the ground's colour and of the white ink, counted in a block.
+struct InkCount {
+    int ground = 0;
+    int ink = 0;
+};
+
+InkCount countInk(const RgbaCanvas& sheet, int left, int top, int width, int height) {
+    InkCount count;
+    for (int row = top; row < top + height; ++row) {
+        for (int column = left; column < left + width; ++column) {
+            const std::uint8_t* p = sheet.at(column, row);
+            if (p[0] == 0x20 && p[1] == 0x30 && p[2] == 0x40) ++count.ground;
+            if (p[0] > 0xC0 && p[1] > 0xC0 && p[2] > 0xC0) ++count.ink;
+        }
+    }
+    return count;
+}
+
+TEST(Sheet, EachCellCarriesItsNumberUnderThePictureOnTheGroundOfEntry0) {
+    ScratchDir dir;
+    const std::string archive = dir.write("three.chr", encodeArchive(threePictures()));
+    const Outcome outcome = runExtract({"sheet", archive, "--cell", "64", "--columns", "2"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const RgbaCanvas sheet = decodeRgba(dir.path("three_sheet.png"));
+    ASSERT_EQ(sheet.width, 2 * 72);
+    const int cellHeight = sheet.height / 2;
+    ASSERT_GT(cellHeight, 72);
+    for (int cell = 0; cell < 4; ++cell) {
+        const int left = cell % 2 * 72;
+        const int top = cell / 2 * cellHeight;
+        const InkCount number = countInk(sheet, left, top + 70, 72, cellHeight - 70);
+        EXPECT_EQ(number.ink > 20, cell < 3) << "number of cell " << cell;
+        EXPECT_GT(number.ground, 0);
+        EXPECT_EQ(countInk(sheet, left, top, 72, 4).ground, 72 * 4) << "margin of cell " << cell;
+    }
+    EXPECT_EQ(countInk(sheet, 72, cellHeight, 72, cellHeight).ground, 72 * cellHeight)
+        << "the cell after the last picture";
+}
+
+TEST(Sheet, TransparentMakesIndex0AndTheGroundSeeThrough) {
+    ScratchDir dir;
+    const ArchiveContents contents = threePictures();
+    const std::string archive = dir.write("three.chr", encodeArchive(contents));
+    const std::string output = dir.path("t.png");
+    const Outcome outcome = runExtract(
+        {"sheet", archive, "-o", output, "--numbers", "1", "--cell", "40", "--transparent"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const RgbaCanvas sheet = decodeRgba(output);
+    ASSERT_EQ(sheet.width, 48);
+    EXPECT_EQ(sheet.at(0, 0)[3], 0);
+    // Picture 1 is one counting tile from index 90 at 4 + 11, 4 + 11: its
+    // 17th column and row are index 0.
+    const std::uint8_t* first = sheet.at(15, 15);
+    EXPECT_EQ(std::vector<std::uint8_t>(first, first + 4),
+              (std::vector<std::uint8_t>{90, 255 - 90, 90, 255}));
+    EXPECT_EQ(sheet.at(15 + 16, 15)[3], 0);
+    EXPECT_EQ(sheet.at(15, 15 + 16)[3], 0);
+}
+
+TEST(SheetPicture, AReducedTransparentPictureKeepsItsColoursAtItsEdges) {
+    Picture picture;  // 17 x 17: the left 8 columns index 0, the rest index 5
+    for (int row = 0; row < 17; ++row) {
+        for (int column = 8; column < 17; ++column) picture.canvas[row * kCanvasSide + column] = 5;
+    }
+    ColorTable palette{};
+    palette[0] = 0xFFFFFF;
+    palette[5] = 0x108040;
+    const RgbaCanvas fitted = fitPicture(picture, palette, 1, true);
+    ASSERT_EQ(fitted.width, 1);
+    // 9 of 17 columns opaque; the colour is index 5's, give or take the
+    // rounding of the colour weighted by its opacity.
+    EXPECT_EQ(fitted.pixels[3], 135);
+    EXPECT_NEAR(fitted.pixels[0], 0x10, 1);
+    EXPECT_NEAR(fitted.pixels[1], 0x80, 1);
+    EXPECT_NEAR(fitted.pixels[2], 0x40, 1);
+    const RgbaCanvas opaque = fitPicture(picture, palette, 1, false);
+    EXPECT_EQ(opaque.pixels[3], 255);
+    EXPECT_GT(opaque.pixels[0], 0x70);  // the white of index 0 mixed in
+}
+
+struct LayoutCase {
+    std::uint64_t pictures;
+    int columnsAsked;
+    int columns;
+    std::int64_t rows;
+};
+
+TEST(SheetLayout, ColumnsMakeASheetAboutAsWideAsItIsTall) {
+    // Cells of 136 x 154 (128 pixels, a 12-pixel number line).
+    const LayoutCase cases[] = {
+        {1, 0, 1, 1},      {2, 0, 2, 1},
+        {3, 0, 2, 2},      {10, 0, 4, 3},
+        {3000, 0, 58, 52}, {3000, 10, 10, 300},
+        {5, 9, 5, 1},      {1000000, 0, 120, 8334},  // as wide as the largest sheet allows
+    };
+    for (const LayoutCase& c : cases) {
+        const SheetLayout layout = layoutSheet(c.pictures, 128, c.columnsAsked, 30, 12);
+        EXPECT_EQ(layout.cellWidth, 136);
+        EXPECT_EQ(layout.cellHeight, 150);
+        EXPECT_EQ(layout.columns, c.columns) << c.pictures << " pictures";
+        EXPECT_EQ(layout.rows, c.rows) << c.pictures << " pictures";
+        EXPECT_LE(layout.width(), kLargestSheetWidth);
+    }
+    EXPECT_EQ(layoutSheet(4, 8, 0, 40, 12).cellWidth, 48);  // the number is wider than the cell
+    EXPECT_THROW(layoutSheet(3000, 128, 200, 30, 12), std::runtime_error);
+}
+
+TEST(Sheet, WhatItRefuses) {
+    ScratchDir dir;
+    const std::string archive = dir.write("three.chr", encodeArchive(threePictures()));
+    const std::string empty = dir.write("empty.chr", testing::hugeTileCountArchive().bytes);
+    const std::string missing = dir.path("missing.chr");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"sheet", empty}, 1, empty + ": no picture to put on the sheet"},
+        {{"sheet", archive, "--numbers", "5-9"}, 1, "no picture to put on the sheet"},
+        {{"sheet", missing}, 1, missing},
+        {{"sheet", archive, "-o", dir.path("no-dir/s.png")}, 1, dir.path("no-dir/s.png")},
+        {{"sheet", archive, "--cell", "513"}, 2, "usage: vork74-extract"},
+        {{"sheet", archive, "--hidden", "--numbers", "1"}, 2, "usage: vork74-extract"},
+        {{"sheet", archive, "--background", "red"}, 2, "expected RRGGBB"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = runExtract(c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments.back();
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(testing::filesIn(dir.path(".")).size(), 2u);  // nothing written, nothing left
+}
+
+}  // namespace
+}  // namespace vork
