@@ -14,10 +14,10 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "usage: vork74-extract export ARCHIVE [-o DIR] [--hidden | --numbers A-B] [-j N]\n"
-    "                             [--format bmp|png] [--background RRGGBB] [--transparent]\n"
+    "usage: vork74-extract export ARCHIVE_OR_FOLDER... [-r] [-o DIR] [--hidden | --numbers A-B]\n"
+    "                             [-j N] [--format bmp|png] [--background RRGGBB] [--transparent]\n"
     "                             [--skip-existing] [-q]\n"
-    "       vork74-extract info ARCHIVE [--json]\n"
+    "       vork74-extract info ARCHIVE... [--json]\n"
     "       vork74-extract thumbnail ARCHIVE OUTPUT.png SIZE\n"
     "       vork74-extract palette ARCHIVE [-o FILE] [--format act|gpl|pal] [--background RRGGBB]\n"
     "       vork74-extract sheet ARCHIVE [-o FILE.png] [--cell PIXELS] [--columns N]\n"
@@ -36,12 +36,15 @@ unsigned machineCores() { return std::max(1u, std::thread::hardware_concurrency(
 
 CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& flags) {
     CLI::App* command = app.add_subcommand("export", "Write pictures as BMP or PNG files");
-    command->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+    command
+        ->add_option("ARCHIVE_OR_FOLDER", options.archives,
+                     "Character archives (.chr), or folders standing for their .chr files")
         ->required()
-        ->type_name("FILE");
+        ->type_name("PATH");
+    command->add_flag("-r,--recursive", options.recursive, "Folders' sub-folders too");
     command
         ->add_option("-o,--output", options.outputDirectory,
-                     "Directory for the pictures (default: the archive's)")
+                     "Directory for the pictures (default: each archive's)")
         ->type_name("DIR");
     CLI::Option* hidden = command->add_flag(
         "--hidden", options.hidden,
@@ -78,10 +81,10 @@ CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& f
 
 CLI::App* addInfoCommand(CLI::App& app, InfoOptions& options) {
     CLI::App* command = app.add_subcommand("info", "Tile count, picture count, sizes and damage");
-    command->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+    command->add_option("ARCHIVE", options.archives, "Character archives (.chr)")
         ->required()
         ->type_name("FILE");
-    command->add_flag("--json", options.json, "Print JSON");
+    command->add_flag("--json", options.json, "Print JSON, one value per archive");
     return command;
 }
 

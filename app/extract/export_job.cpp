@@ -5,6 +5,8 @@
 #include "picture_export.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -18,22 +20,23 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-ExportJob::ExportJob(const ByteSource& archive, const ExportOptions& options,
-                     const PictureSelection& selection, const std::atomic<int>& stopSignal)
-    : archive_(archive),
-      options_(options),
-      selection_(selection),
-      stopSignal_(stopSignal),
-      output_(options),
-      tileCount_(readTileCount(archive).value_or(0)),
-      next_(selection.first) {}
+ExportJob::ExportJob(ArchiveQueue& queue, const ExportOptions& options,
+                     const std::atomic<int>& stopSignal)
+    : queue_(queue), options_(options), stopSignal_(stopSignal) {}
 
 void ExportJob::work() {
     try {
-        const PageCachedSource archive(archive_);
-        for (std::uint64_t number = next_++; number < selection_.end && !shouldStop();
-             number = next_++) {
-            visit(archive, static_cast<std::uint32_t>(number));
+        // The cache reads from the archive it was made for, kept open here.
+        std::shared_ptr<const OpenArchive> cachedArchive;
+        std::optional<PageCachedSource> cache;
+        while (!shouldStop()) {
+            const auto task = queue_.next();
+            if (!task) return;
+            if (task->archive != cachedArchive) {
+                cache.emplace(task->archive->file);
+                cachedArchive = task->archive;
+            }
+            visit(*cache, *task);
         }
     } catch (const std::exception& error) {
         fail(error.what());
@@ -44,31 +47,33 @@ ExportCounts ExportJob::counts() const {
     return {handled_.load(), written_.load(), skipped_.load(), bytes_.load()};
 }
 
-void ExportJob::visit(const ByteSource& archive, std::uint32_t number) {
-    if (!readImageRecord(archive, tileCount_, number).holdsPicture()) {
-        if (!selection_.reportNumbersWithoutPicture) return;
-        numbersWithoutPicture_.add(number);
+void ExportJob::visit(const ByteSource& archive, const PictureTask& task) {
+    const OpenArchive& open = *task.archive;
+    if (!readImageRecord(archive, open.tileCount, task.number).holdsPicture()) {
+        if (!open.selection.reportNumbersWithoutPicture) return;
+        open.numbersWithoutPicture->add(task.number);
         ++handled_;
         return;
     }
-    const std::string path = output_.pathFor(number);
+    const std::string path = open.output.pathFor(task.number);
     if (options_.skipExisting && fileExists(path)) {
         ++skipped_;
     } else {
-        writePicture(archive, number, path);
+        writePicture(archive, task, path);
     }
     ++handled_;
 }
 
-void ExportJob::writePicture(const ByteSource& archive, std::uint32_t number,
+void ExportJob::writePicture(const ByteSource& archive, const PictureTask& task,
                              const std::string& path) {
     ColorTable palette{};  // as in a fresh process: nothing left from earlier pictures
     const auto stop = [this] { return shouldStop(); };
-    RenderedPicture rendered = renderPicture(archive, number, palette, options_.background, stop);
+    RenderedPicture rendered =
+        renderPicture(archive, task.number, palette, options_.background, stop);
     // No marker: the file changed under its advisory lock since the record
     // was read. A stop request leaves the picture incomplete.
     if (!rendered.bmp || stop()) return;
-    const std::vector<std::uint8_t> bytes = output_.encode(rendered, palette);
+    const std::vector<std::uint8_t> bytes = task.archive->output.encode(rendered, palette);
     if (writeFileAtomically(path, bytes, stop)) {
         ++written_;
         bytes_ += bytes.size();

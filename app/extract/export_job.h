@@ -1,15 +1,12 @@
 #pragma once
-// The work of one export, shared by its worker threads: the next number to
-// visit, what was done so far, and the first error, which stops every worker.
-// Each worker renders one picture at a time from the shared archive, so
-// memory does not grow with the archive.
+// The work of one export, shared by its worker threads: the queue of
+// pictures, what was done so far, and the first error, which stops every
+// worker. Each worker renders one picture at a time from a shared archive, so
+// memory does not grow with the archives.
 
-#include "archive_reader.h"
+#include "archive_queue.h"
 #include "byte_source.h"
-#include "number_runs.h"
 #include "options.h"
-#include "picture_output.h"
-#include "picture_selection.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,40 +27,33 @@ struct ExportCounts {
 class ExportJob {
 public:
     // stopSignal turns non-zero when the user asks the export to stop.
-    ExportJob(const ByteSource& archive, const ExportOptions& options,
-              const PictureSelection& selection, const std::atomic<int>& stopSignal);
+    ExportJob(ArchiveQueue& queue, const ExportOptions& options,
+              const std::atomic<int>& stopSignal);
 
-    // One worker's loop: takes numbers until none is left, an error occurred
+    // One worker's loop: takes pictures until none is left, an error occurred
     // or a stop signal came. A picture is either wholly in place or not
     // written at all. Never throws.
     void work();
 
     ExportCounts counts() const;
-    // Numbers visited whose records hold no picture, when they are reported.
-    std::vector<NumberRange> numbersWithoutPicture() const { return numbersWithoutPicture_.runs(); }
     // The first error's message, naming the file; read once the workers ended.
     const std::optional<std::string>& error() const { return error_; }
 
 private:
-    // archive: the worker's own cached view of archive_.
-    void visit(const ByteSource& archive, std::uint32_t number);
-    void writePicture(const ByteSource& archive, std::uint32_t number, const std::string& path);
+    // archive: the worker's own cached view of the task's archive.
+    void visit(const ByteSource& archive, const PictureTask& task);
+    void writePicture(const ByteSource& archive, const PictureTask& task, const std::string& path);
     bool shouldStop() const;
     void fail(const std::string& message);
 
-    const ByteSource& archive_;
+    ArchiveQueue& queue_;
     const ExportOptions& options_;
-    const PictureSelection& selection_;
     const std::atomic<int>& stopSignal_;
-    const PictureOutput output_;
-    const std::uint32_t tileCount_;
 
-    std::atomic<std::uint64_t> next_;
     std::atomic<std::uint64_t> handled_{0};
     std::atomic<std::uint64_t> written_{0};
     std::atomic<std::uint64_t> skipped_{0};
     std::atomic<std::uint64_t> bytes_{0};
-    NumberRuns numbersWithoutPicture_;
     std::atomic<bool> failed_{false};
     std::mutex errorMutex_;
     std::optional<std::string> error_;

@@ -1,5 +1,7 @@
 #include "export_run.h"
 
+#include "archive_list.h"
+#include "archive_queue.h"
 #include "atomic_file.h"
 #include "export_job.h"
 #include "file_stream.h"
@@ -28,14 +30,14 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::string pastEndWarning(const ExportOptions& options, const NumberRange& numbers) {
+std::string pastEndWarning(const std::string& archive, const NumberRange& numbers) {
     return "vork74-extract: warning: pictures " + std::to_string(numbers.first) + "-" +
-           std::to_string(numbers.last) + " of \"" + options.archive +
+           std::to_string(numbers.last) + " of \"" + archive +
            "\" lie past the end of the file and hold no picture; nothing written";
 }
 
-std::string numbersWithoutPictureWarning(const ExportOptions& options, const NumberRange& run) {
-    const std::string archive = " of \"" + options.archive + "\" ";
+std::string numbersWithoutPictureWarning(const std::string& path, const NumberRange& run) {
+    const std::string archive = " of \"" + path + "\" ";
     if (run.first == run.last) {
         return "vork74-extract: warning: picture " + std::to_string(run.first) + archive +
                "holds no picture; nothing written";
@@ -95,9 +97,53 @@ std::string summary(const ExportCounts& counts, double seconds) {
     return text + std::to_string(counts.bytes) + " bytes, " + time;
 }
 
+// The archives that can be opened and what each visits, in order; the others
+// are named and left out. Temporary files that killed exports left for the
+// archives' pictures are removed.
+struct RunPlan {
+    std::vector<ArchivePlan> archives;
+    std::uint64_t expected = 0;  // pictures over all archives, for progress
+    bool skippedAnArchive = false;
+};
+
+RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& options,
+                ProgressDisplay& display) {
+    RunPlan plan;
+    for (const std::string& path : archives) {
+        try {
+            const FileStream archive = FileStream::openRead(path);
+            const PictureSelection selection = selectPictures(archive, options);
+            if (selection.pastEndOfFile) {
+                display.message(pastEndWarning(path, *selection.pastEndOfFile));
+            }
+            const PictureOutput output(path, options);
+            removeLeftoverTemporaries(output.directory(), output.namePrefix());
+            plan.archives.push_back({path, selection});
+            plan.expected += selection.expected;
+        } catch (const std::exception& error) {
+            display.message(std::string("vork74-extract: ") + error.what());
+            plan.skippedAnArchive = true;
+        }
+    }
+    return plan;
+}
+
+std::string emptyFolderWarning(const std::string& folder) {
+    return "vork74-extract: warning: no .chr archive in \"" + folder + "\"";
+}
+
+void warnAboutNumbersWithoutPicture(const std::vector<ArchivePlan>& archives,
+                                    ProgressDisplay& display) {
+    for (const ArchivePlan& archive : archives) {
+        for (const NumberRange& run : archive.numbersWithoutPicture->runs()) {
+            display.message(numbersWithoutPictureWarning(archive.path, run));
+        }
+    }
+}
+
 // The exit status, with the one line that goes with it.
-int finish(const ExportJob& job, int stopSignal, Clock::time_point start, std::ostream& out,
-           std::ostream& err) {
+int finish(const ExportJob& job, bool skippedAnArchive, int stopSignal, Clock::time_point start,
+           std::ostream& out, std::ostream& err) {
     if (job.error()) {
         err << "vork74-extract: " << *job.error() << '\n';
         return 1;
@@ -107,7 +153,7 @@ int finish(const ExportJob& job, int stopSignal, Clock::time_point start, std::o
         return 128 + stopSignal;
     }
     out << summary(job.counts(), secondsSince(start)) << '\n';
-    return 0;
+    return skippedAnArchive ? 1 : 0;
 }
 
 }  // namespace
@@ -117,22 +163,21 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     const Clock::time_point start = Clock::now();
     ProgressDisplay display(err, options.progress);
     try {
-        // Positional reads, not a mapping: a file that another program
-        // shrinks under the advisory lock then reads short instead of
-        // faulting.
-        const FileStream archive = FileStream::openRead(options.archive);
-        const PictureSelection selection = selectPictures(archive, options);
-        if (selection.pastEndOfFile) {
-            display.message(pastEndWarning(options, *selection.pastEndOfFile));
+        const std::vector<std::string> archives = findArchives(
+            options.archives, options.recursive,
+            [&](const std::string& folder) { display.message(emptyFolderWarning(folder)); });
+        if (const auto clash = findNameClash(archives, options.outputDirectory)) {
+            err << "vork74-extract: " << *clash << '\n';
+            return 1;
         }
-        const PictureOutput output(options);
-        removeLeftoverTemporaries(output.directory(), output.namePrefix());
-        ExportJob job(archive, options, selection, stopSignal);
-        runWorkers(job, options.jobs, display, selection.expected, start);
-        for (const NumberRange& run : job.numbersWithoutPicture()) {
-            display.message(numbersWithoutPictureWarning(options, run));
-        }
-        return finish(job, stopSignal, start, out, err);
+        const RunPlan plan = planRun(archives, options, display);
+        if (plan.archives.empty() && plan.skippedAnArchive) return 1;  // each one named already
+        ArchiveQueue queue(plan.archives, options, display);
+        ExportJob job(queue, options, stopSignal);
+        runWorkers(job, options.jobs, display, plan.expected, start);
+        warnAboutNumbersWithoutPicture(plan.archives, display);
+        return finish(job, plan.skippedAnArchive || queue.skippedAnArchive(), stopSignal, start,
+                      out, err);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';
         return 1;

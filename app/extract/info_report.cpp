@@ -6,6 +6,7 @@
 #include "picture_damage.h"
 #include "save_name.h"
 
+#include <cstdio>
 #include <exception>
 #include <ostream>
 #include <string>
@@ -79,15 +80,43 @@ void printJsonObject(std::ostream& out, const PictureInfo& p) {
     out << "]}";
 }
 
-void printReport(std::ostream& out, const ByteSource& archive, bool json) {
+// A JSON string: quotes, backslashes and control characters escaped; other
+// bytes, UTF-8 or not, as they are.
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+// The archive's name heads its block when there are several.
+void printHeader(std::ostream& out, const std::string& path, std::uint32_t tileCount,
+                 std::int32_t count, const InfoOptions& options) {
+    if (options.json) {
+        out << "{\"archive\": " << jsonString(path) << ", \"tiles\": " << tileCount
+            << ", \"picture_count\": " << count << ", \"pictures\": [";
+        return;
+    }
+    if (options.archives.size() > 1) out << "archive: " << path << '\n';
+    out << "tiles: " << tileCount << "\npictures: " << count << '\n';
+}
+
+void printReport(std::ostream& out, const std::string& path, const ByteSource& archive,
+                 const InfoOptions& options) {
+    const bool json = options.json;
     const std::uint32_t tileCount = readTileCount(archive).value_or(0);
     const std::int32_t count = countImages(archive);
-    if (json) {
-        out << "{\"tiles\": " << tileCount << ", \"picture_count\": " << count
-            << ", \"pictures\": [";
-    } else {
-        out << "tiles: " << tileCount << "\npictures: " << count << '\n';
-    }
+    printHeader(out, path, tileCount, count, options);
     for (std::int32_t n = 0; n < count; ++n) {
         const PictureInfo info = describePicture(archive, tileCount, static_cast<std::uint32_t>(n));
         if (json) {
@@ -103,14 +132,21 @@ void printReport(std::ostream& out, const ByteSource& archive, bool json) {
 }  // namespace
 
 int runInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
-    try {
-        const FileStream archive = FileStream::openRead(options.archive);
-        printReport(out, archive, options.json);
-    } catch (const std::exception& error) {
-        err << "vork74-extract: " << error.what() << '\n';
-        return 1;
+    int status = 0;
+    bool first = true;
+    for (const std::string& path : options.archives) {
+        try {
+            const FileStream archive = FileStream::openRead(path);
+            if (!first && !options.json) out << '\n';
+            printReport(out, path, archive, options);
+            first = false;
+        } catch (const std::exception& error) {
+            out.flush();
+            err << "vork74-extract: " << error.what() << '\n';
+            status = 1;
+        }
     }
-    return 0;
+    return status;
 }
 
 }  // namespace vork

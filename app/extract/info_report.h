@@ -1,5 +1,5 @@
 #pragma once
-// vork74-extract info: what an archive holds, and which pictures are damaged.
+// vork74-extract info: what archives hold, and which pictures are damaged.
 
 #include "options.h"
 
@@ -7,12 +7,15 @@
 
 namespace vork {
 
-// Prints the tile count N, the picture count and, for each counted picture,
-// its number, first tile, tile count, width, height and damage (tiles past
-// the end of the file, tiles outside the canvas, a tile range past tile
-// 0xFFFFFFFF), as text or JSON. Pictures are printed as they are read, so
-// memory does not grow with the archive. Returns 0, or 1 when the archive
-// cannot be opened (message on err naming it).
+// Prints, for each archive in turn, the tile count N, the picture count and,
+// for each counted picture, its number, first tile, tile count, width, height
+// and damage (tiles past the end of the file, tiles outside the canvas, a
+// tile range past tile 0xFFFFFFFF), as text or JSON. Pictures are printed as they are read, so
+// memory does not grow with the archive. As text, blocks of several archives
+// start with the archive's name and are separated by an empty line; as JSON,
+// each archive is one value, its "archive" the name, one after another (a
+// stream of values). An archive that cannot be opened is named on err and
+// left out. Returns 0, or 1 when an archive was left out.
 int runInfo(const InfoOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vork

@@ -1,20 +1,22 @@
 #pragma once
-// What the two commands of vork74-extract are asked to do.
+// What the export and info commands of vork74-extract are asked to do.
 
 #include "number_range.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vork {
 
 enum class PictureFormat { Bmp, Png };
 
 struct ExportOptions {
-    std::string archive;
-    std::string outputDirectory;  // empty: the archive's directory
-    bool hidden = false;          // every marked record, also past the counted run
+    std::vector<std::string> archives;  // archives, and folders standing for their .chr files
+    bool recursive = false;             // folders' sub-folders too
+    std::string outputDirectory;        // empty: each archive's directory
+    bool hidden = false;                // every marked record, also past the counted run
     std::optional<NumberRange> numbers;
     unsigned jobs = 1;
     PictureFormat format = PictureFormat::Bmp;
@@ -25,7 +27,7 @@ struct ExportOptions {
 };
 
 struct InfoOptions {
-    std::string archive;
+    std::vector<std::string> archives;
     bool json = false;
 };
 

@@ -10,16 +10,17 @@ namespace {
 
 // The archive's file name in the output directory: the save name is made
 // from it as from the archive's own path.
-std::string archiveNameInOutput(const ExportOptions& options) {
-    const std::filesystem::path archive(options.archive);
-    if (options.outputDirectory.empty()) return archive.string();
-    return (std::filesystem::path(options.outputDirectory) / archive.filename()).string();
+std::string archiveNameInOutput(const std::string& archive, const ExportOptions& options) {
+    if (options.outputDirectory.empty()) return archive;
+    return (std::filesystem::path(options.outputDirectory) /
+            std::filesystem::path(archive).filename())
+        .string();
 }
 
 }  // namespace
 
-PictureOutput::PictureOutput(const ExportOptions& options)
-    : archiveName_(archiveNameInOutput(options)),
+PictureOutput::PictureOutput(const std::string& archive, const ExportOptions& options)
+    : archiveName_(archiveNameInOutput(archive, options)),
       format_(options.format),
       transparent_(options.transparent) {}
 

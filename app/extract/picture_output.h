@@ -12,7 +12,7 @@ namespace vork {
 
 class PictureOutput {
 public:
-    explicit PictureOutput(const ExportOptions& options);
+    PictureOutput(const std::string& archive, const ExportOptions& options);
 
     // DIR/chara_0012.bmp (or .png) for chara.chr and 12; DIR is the archive's
     // own directory unless another one is given.

@@ -252,7 +252,7 @@ TEST_F(ExtractProgramTest, SkipExistingLeavesPresentFilesAloneAndOtherwiseTheyAr
     const std::string present = out + "/pics_0001.bmp";
     writeFile(present, {'o', 'l', 'd'});
     ExportOptions options;
-    options.archive = archive;
+    options.archives = {archive};
     options.outputDirectory = out;
     options.skipExisting = true;
     std::string summary;

@@ -51,7 +51,7 @@ TEST_P(ExportEqualityTest, EveryWorkerCountWritesExactlyWhatExportImageToBmpWrit
     for (const unsigned jobs : {1u, 3u}) {
         SCOPED_TRACE(jobs);
         ExportOptions options;
-        options.archive = archive;
+        options.archives = {archive};
         options.outputDirectory = dir.path("out" + std::to_string(jobs));
         options.hidden = param.hidden;
         options.jobs = jobs;
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, ExportEqualityTest, ::testing::ValuesIn(equal
 TEST(ExportGoldenTest, WritesTheGoldenPictureByteForByteAndNothingForTheEmptyRecord) {
     ScratchDir dir;
     ExportOptions options;
-    options.archive = dir.write("golden.chr", testing::goldenArchive());
+    options.archives = {dir.write("golden.chr", testing::goldenArchive())};
     options.outputDirectory = dir.path("out");
     options.numbers = NumberRange{0, 1};
     std::filesystem::create_directory(options.outputDirectory);

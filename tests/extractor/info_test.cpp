@@ -14,7 +14,7 @@ std::string infoOf(const testing::TestArchive& archive, bool json) {
     testing::ScratchDir dir;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(runInfo({dir.write("pics.chr", archive.bytes), json}, out, err), 0);
+    EXPECT_EQ(runInfo({{dir.write("pics.chr", archive.bytes)}, json}, out, err), 0);
     EXPECT_EQ(err.str(), "");
     return out.str();
 }
@@ -40,7 +40,9 @@ TEST(InfoTest, TextMarksDamagedPicturesWithTheReason) {
 
 TEST(InfoTest, JsonCarriesTheSameDamage) {
     const std::string json = infoOf(testing::hostileArchive(), true);
-    EXPECT_TRUE(json.starts_with("{\"tiles\": 5, \"picture_count\": 5, \"pictures\": [\n  "));
+    EXPECT_TRUE(json.starts_with("{\"archive\": \"/")) << json;
+    EXPECT_NE(json.find("/pics.chr\", \"tiles\": 5, \"picture_count\": 5, \"pictures\": [\n  "),
+              std::string::npos);
     EXPECT_NE(json.find("{\"number\": 0, \"first_tile\": 0, \"tile_count\": 5, \"width\": 512, "
                         "\"height\": 512, \"damaged\": true, \"damage\": [{\"reason\": "
                         "\"outside_canvas\", \"tiles\": 3, \"text\": \"3 tiles outside the 512 x "
@@ -72,8 +74,9 @@ TEST(InfoTest, ATileRunCutByTheEndOfTheFileCountsItsMissingAndCutTiles) {
 }
 
 TEST(InfoTest, AnArchiveWithoutPicturesGivesAnEmptyList) {
-    EXPECT_EQ(infoOf(testing::hugeTileCountArchive(), true),
-              "{\"tiles\": 4294967295, \"picture_count\": 0, \"pictures\": []}\n");
+    EXPECT_TRUE(infoOf(testing::hugeTileCountArchive(), true)
+                    .ends_with("/pics.chr\", \"tiles\": 4294967295, \"picture_count\": 0, "
+                               "\"pictures\": []}\n"));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ Image decodeBmp(const std::vector<std::uint8_t>& bytes) {
 std::string exportAs(const ScratchDir& dir, const std::string& archive, PictureFormat format,
                      const std::string& subdirectory, bool transparent = false) {
     ExportOptions options;
-    options.archive = archive;
+    options.archives = {archive};
     options.outputDirectory = dir.path(subdirectory);
     options.format = format;
     options.transparent = transparent;

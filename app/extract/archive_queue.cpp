@@ -1,0 +1,45 @@
+#include "archive_queue.h"
+
+#include "archive_reader.h"
+
+#include <exception>
+
+namespace vork {
+
+OpenArchive::OpenArchive(const ArchivePlan& plan, const ExportOptions& options)
+    : path(plan.path),
+      file(FileStream::openRead(plan.path)),
+      tileCount(readTileCount(file).value_or(0)),
+      selection(plan.selection),
+      output(plan.path, options),
+      numbersWithoutPicture(plan.numbersWithoutPicture) {}
+
+ArchiveQueue::ArchiveQueue(const std::vector<ArchivePlan>& plans, const ExportOptions& options,
+                           ProgressDisplay& display)
+    : plans_(plans), options_(options), display_(display) {}
+
+std::optional<PictureTask> ArchiveQueue::next() {
+    const std::lock_guard lock(mutex_);
+    while (!current_ || nextNumber_ >= current_->selection.end) {
+        if (!openNextArchive()) return std::nullopt;
+    }
+    return PictureTask{current_, static_cast<std::uint32_t>(nextNumber_++)};
+}
+
+// Moves on to the next archive, skipping one that can no longer be opened;
+// false after the last.
+bool ArchiveQueue::openNextArchive() {
+    current_.reset();
+    if (nextPlan_ == plans_.size()) return false;
+    const ArchivePlan& plan = plans_[nextPlan_++];
+    try {
+        current_ = std::make_shared<const OpenArchive>(plan, options_);
+        nextNumber_ = plan.selection.first;
+    } catch (const std::exception& error) {
+        display_.message(std::string("vork74-extract: ") + error.what());
+        skipped_ = true;
+    }
+    return true;
+}
+
+}  // namespace vork

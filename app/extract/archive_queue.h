@@ -1,0 +1,75 @@
+#pragma once
+// The pictures of every archive of an export, handed to the workers one at a
+// time. Archives are opened in turn as their pictures come up and closed once
+// the last worker is done with them, so the workers share the pictures of
+// all archives while only a few files are open at once.
+
+#include "file_stream.h"
+#include "number_runs.h"
+#include "options.h"
+#include "picture_output.h"
+#include "picture_selection.h"
+#include "progress_display.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vork {
+
+// An archive of the run, the numbers it visits, and those of them found to
+// hold no picture when they are reported.
+struct ArchivePlan {
+    std::string path;
+    PictureSelection selection;
+    std::shared_ptr<NumberRuns> numbersWithoutPicture = std::make_shared<NumberRuns>();
+};
+
+struct OpenArchive {
+    OpenArchive(const ArchivePlan& plan, const ExportOptions& options);
+
+    const std::string path;
+    // Positional reads, not a mapping: a file that another program shrinks
+    // under the advisory lock then reads short instead of faulting.
+    const FileStream file;
+    const std::uint32_t tileCount;
+    const PictureSelection selection;
+    const PictureOutput output;
+    const std::shared_ptr<NumberRuns> numbersWithoutPicture;
+};
+
+struct PictureTask {
+    std::shared_ptr<const OpenArchive> archive;
+    std::uint32_t number;
+};
+
+class ArchiveQueue {
+public:
+    ArchiveQueue(const std::vector<ArchivePlan>& plans, const ExportOptions& options,
+                 ProgressDisplay& display);
+
+    // The next number to visit, in archive order; nothing once all are
+    // handed out. An archive that cannot be opened is named through display
+    // and skipped. Safe from several threads at once.
+    std::optional<PictureTask> next();
+
+    // Whether an archive was skipped, once next() gave nothing.
+    bool skippedAnArchive() const { return skipped_; }
+
+private:
+    bool openNextArchive();
+
+    const std::vector<ArchivePlan>& plans_;
+    const ExportOptions& options_;
+    ProgressDisplay& display_;
+    std::mutex mutex_;
+    std::size_t nextPlan_ = 0;
+    std::shared_ptr<const OpenArchive> current_;
+    std::uint64_t nextNumber_ = 0;
+    bool skipped_ = false;
+};
+
+}  // namespace vork
