@@ -41,6 +41,8 @@ void writeToFile(png_structp png, png_bytep data, png_size_t length) {
     }
 }
 
+constexpr int kCompressionLevel = 3;
+
 void flushNothing(png_structp) {}
 
 // libpng reports errors by longjmp back into these functions, so nothing
@@ -50,6 +52,9 @@ bool writeHeader(png_structp png, png_infop info, int width, std::int64_t height
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // zlib's fast matcher: a sheet of thousands of pictures compresses in
+    // half the time of the default level for a file about a tenth larger.
+    png_set_compression_level(png, kCompressionLevel);
     png_write_info(png, info);
     if (!withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
     return true;

@@ -11,14 +11,25 @@
 #include "sheet_picture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <malloc.h>
 
 namespace vork {
 namespace {
 
 // Readable under a 128-pixel cell without crowding small ones.
 constexpr int kNumberPixelSize = 12;
+
+// Above what one cell's buffers take at the largest cell: a 512 x 512
+// canvas, its RGB copy and the reduction's intermediate rows in doubles.
+constexpr int kCellBufferBudget = 16 << 20;
 
 // The numbers of the selection whose records hold a picture, in order.
 class SheetPictures {
@@ -119,6 +130,34 @@ private:
     RgbaColor ink_;
 };
 
+// Draws the cells of one band, numbers[c] in column c, on all cores: cells
+// do not overlap, so each worker draws its own.
+void drawBand(RgbaCanvas& band, const std::vector<std::uint32_t>& numbers,
+              const SheetPictures& pictures, const SheetPainter& painter) {
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::exception_ptr error;
+    const auto work = [&] {
+        try {
+            for (std::size_t c = next++; c < numbers.size(); c = next++) {
+                painter.drawCell(band, static_cast<int>(c), numbers[c],
+                                 pictures.assemble(numbers[c]));
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            error = std::current_exception();
+            next = numbers.size();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned i = 1; i < std::thread::hardware_concurrency(); ++i)
+            helpers.emplace_back(work);
+        work();
+    }
+    if (error) std::rethrow_exception(error);
+}
+
 std::string outputPath(const SheetOptions& options) {
     return options.output.empty() ? removeExtension(options.archive) + "_sheet.png"
                                   : options.output;
@@ -150,11 +189,13 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
     for (std::int64_t row = 0; row < layout.rows; ++row) {
         if (stopSignal != 0) return stopSignal;
         fill(band, ground);
-        for (int column = 0; column < layout.columns; ++column) {
+        std::vector<std::uint32_t> numbers;
+        while (numbers.size() < static_cast<std::size_t>(layout.columns)) {
             const auto number = pictures.next();
             if (!number) break;
-            painter.drawCell(band, column, *number, pictures.assemble(*number));
+            numbers.push_back(*number);
         }
+        drawBand(band, numbers, pictures, painter);
         png.writeRows(band, band.height);
     }
     png.finish();
@@ -164,6 +205,11 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
 }  // namespace
 
 int runSheet(const SheetOptions& options, std::ostream& err, const std::atomic<int>& stopSignal) {
+    // Every cell allocates and frees buffers of a few hundred KiB. Past the
+    // default threshold glibc maps and unmaps each one, and the page faults
+    // cost more than the drawing: keep them on the heap instead.
+    mallopt(M_MMAP_THRESHOLD, kCellBufferBudget);
+    mallopt(M_TRIM_THRESHOLD, 2 * kCellBufferBudget);
     try {
         const FileStream archive = FileStream::openRead(options.archive);
         if (const int signal = drawSheet(options, archive, stopSignal)) {
