@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 namespace vork {
 namespace {
@@ -178,6 +181,27 @@ TEST(SheetPicture, AReducedTransparentPictureKeepsItsColoursAtItsEdges) {
     const RgbaCanvas opaque = fitPicture(picture, palette, 1, false);
     EXPECT_EQ(opaque.pixels[3], 255);
     EXPECT_GT(opaque.pixels[0], 0x70);  // the white of index 0 mixed in
+}
+
+TEST(Sheet, CtrlCStopsWithStatus130LeavingNothing) {
+    ScratchDir dir;
+    const std::string archive = dir.write("many.chr", testing::manyPicturesArchive(400));
+    testing::Child child({"sheet", archive, "--cell", "32"});
+    const auto started = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path("."))) {
+            if (entry.path().filename().string().ends_with(".part")) return true;
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!started() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(child.pid(), SIGINT);
+    const Outcome outcome = child.wait();
+    EXPECT_EQ(outcome.status, 130);
+    EXPECT_EQ(outcome.err, "vork74-extract: interrupted; no sheet written\n");
+    EXPECT_EQ(testing::filesIn(dir.path(".")).size(), 1u);
 }
 
 struct LayoutCase {
