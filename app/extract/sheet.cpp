@@ -4,11 +4,11 @@
 #include "file_stream.h"
 #include "number_font.h"
 #include "picture_export.h"
-#include "picture_selection.h"
 #include "png_stream.h"
 #include "save_name.h"
 #include "sheet_layout.h"
 #include "sheet_picture.h"
+#include "sheet_selection.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,47 +30,6 @@ constexpr int kNumberPixelSize = 12;
 // Above what one cell's buffers take at the largest cell: a 512 x 512
 // canvas, its RGB copy and the reduction's intermediate rows in doubles.
 constexpr int kCellBufferBudget = 16 << 20;
-
-// The numbers of the selection whose records hold a picture, in order.
-class SheetPictures {
-public:
-    SheetPictures(const ByteSource& archive, const SheetOptions& options)
-        : archive_(archive), tileCount_(readTileCount(archive).value_or(0)) {
-        ExportOptions asked;
-        asked.hidden = options.hidden;
-        asked.numbers = options.numbers;
-        const PictureSelection selection = selectPictures(archive, asked);
-        next_ = selection.first;
-        end_ = selection.end;
-        for (std::uint64_t n = next_; n < end_; ++n) count_ += holdsPicture(n) ? 1 : 0;
-    }
-
-    std::uint64_t count() const { return count_; }
-    std::uint64_t end() const { return end_; }
-
-    // The next number holding a picture; nothing after the last.
-    std::optional<std::uint32_t> next() {
-        while (next_ < end_ && !holdsPicture(next_)) ++next_;
-        if (next_ == end_) return std::nullopt;
-        return static_cast<std::uint32_t>(next_++);
-    }
-
-    Picture assemble(std::uint32_t number) const {
-        return assemblePicture(archive_, readImageRecord(archive_, tileCount_, number));
-    }
-
-private:
-    bool holdsPicture(std::uint64_t number) const {
-        return readImageRecord(archive_, tileCount_, static_cast<std::uint32_t>(number))
-            .holdsPicture();
-    }
-
-    const ByteSource& archive_;
-    std::uint32_t tileCount_;
-    std::uint64_t next_ = 0;
-    std::uint64_t end_ = 0;
-    std::uint64_t count_ = 0;
-};
 
 RgbaColor colorOf(std::uint32_t word, std::uint8_t alpha) {
     return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
@@ -133,7 +92,7 @@ private:
 // Draws the cells of one band, numbers[c] in column c, on all cores: cells
 // do not overlap, so each worker draws its own.
 void drawBand(RgbaCanvas& band, const std::vector<std::uint32_t>& numbers,
-              const SheetPictures& pictures, const SheetPainter& painter) {
+              const SheetSelection& pictures, const SheetPainter& painter) {
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::exception_ptr error;
@@ -173,7 +132,7 @@ ColorTable sheetPalette(const ByteSource& archive, const SheetOptions& options) 
 // Returns the signal that stopped the drawing, or 0 once the sheet is in place.
 int drawSheet(const SheetOptions& options, const ByteSource& archive,
               const std::atomic<int>& stopSignal) {
-    SheetPictures pictures(archive, options);
+    SheetSelection pictures(archive, options);
     if (pictures.count() == 0) {
         throw std::runtime_error(options.archive + ": no picture to put on the sheet");
     }
