@@ -78,7 +78,7 @@ std::optional<std::string> findNameClash(const std::vector<std::string>& archive
         if (!fresh) {
             return "\"" + place->second + "\" and \"" + archive +
                    "\" would write pictures of the same names (" +
-                   fs::path(place->first).filename().string() + "_0000.bmp and on) in \"" +
+                   fs::path(place->first).filename().string() + "_0000 and on) in \"" +
                    folderOf(place->first) + "\"";
         }
     }

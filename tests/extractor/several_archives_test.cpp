@@ -86,8 +86,8 @@ TEST(NameClash, ArchivesWhosePicturesWouldShareNamesInOneFolder) {
             << c.archives[0] << " " << c.archives[1] << " into \"" << c.output << "\"";
     }
     EXPECT_EQ(findNameClash({"a/x.chr", "b/x.chr"}, "out"),
-              "\"a/x.chr\" and \"b/x.chr\" would write pictures of the same names (x_0000.bmp and "
-              "on) in \"out\"");
+              "\"a/x.chr\" and \"b/x.chr\" would write pictures of the same names (x_0000 and on) "
+              "in \"out\"");
 }
 
 TEST_F(FolderTest, EveryArchiveKeepsItsNamesAndBytesInOneRunWithOneSummary) {
