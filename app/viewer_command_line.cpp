@@ -66,7 +66,7 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
 }
 
 std::optional<std::string> missingArchiveNotice(const std::string& archive) {
-    if (archive.empty() || IsHiddenModeKeyword(archive)) return std::nullopt;
+    if (archive.empty() || isHiddenModeKeyword(archive)) return std::nullopt;
     std::error_code error;
     if (std::filesystem::is_regular_file(archive, error)) return std::nullopt;
     const char* reason = std::filesystem::exists(archive, error) ? "not a file" : "no such file";

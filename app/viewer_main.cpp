@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
     if (const auto notice = vork::missingArchiveNotice(command.archive)) std::cerr << *notice;
 
-    vork::SetUpApplication(application);
+    vork::setUpApplication(application);
     QApplication::setWindowIcon(windowIcon());
     QApplication::setDesktopFileName("org.vork74.pic_hacker");
     vork::TForm1 form(command.archive);

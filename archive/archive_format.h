@@ -10,6 +10,8 @@
 // All offsets are computed in 64 bits: N and the record fields are 32-bit
 // values read from untrusted files.
 
+#include "color.h"
+
 #include <array>
 #include <cstdint>
 
@@ -26,8 +28,7 @@ inline constexpr std::uint64_t kPaletteSize = kPaletteEntries * 4;  // 1024
 inline constexpr std::uint64_t kImageRecordSize = 12;
 inline constexpr std::uint32_t ImageMarker = 0x01000100;  // bytes 00 01 00 01
 
-// Palette entries as little-endian words: 0x00RRGGBB when the fourth byte is 0.
-using ColorTable = std::array<std::uint32_t, kPaletteEntries>;
+using ColorTable = std::array<PaletteEntry, kPaletteEntries>;
 
 inline constexpr std::uint64_t tileOffset(std::uint64_t tile) {
     return kHeaderSize + kTileRecordSize * tile;

@@ -27,7 +27,7 @@ ImageRecord readImageRecord(const ByteSource& archive, std::uint32_t tileCount,
     return {readU32Le(bytes.data()), readU32Le(bytes.data() + 4), readU32Le(bytes.data() + 8)};
 }
 
-std::int32_t countImages(const ByteSource& archive) {
+std::int32_t countMarkedRun(const ByteSource& archive) {
     std::int32_t count = 0;
     forEachImageRecord(archive, [&count](std::uint32_t, const ImageRecord& record) {
         if (!record.holdsPicture() || count == INT32_MAX) return false;

@@ -36,7 +36,7 @@ ImageRecord readImageRecord(const ByteSource& archive, std::uint32_t tileCount,
 // The length of the unbroken run of marked records from record 0. The run also
 // ends at the first record the file cannot hold whole. 0 for a file too short
 // to hold N.
-std::int32_t countImages(const ByteSource& archive);
+std::int32_t countMarkedRun(const ByteSource& archive);
 
 // Calls visit(number, record) for every whole record of the image table, in
 // order, up to the end of the file, marked or not.

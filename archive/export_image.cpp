@@ -1,7 +1,8 @@
 #include "export_image.h"
 
+#include "bmp_encoder.h"
 #include "file_stream.h"
-#include "picture_export.h"
+#include "rendered_picture.h"
 #include "texts.h"
 #include "window_operations.h"
 
@@ -16,10 +17,10 @@ std::int32_t MaxY = 0;
 void CountImages() {
     ImageCount = 0;
     const FileStream archive = FileStream::openRead(ArchivePath);
-    ImageCount = countImages(archive);
+    ImageCount = countMarkedRun(archive);
 }
 
-std::uint32_t ColorToRgbQuad(std::uint32_t color) { return colorToRgbQuad(color); }
+PaletteEntry ColorToRgbQuad(TColor color) { return paletteEntryFromTColor(color); }
 
 namespace {
 
@@ -40,25 +41,26 @@ private:
 }  // namespace
 
 void ExportImageToBmp(const std::string& path, std::int32_t number) {
-    WindowOperations& window = CurrentWindowOperations();
+    WindowOperations& window = currentWindowOperations();
     const BusyCaption busy(window);
     FileStream::create(path).close();
 
-    std::optional<std::uint32_t> background;
+    std::optional<TColor> background;
     if (window.userBackgroundOn()) background = window.backgroundColor();
-    RenderedPicture rendered = [&] {
+    const RenderedPicture rendered = [&] {
         const FileStream archive = FileStream::openRead(ArchivePath);
-        return renderPicture(archive, static_cast<std::uint32_t>(number), Palette, background);
+        return renderPicture(archive, static_cast<std::uint32_t>(number), background, {}, Palette);
     }();
+    Palette = rendered.palette;
     MaxX = rendered.picture.bounds.maxX;
     MaxY = rendered.picture.bounds.maxY;
 
-    if (!rendered.bmp) {
+    if (!rendered.holdsPicture()) {
         window.showMessage(kNoPictureMessage);
         return;
     }
     FileStream target = FileStream::create(path);
-    target.write(*rendered.bmp);
+    target.write(encodeBmp(rendered.picture, rendered.palette));
     target.close();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The program's archive state and the routines that work on it. They share
 // the open archive through these globals; the exporter and the tests use the
-// reentrant layer underneath (archive_reader.h, picture_export.h) instead.
+// reentrant layer underneath (archive_reader.h, rendered_picture.h) instead.
 
 #include "archive_format.h"
+#include "color.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,6 @@ void CountImages();
 // (archive or target cannot be opened, a write fails).
 void ExportImageToBmp(const std::string& path, std::int32_t number);
 
-std::uint32_t ColorToRgbQuad(std::uint32_t color);
+PaletteEntry ColorToRgbQuad(TColor color);
 
 }  // namespace vork

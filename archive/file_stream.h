@@ -4,6 +4,7 @@
 // opened, and nobody else can lock ours while it is open.
 
 #include "byte_source.h"
+#include "descriptor.h"
 
 #include <cstdint>
 #include <span>
@@ -29,11 +30,8 @@ public:
     // emptied only once the lock is held. Throws StreamError.
     static FileStream create(const std::string& path);
 
-    FileStream(FileStream&& other) noexcept;
-    FileStream& operator=(FileStream&& other) noexcept;
-    FileStream(const FileStream&) = delete;
-    FileStream& operator=(const FileStream&) = delete;
-    ~FileStream() override;
+    FileStream(FileStream&& other) noexcept = default;
+    FileStream& operator=(FileStream&& other) noexcept = default;
 
     // Short at the end of the file; errors read as the end. Never throws.
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override;
@@ -52,9 +50,9 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    FileStream(int fd, std::string path, std::uint64_t size);
+    FileStream(Descriptor fd, std::string path, std::uint64_t size);
 
-    int fd_ = -1;
+    Descriptor fd_;
     std::string path_;
     std::uint64_t size_ = 0;
 };

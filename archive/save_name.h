@@ -7,17 +7,10 @@
 
 namespace vork {
 
-// The path without the part from the last "." after the last "/"; a name
-// without such a "." is returned whole.
-std::string removeExtension(const std::string& path);
-
-// The extension with ASCII letters lower-cased (".chr"), or empty.
-std::string lowerCaseExtension(const std::string& path);
-
 // "%.4d": at least four digits, a minus sign before them when negative.
 std::string formatPictureNumber(std::int64_t number);
 
 // D/chara.chr and 12 give D/chara_0012.bmp.
-std::string GeneratedSaveName(const std::string& archivePath, std::int64_t number);
+std::string saveNameFor(const std::string& archivePath, std::int64_t number);
 
 }  // namespace vork

@@ -8,7 +8,7 @@ public:
     void setCaption(const std::string&) override {}
     void showMessage(const std::string&) override {}
     bool userBackgroundOn() const override { return false; }
-    std::uint32_t backgroundColor() const override { return 0; }
+    TColor backgroundColor() const override { return 0; }
 };
 
 NoWindow noWindow;
@@ -16,10 +16,10 @@ WindowOperations* installed = &noWindow;
 
 }  // namespace
 
-void SetWindowOperations(WindowOperations* operations) {
+void setWindowOperations(WindowOperations* operations) {
     installed = operations ? operations : &noWindow;
 }
 
-WindowOperations& CurrentWindowOperations() { return *installed; }
+WindowOperations& currentWindowOperations() { return *installed; }
 
 }  // namespace vork

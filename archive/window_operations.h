@@ -3,7 +3,8 @@
 // implementation; until then caption and message go nowhere and the user
 // background is off.
 
-#include <cstdint>
+#include "color.h"
+
 #include <string>
 
 namespace vork {
@@ -15,12 +16,12 @@ public:
     virtual void setCaption(const std::string& text) = 0;
     virtual void showMessage(const std::string& text) = 0;
     virtual bool userBackgroundOn() const = 0;
-    virtual std::uint32_t backgroundColor() const = 0;  // a TColor, 0x00BBGGRR
+    virtual TColor backgroundColor() const = 0;
 };
 
 // Installs operations for the export to use; nullptr restores the silent
 // default. The caller keeps ownership and keeps them alive while installed.
-void SetWindowOperations(WindowOperations* operations);
-WindowOperations& CurrentWindowOperations();
+void setWindowOperations(WindowOperations* operations);
+WindowOperations& currentWindowOperations();
 
 }  // namespace vork

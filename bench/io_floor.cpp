@@ -9,7 +9,8 @@
 
 #include "archive_reader.h"
 #include "file_stream.h"
-#include "picture_export.h"
+#include "bmp_encoder.h"
+#include "rendered_picture.h"
 #include "save_name.h"
 
 #include <chrono>
@@ -35,12 +36,12 @@ Files renderAll(const std::string& archivePath, const std::string& directory) {
     const std::string name =
         (std::filesystem::path(directory) / std::filesystem::path(archivePath).filename()).string();
     Files files;
-    const std::int32_t count = vork::countImages(archive);
+    const std::int32_t count = vork::countMarkedRun(archive);
     for (std::int32_t n = 0; n < count; ++n) {
-        vork::ColorTable palette{};
-        auto rendered =
-            vork::renderPicture(archive, static_cast<std::uint32_t>(n), palette, std::nullopt);
-        files.emplace_back(vork::GeneratedSaveName(name, n), std::move(*rendered.bmp));
+        const auto rendered =
+            vork::renderPicture(archive, static_cast<std::uint32_t>(n), std::nullopt);
+        files.emplace_back(vork::saveNameFor(name, n),
+                           vork::encodeBmp(rendered.picture, rendered.palette));
     }
     return files;
 }

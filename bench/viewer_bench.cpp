@@ -59,7 +59,8 @@ void BM_ShowPicture(benchmark::State& state) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
     for (auto _ : state) {
-        form.showPicture(0);
+        vork::ExportImageToBmp(vork::TempBmpPath, 0);
+        form.Image1->loadFromFile(vork::TempBmpPath);
         form.Image1->repaint();
     }
     if (form.Image1->picture().size() != QSize(512, 512)) state.SkipWithError("wrong picture");
@@ -105,7 +106,7 @@ BENCHMARK(BM_StartUpToFirstPicture)->UseManualTime()->Iterations(20)->Unit(bench
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    vork::SetUpApplication(application);
+    vork::setUpApplication(application);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

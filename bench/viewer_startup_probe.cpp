@@ -42,7 +42,7 @@ private:
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    vork::SetUpApplication(application);
+    vork::setUpApplication(application);
     vork::TForm1 form(argc > 1 ? argv[1] : "");
     FirstPictureWatcher watcher(*form.Image1);
     form.Image1->installEventFilter(&watcher);

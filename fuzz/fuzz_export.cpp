@@ -6,7 +6,8 @@
 #include "archive_reader.h"
 #include "little_endian.h"
 #include "picture_damage.h"
-#include "picture_export.h"
+#include "bmp_encoder.h"
+#include "rendered_picture.h"
 
 #include <cstdlib>
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t number = vork::readU32Le(data);
     const vork::MemorySource archive(std::span(data + 4, size - 4));
 
-    const std::int32_t count = vork::countImages(archive);
+    const std::int32_t count = vork::countMarkedRun(archive);
     std::int32_t marked = 0;
     vork::forEachImageRecord(archive, [&](std::uint32_t, const vork::ImageRecord& record) {
         marked += record.holdsPicture();
@@ -23,11 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     if (count > 0 && marked == 0) std::abort();
 
-    vork::ColorTable palette{};
-    const auto rendered = vork::renderPicture(archive, number % 256, palette, 0x00123456);
-    if (rendered.bmp && vork::readU32Le(rendered.bmp->data() + 2) != rendered.bmp->size()) {
-        std::abort();
-    }
+    const auto rendered = vork::renderPicture(archive, number % 256, 0x00123456);
+    const auto bmp = vork::encodeBmp(rendered.picture, rendered.palette);
+    if (vork::readU32Le(bmp.data() + 2) != bmp.size()) std::abort();
     const vork::PictureDamage damage = vork::findPictureDamage(archive, rendered.record);
     if (damage.tilesPastEnd > rendered.record.tileCount) std::abort();
     return 0;

@@ -49,7 +49,7 @@ public:
     void setCaption(const std::string& text) override { captions.push_back(text); }
     void showMessage(const std::string& text) override { messages.push_back(text); }
     bool userBackgroundOn() const override { return background; }
-    std::uint32_t backgroundColor() const override { return color; }
+    TColor backgroundColor() const override { return color; }
 };
 
 }  // namespace vork::testing

@@ -27,7 +27,7 @@ class CountImagesTest : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(CountImagesTest, CountsTheUnbrokenRunOfMarkedRecords) {
     const MemorySource archive(GetParam().bytes);
-    EXPECT_EQ(countImages(archive), GetParam().expected);
+    EXPECT_EQ(countMarkedRun(archive), GetParam().expected);
 }
 
 std::vector<std::uint8_t> withoutLast(std::vector<std::uint8_t> bytes, std::size_t count) {
@@ -71,7 +71,7 @@ TEST(ArchiveLayout, WithNoTilesThePaletteIsAt44AndTheTableAt1068) {
     EXPECT_EQ(record.firstTile, 5u);
     EXPECT_EQ(record.tileCount, 6u);
     EXPECT_TRUE(record.holdsPicture());
-    EXPECT_EQ(countImages(archive), 1);
+    EXPECT_EQ(countMarkedRun(archive), 1);
 }
 
 TEST(ReadPalette, BytesPastTheEndKeepTheirPreviousValue) {

@@ -2,7 +2,7 @@
 #include "bmp_encoder.h"
 #include "little_endian.h"
 #include "export_image.h"
-#include "picture_export.h"
+#include "rendered_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ using testing::readBytes;
 using testing::solidTile;
 
 std::vector<std::uint8_t> render(const ArchiveContents& contents, std::uint32_t number = 0,
-                                 std::optional<std::uint32_t> background = std::nullopt) {
+                                 std::optional<TColor> background = std::nullopt) {
     const auto bytes = encodeArchive(contents);
-    ColorTable palette{};
-    auto rendered = renderPicture(MemorySource(bytes), number, palette, background);
-    return rendered.bmp.value_or(std::vector<std::uint8_t>{});
+    const RenderedPicture rendered = renderPicture(MemorySource(bytes), number, background);
+    if (!rendered.holdsPicture()) return {};
+    return encodeBmp(rendered.picture, rendered.palette);
 }
 
 // Index at picture column, row of an 8-bit bottom-up BMP.

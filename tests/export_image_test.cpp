@@ -3,7 +3,7 @@
 #include "golden_picture.h"
 #include "file_stream.h"
 #include "little_endian.h"
-#include "picture_export.h"
+#include "rendered_picture.h"
 #include "texts.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,14 @@ using testing::solidTile;
 class ExportImageToBmpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetWindowOperations(&window);
+        setWindowOperations(&window);
         Palette = {};
         contents.palette = distinctPalette();
         contents.addPicture({countingTile(16, 32), solidTile(40, 8, 3)});
         contents.images.push_back({0, 1, 0});  // number 1 holds no picture
         ArchivePath = dir.write("pics.chr", encodeArchive(contents));
     }
-    void TearDown() override { SetWindowOperations(nullptr); }
+    void TearDown() override { setWindowOperations(nullptr); }
 
     const std::vector<std::string> busyThenTitle{kBusyCaption, kWindowTitle};
     RecordingWindow window;

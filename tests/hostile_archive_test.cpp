@@ -5,7 +5,7 @@
 #include "archive_fixtures.h"
 #include "file_stream.h"
 #include "little_endian.h"
-#include "picture_export.h"
+#include "rendered_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -197,9 +197,8 @@ TEST(HostileFile, OffsetsPast4GiBAreNotWrapped) {
                          {imageTableOffset(kTiles), imageRecord(kFarTile, 1)}});
     const FileStream file = FileStream::openRead(path);
 
-    EXPECT_EQ(countImages(file), 1);
-    ColorTable palette{};
-    const RenderedPicture rendered = renderPicture(file, 0, palette, std::nullopt);
+    EXPECT_EQ(countMarkedRun(file), 1);
+    const RenderedPicture rendered = renderPicture(file, 0, std::nullopt);
     EXPECT_EQ(rendered.record.firstTile, kFarTile);
     EXPECT_EQ(rendered.picture.width(), 16 + 17);
     EXPECT_EQ(rendered.picture.height(), 17);

@@ -1,5 +1,7 @@
 #include "save_name.h"
 
+#include "file_name.h"
+
 #include <gtest/gtest.h>
 
 namespace vork {
@@ -15,7 +17,7 @@ struct NameCase {
 class SaveNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(SaveNameTest, NamesThePictureAfterTheArchive) {
-    EXPECT_EQ(GeneratedSaveName(GetParam().archive, GetParam().number), GetParam().saveName);
+    EXPECT_EQ(saveNameFor(GetParam().archive, GetParam().number), GetParam().saveName);
     EXPECT_EQ(lowerCaseExtension(GetParam().archive), GetParam().extension);
 }
 

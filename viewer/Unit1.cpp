@@ -3,16 +3,16 @@
 #include "anchor_layout.h"
 #include "event_edge.h"
 #include "export_image.h"
-#include "form_window_operations.h"
 #include "menu_bar_style.h"
 #include "message_boxes.h"
 #include "picture_numbers.h"
 #include "picture_view.h"
-#include "save_name.h"
+#include "file_name.h"
 #include "spin_edit.h"
 #include "temp_bmp_path.h"
 #include "texts.h"
 #include "viewer_texts.h"
+#include "window_look.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -34,7 +33,7 @@
 namespace vork {
 
 bool Browsing = false;
-std::uint32_t BackgroundColor = 0;
+TColor BackgroundColor = 0;
 std::string TempBmpPath;
 TForm1* Form1 = nullptr;
 
@@ -74,28 +73,24 @@ bool menusAboveEnabled(const QAction& item) {
 }  // namespace
 
 TForm1::TForm1(std::string firstArgument)
-    : firstArgument_(std::move(firstArgument)),
-      caption_(*this, text(kWindowTitle)),
-      windowOperations_(std::make_unique<FormWindowOperations>(*this)) {
+    : firstArgument_(std::move(firstArgument)), caption_(*this, text(kWindowTitle)) {
     Form1 = this;
     setUpWindow();
     createControls();
     createMenu();
     connectMenuItems();
     resize(kDesignedClientSize + QSize(0, MainMenu1->sizeHint().height()));
-    SetWindowOperations(windowOperations_.get());
+    setWindowOperations(this);
     FormCreate();
 }
 
 TForm1::~TForm1() {
-    if (&CurrentWindowOperations() == windowOperations_.get()) SetWindowOperations(nullptr);
+    if (&currentWindowOperations() == this) setWindowOperations(nullptr);
     if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::setUpWindow() {
-    QFont font(text(kFontFamily));
-    font.setPixelSize(kFontPixelSize);
-    setFont(font);
+    setFont(programFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
@@ -149,7 +144,7 @@ void TForm1::createControls() {
 void TForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setNativeMenuBar(false);
-    ShowKeyboardSelection(*MainMenu1);
+    showKeyboardSelection(*MainMenu1);
 
     Save1 = MainMenu1->addAction(text("一発保存"));
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -211,26 +206,26 @@ void TForm1::setArchiveControlsEnabled(bool enabled) {
     SpinEdit1->setEnabled(enabled);
 }
 
-bool TForm1::hiddenMode() const { return IsHiddenModeKeyword(firstArgument_); }
+void TForm1::setBrowsing(bool on) {
+    Browsing = on;
+    N6->setEnabled(!on);
+    N8->setEnabled(!on);
+}
+
+bool TForm1::exportUnderWay() const { return caption_.text() != text(kWindowTitle); }
+
+bool TForm1::hiddenMode() const { return isHiddenModeKeyword(firstArgument_); }
 
 bool TForm1::inRange(std::int64_t number) const {
-    return NumberInRange(number, ImageCount, hiddenMode());
+    return numberInRange(number, ImageCount, hiddenMode());
 }
 
 // Each time the program shows the window, before it appears on screen.
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
-    centreOnScreen();
+    centreOnScreen(*this);
     RunAtEventEdge(this, [this] { FormShow(); });
-}
-
-// The frame is known once the window exists; where the window manager adds
-// it only later, the window is a few pixels off centre.
-void TForm1::centreOnScreen() {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -253,8 +248,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::FormCreate() {
     ArchivePath.clear();
     ImageCount = 0;
-    Browsing = false;
-    TempBmpPath = DefaultTempBmpPath();
+    setBrowsing(false);
+    TempBmpPath = defaultTempBmpPath();
     setAcceptDrops(true);
 }
 
@@ -287,7 +282,7 @@ void TForm1::openArchive(const std::string& name) {
     setArchiveControlsEnabled(true);
     ArchivePath = name;
     CountImages();
-    Label1->setText(QString::fromStdString(HighestNumberCaption(ImageCount)));
+    Label1->setText(QString::fromStdString(highestNumberCaption(ImageCount)));
     SpinEdit1->setValue(0);
     SpeedButton1Click();
 }
@@ -295,11 +290,10 @@ void TForm1::openArchive(const std::string& name) {
 void TForm1::SpeedButton1Click() {
     const std::int32_t number = SpinEdit1->value();
     if (!inRange(number)) {
-        ShowMessageBox(this, kOutOfRangeMessage);
+        showMessageBox(this, kOutOfRangeMessage);
         return;
     }
-    // Another caption means an export is under way.
-    if (caption() != text(kWindowTitle)) return;
+    if (exportUnderWay()) return;
     showPicture(number);
 }
 
@@ -307,6 +301,14 @@ void TForm1::showPicture(std::int32_t number) {
     ExportImageToBmp(TempBmpPath, number);
     Image1->loadFromFile(TempBmpPath);
 }
+
+void TForm1::setCaption(const std::string& text) { caption_.setText(QString::fromUtf8(text)); }
+
+void TForm1::showMessage(const std::string& text) { showMessageBox(this, text); }
+
+bool TForm1::userBackgroundOn() const { return N4->isChecked(); }
+
+TColor TForm1::backgroundColor() const { return BackgroundColor; }
 
 // The selector shows pictures as the user types; a number that fails to show
 // is not worth a box.

@@ -2,15 +2,18 @@
 // The viewer's one window: its controls and menu under their designer names,
 // the program state the window owns, and the handlers. Every handler that Qt
 // calls runs through RunAtEventEdge (event_edge.h), so an error it raises
-// ends in the error box and never unwinds into Qt.
+// ends in the error box and never unwinds into Qt. The window is itself what
+// the export (WindowOperations) and the automatic run (BrowseWindow) see of
+// it; only they call those operations.
 
-#include "form_browse_window.h"
+#include "browse_run.h"
+#include "color.h"
 #include "window_caption.h"
+#include "window_operations.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,14 +33,13 @@ namespace vork {
 
 class PictureView;
 class SpinEdit;
-class FormWindowOperations;
 
-extern bool Browsing;                  // true while an automatic run is active
-extern std::uint32_t BackgroundColor;  // the user background, a TColor 0x00BBGGRR
-extern std::int32_t BrowseInterval;    // milliseconds between the pictures of a run
-extern std::string TempBmpPath;        // every picture shown goes through this file
+extern bool Browsing;                // true while an automatic run is active
+extern TColor BackgroundColor;       // the user background
+extern std::int32_t BrowseInterval;  // milliseconds between the pictures of a run
+extern std::string TempBmpPath;      // every picture shown goes through this file
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private WindowOperations, private BrowseWindow {
     Q_OBJECT
 
 public:
@@ -79,20 +81,6 @@ public:
     void SpeedButton1Click();
     void SpinEdit1Change();
 
-    // The range rule: 0 <= n < ImageCount, the upper bound lifted in hidden mode.
-    bool inRange(std::int64_t number) const;
-    // Hidden mode: the first argument, ASCII lower-cased, is "tuvi".
-    bool hiddenMode() const;
-    // Exports picture number to TempBmpPath and loads that file into Image1.
-    // Throws what the export or the loading throws; Image1 keeps its picture then.
-    void showPicture(std::int32_t number);
-    // The caption: the title, or the busy marker while an export runs. The
-    // title bar follows it within a frame.
-    const QString& caption() const { return caption_.text(); }
-    void setCaption(const QString& text) { caption_.setText(text); }
-    // Enables or disables SpinEdit1, Save1, SaveAs1 and N5 together.
-    void setArchiveControlsEnabled(bool enabled);
-
     // Saving, automatic browsing and view options (their own sources).
     void Save1Click();
     void SaveAs1Click();
@@ -103,10 +91,6 @@ public:
     void N4Click();
     void N9Click();
     void N10Click();
-
-    // Writes the bytes of the file last loaded into Image1 to path; does
-    // nothing when no file has been loaded yet. Throws StreamError naming path.
-    void savePicture(const std::string& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -120,22 +104,57 @@ private:
     void createControls();
     void createMenu();
     void connectMenuItems();
-    void centreOnScreen();
     // Runs handler when item is triggered, at the event edge. An item with a
     // shortcut does nothing while a menu holding it is disabled: Qt lets the
     // key through whatever the menus' states. A checkable item gets back the
     // check state it had: the handlers set check marks.
     void onClick(QAction* item, void (TForm1::*handler)());
+
+    // The command states. Enables or disables SpinEdit1, Save1, SaveAs1 and
+    // N5 together.
+    void setArchiveControlsEnabled(bool enabled);
+    // Sets Browsing; N6 and N8 are enabled exactly when it is clear.
+    void setBrowsing(bool on) override;
+    // Another caption than the title means an export is under way.
+    bool exportUnderWay() const;
+
+    // The range rule: 0 <= n < ImageCount, the upper bound lifted in hidden mode.
+    bool inRange(std::int64_t number) const;
+    // Hidden mode: the first argument, ASCII lower-cased, is "tuvi".
+    bool hiddenMode() const;
     // The one way an archive is opened, whatever asked for it.
     void openArchive(const std::string& name);
     void startBrowsing(BrowseRun::Mode mode);
     void chooseDisplayMode(QAction* item);
+    // Writes the bytes of the file last loaded into Image1 to path; does
+    // nothing when no file has been loaded yet. Throws StreamError naming path.
+    void saveLoadedPicture(const std::string& path);
+
+    // What the export sees of the window: the caption (the title bar follows
+    // it within a frame), the message box, and the user background, which is
+    // on while "ユーザー指定" (N4) carries its check mark.
+    void setCaption(const std::string& text) override;
+    void showMessage(const std::string& text) override;
+    bool userBackgroundOn() const override;
+    TColor backgroundColor() const override;
+
+    // What the automatic run sees of the window (Unit1_browse.cpp).
+    bool browsing() const override;
+    std::int32_t selectorValue() const override;
+    void setSelectorValue(std::int32_t value) override;
+    std::int32_t imageCount() const override;
+    std::int32_t interval() const override;
+    // No export under way and no modal dialog or box open.
+    bool readyForPicture() const override;
+    // Exports picture number to TempBmpPath and loads that file into Image1.
+    // Throws what the export or the loading throws; Image1 keeps its picture then.
+    void showPicture(std::int32_t number) override;
+    void savePicture(std::int32_t number) override;
+    void reportError(std::exception_ptr error) override;
 
     std::string firstArgument_;
     WindowCaption caption_;
-    std::unique_ptr<FormWindowOperations> windowOperations_;
-    FormBrowseWindow browseWindow_{*this};
-    BrowseRun browseRun_{browseWindow_};
+    BrowseRun browseRun_{*this};
 };
 
 extern TForm1* Form1;

@@ -1,13 +1,18 @@
 // The automatic run's commands: start, with or without saving, and the
-// interval between pictures. Stop is N7Click (Unit1.cpp).
+// interval between pictures, and what the run sees of the window. Stop is
+// N7Click (Unit1.cpp).
 
 #include "Unit1.h"
 
+#include "event_edge.h"
+#include "export_image.h"
 #include "interval_parser.h"
 #include "message_boxes.h"
+#include "save_name.h"
 #include "spin_edit.h"
 #include "viewer_texts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QInputDialog>
 
@@ -28,7 +33,7 @@ void TForm1::N8Click() { startBrowsing(BrowseRun::Mode::Saving); }
 
 void TForm1::startBrowsing(BrowseRun::Mode mode) {
     if (!inRange(SpinEdit1->value())) {
-        ShowMessageBox(this, kOutOfRangeMessage);
+        showMessageBox(this, kOutOfRangeMessage);
         return;
     }
     browseRun_.start(mode);
@@ -42,6 +47,28 @@ void TForm1::N11Click() {
         this, QString::fromUtf8(kIntervalCaption), QString::fromUtf8(kIntervalPrompt),
         QLineEdit::Normal, QString::number(BrowseInterval), &confirmed);
     if (confirmed) BrowseInterval = parseInterval(text.toStdString());
+}
+
+bool TForm1::browsing() const { return Browsing; }
+
+std::int32_t TForm1::selectorValue() const { return SpinEdit1->value(); }
+
+void TForm1::setSelectorValue(std::int32_t value) { SpinEdit1->setValue(value); }
+
+std::int32_t TForm1::imageCount() const { return ImageCount; }
+
+std::int32_t TForm1::interval() const { return BrowseInterval; }
+
+bool TForm1::readyForPicture() const {
+    return QApplication::activeModalWidget() == nullptr && !exportUnderWay();
+}
+
+void TForm1::savePicture(std::int32_t number) {
+    saveLoadedPicture(saveNameFor(ArchivePath, number));
+}
+
+void TForm1::reportError(std::exception_ptr error) {
+    RunAtEventEdge(this, [&] { std::rethrow_exception(error); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

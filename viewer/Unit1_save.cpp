@@ -17,22 +17,22 @@ namespace vork {
 // The number in the name is the selector's, which after a stopped run stands
 // one past the picture on display.
 void TForm1::Save1Click() {
-    const std::string name = GeneratedSaveName(ArchivePath, SpinEdit1->value());
-    if (!ArchivePath.empty()) savePicture(name);
+    const std::string name = saveNameFor(ArchivePath, SpinEdit1->value());
+    if (!ArchivePath.empty()) saveLoadedPicture(name);
 }
 
 // SD adds no extension and asks nothing before overwriting (createControls).
 void TForm1::SaveAs1Click() {
-    const std::string name = GeneratedSaveName(ArchivePath, SpinEdit1->value());
+    const std::string name = saveNameFor(ArchivePath, SpinEdit1->value());
     SD->selectFile(QFile::decodeName(QByteArray::fromStdString(name)));
     if (SD->exec() != QDialog::Accepted || ArchivePath.empty()) return;
     const QStringList chosen = SD->selectedFiles();
-    if (!chosen.isEmpty()) savePicture(QFile::encodeName(chosen.first()).toStdString());
+    if (!chosen.isEmpty()) saveLoadedPicture(QFile::encodeName(chosen.first()).toStdString());
 }
 
 // The loaded file's own bytes: a saved picture is the exported BMP whatever
 // the display mode, and an empty file saves as an empty file.
-void TForm1::savePicture(const std::string& path) {
+void TForm1::saveLoadedPicture(const std::string& path) {
     const std::optional<std::vector<std::uint8_t>>& bytes = Image1->loadedFile();
     if (!bytes) return;
     FileStream file = FileStream::create(path);

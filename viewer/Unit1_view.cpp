@@ -11,16 +11,15 @@
 namespace vork {
 namespace {
 
-// TColor is 0x00BBGGRR.
-QColor colorFromTColor(std::uint32_t color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
+QColor qColorFromTColor(TColor color) {
+    const Rgb rgb = rgbOfTColor(color);
+    return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-std::uint32_t tColorFromColor(const QColor& color) {
-    return static_cast<std::uint32_t>(color.red()) |
-           static_cast<std::uint32_t>(color.green()) << 8 |
-           static_cast<std::uint32_t>(color.blue()) << 16;
+TColor tColorFromQColor(const QColor& color) {
+    return tColorFromRgb({static_cast<std::uint8_t>(color.red()),
+                          static_cast<std::uint8_t>(color.green()),
+                          static_cast<std::uint8_t>(color.blue())});
 }
 
 }  // namespace
@@ -33,9 +32,9 @@ void TForm1::N3Click() {
 // The dialog opens at the colour last confirmed, black before the first;
 // BackgroundColor changes only by confirming, so it is that colour.
 void TForm1::N4Click() {
-    ColorDialog1->setCurrentColor(colorFromTColor(BackgroundColor));
+    ColorDialog1->setCurrentColor(qColorFromTColor(BackgroundColor));
     if (ColorDialog1->exec() != QDialog::Accepted) return;
-    BackgroundColor = tColorFromColor(ColorDialog1->selectedColor());
+    BackgroundColor = tColorFromQColor(ColorDialog1->selectedColor());
     N3->setChecked(false);
     N4->setChecked(true);
 }

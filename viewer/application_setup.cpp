@@ -2,6 +2,7 @@
 
 #include "texts.h"
 #include "viewer_texts.h"
+#include "window_look.h"
 
 #include <QApplication>
 #include <QFont>
@@ -26,14 +27,12 @@ void loadJapaneseQtTexts(QApplication& application) {
 
 }  // namespace
 
-void SetUpApplication(QApplication& application) {
+void setUpApplication(QApplication& application) {
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     loadJapaneseQtTexts(application);
     QFont::insertSubstitution(QString::fromUtf8(kFontFamily),
                               QString::fromUtf8(kSubstituteFontFamily));
-    QFont font(QString::fromUtf8(kFontFamily));
-    font.setPixelSize(kFontPixelSize);
-    application.setFont(font);
+    application.setFont(programFont());
 }
 
 }  // namespace vork

@@ -9,6 +9,6 @@ namespace vork {
 // not made the display name, which X11 would append to the window's title.
 // The application font is the window's, for boxes and menus too; Qt's own
 // texts are Japanese.
-void SetUpApplication(QApplication& application);
+void setUpApplication(QApplication& application);
 
 }  // namespace vork

@@ -16,9 +16,9 @@ void RunAtEventEdge(QWidget* window, Handler&& handler) noexcept {
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowErrorBox(window, error.what());
+        showErrorBox(window, error.what());
     } catch (...) {
-        ShowErrorBox(window, "Unknown error");
+        showErrorBox(window, "Unknown error");
     }
 }
 

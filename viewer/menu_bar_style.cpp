@@ -24,7 +24,7 @@ public:
 
 }  // namespace
 
-void ShowKeyboardSelection(QMenuBar& menuBar) {
+void showKeyboardSelection(QMenuBar& menuBar) {
     auto* style = new SelectedItemStyle;
     style->setParent(&menuBar);
     menuBar.setStyle(style);

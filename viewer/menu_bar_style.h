@@ -8,6 +8,6 @@ class QMenuBar;
 
 namespace vork {
 
-void ShowKeyboardSelection(QMenuBar& menuBar);
+void showKeyboardSelection(QMenuBar& menuBar);
 
 }  // namespace vork

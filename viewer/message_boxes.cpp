@@ -1,13 +1,13 @@
 #include "message_boxes.h"
 
 #include "texts.h"
+#include "window_look.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 namespace vork {
 namespace {
@@ -24,9 +24,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
+        centreOnScreen(*this);
     }
 };
 
@@ -53,11 +51,11 @@ void showBox(QWidget* window, QMessageBox::Icon icon, const std::string& text) {
 
 }  // namespace
 
-void ShowMessageBox(QWidget* window, const std::string& text) {
+void showMessageBox(QWidget* window, const std::string& text) {
     showBox(window, QMessageBox::NoIcon, text);
 }
 
-void ShowErrorBox(QWidget* window, const std::string& text) {
+void showErrorBox(QWidget* window, const std::string& text) {
     showBox(window, QMessageBox::Critical, text);
 }
 

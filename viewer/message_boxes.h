@@ -9,9 +9,9 @@ class QWidget;
 namespace vork {
 
 // A message to the user: no icon.
-void ShowMessageBox(QWidget* window, const std::string& text);
+void showMessageBox(QWidget* window, const std::string& text);
 
 // An error: the stop icon.
-void ShowErrorBox(QWidget* window, const std::string& text);
+void showErrorBox(QWidget* window, const std::string& text);
 
 }  // namespace vork

@@ -8,12 +8,12 @@ namespace vork {
 
 // Hidden mode is on when the first command-line argument, ASCII letters
 // lower-cased, is "tuvi".
-bool IsHiddenModeKeyword(const std::string& argument);
+bool isHiddenModeKeyword(const std::string& argument);
 
 // 0 <= number < imageCount; hidden mode lifts the upper bound only.
-bool NumberInRange(std::int64_t number, std::int32_t imageCount, bool hiddenMode);
+bool numberInRange(std::int64_t number, std::int32_t imageCount, bool hiddenMode);
 
 // "画像番号[最大:041]" for 42 pictures, "画像番号[最大:-001]" for none.
-std::string HighestNumberCaption(std::int32_t imageCount);
+std::string highestNumberCaption(std::int32_t imageCount);
 
 }  // namespace vork

@@ -24,7 +24,7 @@ bool sameDirectory(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string ChooseTempBmpPath(const std::string& programDirectory,
+std::string chooseTempBmpPath(const std::string& programDirectory,
                               const std::string& buildProgramDirectory,
                               const std::string& cacheDirectory) {
     if (sameDirectory(programDirectory, buildProgramDirectory) &&
@@ -35,9 +35,9 @@ std::string ChooseTempBmpPath(const std::string& programDirectory,
     return cacheDirectory + "/" + kTempBmpName;
 }
 
-std::string DefaultTempBmpPath() {
+std::string defaultTempBmpPath() {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return ChooseTempBmpPath(bytesOf(QCoreApplication::applicationDirPath()),
+    return chooseTempBmpPath(bytesOf(QCoreApplication::applicationDirPath()),
                              VORK_BUILD_PROGRAM_DIR, bytesOf(cache + "/" + kCacheDirectoryName));
 }
 

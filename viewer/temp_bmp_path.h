@@ -9,12 +9,12 @@ namespace vork {
 // (programDirectory is buildProgramDirectory) and may write there. An
 // installed program never writes beside itself: it uses cacheDirectory,
 // which is created when missing.
-std::string ChooseTempBmpPath(const std::string& programDirectory,
+std::string chooseTempBmpPath(const std::string& programDirectory,
                               const std::string& buildProgramDirectory,
                               const std::string& cacheDirectory);
 
-// ChooseTempBmpPath for the running program, with the user's cache directory
+// chooseTempBmpPath for the running program, with the user's cache directory
 // for it ($XDG_CACHE_HOME/vork74-pic-hacker, default ~/.cache/...).
-std::string DefaultTempBmpPath();
+std::string defaultTempBmpPath();
 
 }  // namespace vork

@@ -1,5 +1,6 @@
 #include "archive_list.h"
 
+#include "file_name.h"
 #include "save_name.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "atomic_file.h"
 
+#include "descriptor.h"
 #include "file_stream.h"
 
 #include <algorithm>
@@ -69,18 +70,6 @@ std::pair<std::string, int> createTemporary(const std::string& path,
     }
 }
 
-// 0 when all bytes are written, else the error.
-int writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return put < 0 ? errno : ENOSPC;
-        done += static_cast<std::size_t>(put);
-    }
-    return 0;
-}
-
 // Puts the complete file named temporary in place of path.
 void renameIntoPlace(const std::string& temporary, const std::string& path) {
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -108,21 +97,6 @@ void linkIntoPlace(int fd, const std::string& path) {
     }
     if (error != 0) fail("Cannot write", path, error);
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool isNumber(std::string_view text) {
     return !text.empty() &&

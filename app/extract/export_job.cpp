@@ -2,7 +2,7 @@
 
 #include "atomic_file.h"
 #include "page_cached_source.h"
-#include "picture_export.h"
+#include "rendered_picture.h"
 
 #include <exception>
 #include <memory>
@@ -66,14 +66,12 @@ void ExportJob::visit(const ByteSource& archive, const PictureTask& task) {
 
 void ExportJob::writePicture(const ByteSource& archive, const PictureTask& task,
                              const std::string& path) {
-    ColorTable palette{};  // as in a fresh process: nothing left from earlier pictures
     const auto stop = [this] { return shouldStop(); };
-    RenderedPicture rendered =
-        renderPicture(archive, task.number, palette, options_.background, stop);
+    const RenderedPicture rendered = renderPicture(archive, task.number, options_.background, stop);
     // No marker: the file changed under its advisory lock since the record
     // was read. A stop request leaves the picture incomplete.
-    if (!rendered.bmp || stop()) return;
-    const std::vector<std::uint8_t> bytes = task.archive->output.encode(rendered, palette);
+    if (!rendered.holdsPicture() || stop()) return;
+    const std::vector<std::uint8_t> bytes = task.archive->output.encode(rendered);
     if (writeFileAtomically(path, bytes, stop)) {
         ++written_;
         bytes_ += bytes.size();

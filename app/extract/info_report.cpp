@@ -115,7 +115,7 @@ void printReport(std::ostream& out, const std::string& path, const ByteSource& a
                  const InfoOptions& options) {
     const bool json = options.json;
     const std::uint32_t tileCount = readTileCount(archive).value_or(0);
-    const std::int32_t count = countImages(archive);
+    const std::int32_t count = countMarkedRun(archive);
     printHeader(out, path, tileCount, count, options);
     for (std::int32_t n = 0; n < count; ++n) {
         const PictureInfo info = describePicture(archive, tileCount, static_cast<std::uint32_t>(n));

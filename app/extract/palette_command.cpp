@@ -1,10 +1,11 @@
 #include "palette_command.h"
 
+#include "file_name.h"
 #include "archive_reader.h"
 #include "atomic_file.h"
 #include "background_color.h"
 #include "file_stream.h"
-#include "picture_export.h"
+#include "rendered_picture.h"
 #include "save_name.h"
 
 #include <CLI/CLI.hpp>
@@ -79,7 +80,7 @@ int runPalette(const PaletteOptions& options, std::ostream& err) {
         readPalette(archive, tileCount, palette);
         const std::uint64_t present = paletteBytesInFile(archive, tileCount);
         if (present < kPaletteSize) err << cutPaletteWarning(options.archive, present) << '\n';
-        if (options.background) palette[0] = colorToRgbQuad(*options.background);
+        if (options.background) palette[0] = paletteEntryFromTColor(*options.background);
         const std::string name = std::filesystem::path(removeExtension(options.archive)).filename();
         writeFileAtomically(options.output, encodePalette(palette, options.format, name),
                             [] { return false; });

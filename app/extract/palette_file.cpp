@@ -1,5 +1,6 @@
 #include "palette_file.h"
 
+#include "file_name.h"
 #include "save_name.h"
 
 #include <algorithm>

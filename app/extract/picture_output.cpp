@@ -1,5 +1,7 @@
 #include "picture_output.h"
 
+#include "file_name.h"
+#include "bmp_encoder.h"
 #include "png_encoder.h"
 #include "save_name.h"
 
@@ -25,14 +27,15 @@ PictureOutput::PictureOutput(const std::string& archive, const ExportOptions& op
       transparent_(options.transparent) {}
 
 std::string PictureOutput::pathFor(std::uint32_t number) const {
-    const std::string bmp = GeneratedSaveName(archiveName_, number);
+    const std::string bmp = saveNameFor(archiveName_, number);
     return format_ == PictureFormat::Bmp ? bmp : removeExtension(bmp) + ".png";
 }
 
-std::vector<std::uint8_t> PictureOutput::encode(RenderedPicture& rendered,
-                                                const ColorTable& palette) const {
-    if (format_ == PictureFormat::Png) return encodePng(rendered.picture, palette, transparent_);
-    return std::move(*rendered.bmp);
+std::vector<std::uint8_t> PictureOutput::encode(const RenderedPicture& rendered) const {
+    if (format_ == PictureFormat::Png) {
+        return encodePng(rendered.picture, rendered.palette, transparent_);
+    }
+    return encodeBmp(rendered.picture, rendered.palette);
 }
 
 std::string PictureOutput::directory() const {

@@ -2,7 +2,7 @@
 // Where a picture goes and what its file holds.
 
 #include "options.h"
-#include "picture_export.h"
+#include "rendered_picture.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +18,8 @@ public:
     // own directory unless another one is given.
     std::string pathFor(std::uint32_t number) const;
 
-    // The file's bytes for a picture whose record holds one: the BMP that
-    // rendering produced, or the same pixels and palette as PNG.
-    std::vector<std::uint8_t> encode(RenderedPicture& rendered, const ColorTable& palette) const;
+    // The file's bytes for a picture whose record holds one, as BMP or PNG.
+    std::vector<std::uint8_t> encode(const RenderedPicture& rendered) const;
 
     // The directory the pictures go to, and what their names start with
     // ("chara_").

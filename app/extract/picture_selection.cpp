@@ -53,7 +53,7 @@ PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& 
         selection.end = recordsInFile(archive);
         selection.expected = markedRecords(archive, selection.end);
     } else {
-        selection.end = static_cast<std::uint64_t>(countImages(archive));
+        selection.end = static_cast<std::uint64_t>(countMarkedRun(archive));
         selection.expected = selection.end;
     }
     return selection;

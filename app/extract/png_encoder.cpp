@@ -35,12 +35,11 @@ void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
     }
 }
 
-// PLTE entries: the palette word 0x00RRGGBB split into red, green, blue.
 std::array<png_color, kPaletteEntries> plteEntries(const ColorTable& palette) {
     std::array<png_color, kPaletteEntries> colors{};
     for (int i = 0; i < kPaletteEntries; ++i) {
-        colors[i] = {static_cast<png_byte>(palette[i] >> 16),
-                     static_cast<png_byte>(palette[i] >> 8), static_cast<png_byte>(palette[i])};
+        const Rgb rgb = rgbOfPaletteEntry(palette[i]);
+        colors[i] = {rgb.red, rgb.green, rgb.blue};
     }
     return colors;
 }

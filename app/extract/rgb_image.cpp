@@ -73,10 +73,8 @@ RgbImage toRgbImage(const Picture& picture, const ColorTable& palette) {
     image.pixels.reserve(offset(image.height, 0, image.width));
     for (int row = 0; row < image.height; ++row) {
         for (int column = 0; column < image.width; ++column) {
-            const std::uint32_t color = palette[picture.at(column, row)];
-            image.pixels.push_back(static_cast<std::uint8_t>(color >> 16));
-            image.pixels.push_back(static_cast<std::uint8_t>(color >> 8));
-            image.pixels.push_back(static_cast<std::uint8_t>(color));
+            const Rgb rgb = rgbOfPaletteEntry(palette[picture.at(column, row)]);
+            image.pixels.insert(image.pixels.end(), {rgb.red, rgb.green, rgb.blue});
         }
     }
     return image;

@@ -17,7 +17,7 @@ struct RgbImage {
 };
 
 // The picture's width() x height() corner of the canvas in the colours of
-// palette (words 0x00RRGGBB).
+// palette.
 RgbImage toRgbImage(const Picture& picture, const ColorTable& palette);
 
 // Fits image into a square of side pixels. An image that fits already is

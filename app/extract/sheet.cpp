@@ -1,9 +1,10 @@
 #include "sheet.h"
 
+#include "file_name.h"
 #include "archive_reader.h"
 #include "file_stream.h"
 #include "number_font.h"
-#include "picture_export.h"
+#include "rendered_picture.h"
 #include "png_stream.h"
 #include "save_name.h"
 #include "sheet_layout.h"
@@ -125,7 +126,7 @@ std::string outputPath(const SheetOptions& options) {
 ColorTable sheetPalette(const ByteSource& archive, const SheetOptions& options) {
     ColorTable palette{};  // as in a fresh process: zeros where the file ends
     readPalette(archive, readTileCount(archive).value_or(0), palette);
-    if (options.background) palette[0] = colorToRgbQuad(*options.background);
+    if (options.background) palette[0] = paletteEntryFromTColor(*options.background);
     return palette;
 }
 

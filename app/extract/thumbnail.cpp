@@ -13,7 +13,7 @@ namespace vork {
 namespace {
 
 RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
-    if (countImages(archive) <= 0)
+    if (countMarkedRun(archive) <= 0)
         throw std::runtime_error(name + ": the archive holds no picture");
     const std::uint32_t tileCount = *readTileCount(archive);
     ColorTable palette{};

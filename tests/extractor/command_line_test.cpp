@@ -2,7 +2,8 @@
 // interruption leaves in the target directory, and the progress line.
 
 #include "extract_fixtures.h"
-#include "picture_export.h"
+#include "bmp_encoder.h"
+#include "rendered_picture.h"
 #include "save_name.h"
 #include "subprocess.h"
 
@@ -41,12 +42,10 @@ void expectOnlyCompletePictures(const std::string& dir, const std::vector<std::u
     const MemorySource source(archive);
     std::size_t complete = 0;
     for (std::uint32_t number = 0; number < pictures; ++number) {
-        const std::string path = dir + "/" + GeneratedSaveName("pics.chr", number);
+        const std::string path = dir + "/" + saveNameFor("pics.chr", number);
         if (!std::filesystem::exists(path)) continue;
-        ColorTable palette{};
-        EXPECT_EQ(testing::readBytes(path),
-                  renderPicture(source, number, palette, std::nullopt).bmp)
-            << path;
+        const RenderedPicture rendered = renderPicture(source, number, std::nullopt);
+        EXPECT_EQ(testing::readBytes(path), encodeBmp(rendered.picture, rendered.palette)) << path;
         ++complete;
     }
     EXPECT_EQ(testing::filesIn(dir).size(), complete) << "files other than pictures in " << dir;

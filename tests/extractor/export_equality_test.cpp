@@ -44,7 +44,7 @@ TEST_P(ExportEqualityTest, EveryWorkerCountWritesExactlyWhatExportImageToBmpWrit
 
     std::map<std::string, std::vector<std::uint8_t>> expected;
     for (const std::uint32_t number : param.hidden ? param.archive.hidden : param.archive.counted) {
-        expected[GeneratedSaveName("pics.chr", number)] =
+        expected[saveNameFor("pics.chr", number)] =
             testing::exportImageToBmpBytes(archive, number, dir.path("reference.bmp"));
     }
 

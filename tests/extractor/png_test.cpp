@@ -5,6 +5,7 @@
 #include "export_image.h"
 #include "extract_fixtures.h"
 #include "little_endian.h"
+#include "file_name.h"
 #include "save_name.h"
 #include "window_operations.h"
 
@@ -160,12 +161,12 @@ INSTANTIATE_TEST_SUITE_P(Archives, PngOutputTest,
 // The window's user background, installed for ExportImageToBmp while alive.
 class BackgroundWindow final : public WindowOperations {
 public:
-    explicit BackgroundWindow(std::uint32_t color) : color_(color) { SetWindowOperations(this); }
-    ~BackgroundWindow() override { SetWindowOperations(nullptr); }
+    explicit BackgroundWindow(std::uint32_t color) : color_(color) { setWindowOperations(this); }
+    ~BackgroundWindow() override { setWindowOperations(nullptr); }
     void setCaption(const std::string&) override {}
     void showMessage(const std::string&) override {}
     bool userBackgroundOn() const override { return true; }
-    std::uint32_t backgroundColor() const override { return color_; }
+    TColor backgroundColor() const override { return color_; }
 
 private:
     std::uint32_t color_;
@@ -194,7 +195,7 @@ TEST(BackgroundOption, RrggbbReplacesEntryZeroAsTheWindowsUserBackgroundDoesInBo
 
     const BackgroundWindow window(0x00CC6633);  // TColor: blue CC, green 66, red 33
     for (const std::uint32_t number : testing::demoArchive().counted) {
-        const std::string bmpName = GeneratedSaveName("pics.chr", number);
+        const std::string bmpName = saveNameFor("pics.chr", number);
         const auto bmp = testing::readBytes(out + "/" + bmpName);
         EXPECT_EQ(bmp, testing::exportImageToBmpBytes(archive, number, dir.path("reference.bmp")));
         EXPECT_EQ(std::vector<std::uint8_t>(bmp.begin() + 54, bmp.begin() + 58),

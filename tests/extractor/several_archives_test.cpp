@@ -5,7 +5,8 @@
 
 #include "archive_list.h"
 #include "extract_fixtures.h"
-#include "picture_export.h"
+#include "bmp_encoder.h"
+#include "rendered_picture.h"
 #include "save_name.h"
 #include "subprocess.h"
 
@@ -48,10 +49,10 @@ public:
 // picture under its save name.
 void addPictures(Files& files, const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const MemorySource source(bytes);
-    for (std::int32_t n = 0; n < countImages(source); ++n) {
-        ColorTable palette{};
-        files[GeneratedSaveName(name, n)] =
-            *renderPicture(source, static_cast<std::uint32_t>(n), palette, std::nullopt).bmp;
+    for (std::int32_t n = 0; n < countMarkedRun(source); ++n) {
+        const RenderedPicture rendered =
+            renderPicture(source, static_cast<std::uint32_t>(n), std::nullopt);
+        files[saveNameFor(name, n)] = encodeBmp(rendered.picture, rendered.palette);
     }
 }
 

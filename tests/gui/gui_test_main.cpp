@@ -9,6 +9,6 @@
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
-    vork::SetUpApplication(application);
+    vork::setUpApplication(application);
     return RUN_ALL_TESTS();
 }

@@ -177,7 +177,7 @@ TEST_F(ViewerTest, ExportErrorReachesTheErrorBoxFromTheButtonOnly) {
 TEST_F(ViewerTest, BusyCaptionHoldsTheShow) {
     start(writeArchive("five.chr", picturesArchive(5)));
     std::filesystem::remove(TempBmpPath);
-    CurrentWindowOperations().setCaption("読み込み中");
+    currentWindowOperations().setCaption("読み込み中");
     clickShow();
     EXPECT_FALSE(std::filesystem::exists(TempBmpPath));
     EXPECT_TRUE(

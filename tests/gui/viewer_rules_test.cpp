@@ -14,31 +14,31 @@
 namespace vork::testing {
 namespace {
 
-TEST(HighestNumberCaption, FormatsWithAtLeastThreeDigits) {
+TEST(highestNumberCaption, FormatsWithAtLeastThreeDigits) {
     const std::pair<std::int32_t, const char*> cases[] = {{42, "画像番号[最大:041]"},
                                                           {0, "画像番号[最大:-001]"},
                                                           {1, "画像番号[最大:000]"},
                                                           {1001, "画像番号[最大:1000]"},
                                                           {-99, "画像番号[最大:-100]"}};
-    for (const auto& [count, caption] : cases) EXPECT_EQ(HighestNumberCaption(count), caption);
+    for (const auto& [count, caption] : cases) EXPECT_EQ(highestNumberCaption(count), caption);
 }
 
 TEST(HiddenMode, IsTheKeywordWithAsciiLettersInAnyCase) {
-    EXPECT_TRUE(IsHiddenModeKeyword("tuvi"));
-    EXPECT_TRUE(IsHiddenModeKeyword("TuVI"));
-    EXPECT_FALSE(IsHiddenModeKeyword("tuvi.chr"));
-    EXPECT_FALSE(IsHiddenModeKeyword(" tuvi"));
-    EXPECT_FALSE(IsHiddenModeKeyword("ｔｕｖｉ"));
-    EXPECT_FALSE(IsHiddenModeKeyword(""));
+    EXPECT_TRUE(isHiddenModeKeyword("tuvi"));
+    EXPECT_TRUE(isHiddenModeKeyword("TuVI"));
+    EXPECT_FALSE(isHiddenModeKeyword("tuvi.chr"));
+    EXPECT_FALSE(isHiddenModeKeyword(" tuvi"));
+    EXPECT_FALSE(isHiddenModeKeyword("ｔｕｖｉ"));
+    EXPECT_FALSE(isHiddenModeKeyword(""));
 }
 
 TEST(RangeRule, HiddenModeLiftsOnlyTheUpperBound) {
-    EXPECT_TRUE(NumberInRange(4, 5, false));
-    EXPECT_FALSE(NumberInRange(5, 5, false));
-    EXPECT_FALSE(NumberInRange(0, 0, false));
-    EXPECT_TRUE(NumberInRange(600, 5, true));
-    EXPECT_FALSE(NumberInRange(-1, 5, false));
-    EXPECT_FALSE(NumberInRange(-1, 5, true));
+    EXPECT_TRUE(numberInRange(4, 5, false));
+    EXPECT_FALSE(numberInRange(5, 5, false));
+    EXPECT_FALSE(numberInRange(0, 0, false));
+    EXPECT_TRUE(numberInRange(600, 5, true));
+    EXPECT_FALSE(numberInRange(-1, 5, false));
+    EXPECT_FALSE(numberInRange(-1, 5, true));
 }
 
 TEST(TempBmpPath, BesideTheProgramOnlyInItsBuildTree) {
@@ -46,15 +46,15 @@ TEST(TempBmpPath, BesideTheProgramOnlyInItsBuildTree) {
     std::filesystem::create_directories(scratch.path("build/app"));
     std::filesystem::create_directories(scratch.path("usr/bin"));
     const std::string cache = scratch.path("cache/vork74-pic-hacker");
-    EXPECT_EQ(ChooseTempBmpPath(scratch.path("build/app"), scratch.path("build/app/."), cache),
+    EXPECT_EQ(chooseTempBmpPath(scratch.path("build/app"), scratch.path("build/app/."), cache),
               scratch.path("build/app") + "/temp.bmp");
     // Installed, the program's folder is writable too when it runs as root
     // or under a user's own prefix.
-    EXPECT_EQ(ChooseTempBmpPath(scratch.path("usr/bin"), scratch.path("build/app"), cache),
+    EXPECT_EQ(chooseTempBmpPath(scratch.path("usr/bin"), scratch.path("build/app"), cache),
               cache + "/temp.bmp");
     EXPECT_TRUE(std::filesystem::is_directory(cache));
     // A build tree that is gone (the program was copied elsewhere) is no match.
-    EXPECT_EQ(ChooseTempBmpPath(scratch.path("usr/bin"), scratch.path("gone"), cache),
+    EXPECT_EQ(chooseTempBmpPath(scratch.path("usr/bin"), scratch.path("gone"), cache),
               cache + "/temp.bmp");
 }
 
@@ -63,7 +63,7 @@ TEST(TempBmpPath, ElsewhereFollowsXdgCacheHome) {
     const char* saved = std::getenv("XDG_CACHE_HOME");
     const std::string before = saved ? saved : "";
     ::setenv("XDG_CACHE_HOME", scratch.path("xdg").c_str(), 1);
-    const std::string path = DefaultTempBmpPath();
+    const std::string path = defaultTempBmpPath();
     saved ? ::setenv("XDG_CACHE_HOME", before.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(path, scratch.path("xdg") + "/vork74-pic-hacker/temp.bmp");
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The two byte orders of colour in the program, and every conversion between
+// them. The window's colours (the user background) are TColors, 0x00BBGGRR;
+// a palette entry is the little-endian word the archive and the BMP colour
+// table hold (bytes blue, green, red, fourth byte), 0x00RRGGBB when the
+// fourth byte is 0.
+
+#include <cstdint>
+
+namespace vork {
+
+using TColor = std::uint32_t;
+using PaletteEntry = std::uint32_t;
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+constexpr TColor tColorFromRgb(Rgb rgb) {
+    return static_cast<TColor>(rgb.red) | static_cast<TColor>(rgb.green) << 8 |
+           static_cast<TColor>(rgb.blue) << 16;
+}
+
+constexpr Rgb rgbOfTColor(TColor color) {
+    return {static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 8),
+            static_cast<std::uint8_t>(color >> 16)};
+}
+
+// The fourth byte is not a colour: it is left out.
+constexpr Rgb rgbOfPaletteEntry(PaletteEntry entry) {
+    return {static_cast<std::uint8_t>(entry >> 16), static_cast<std::uint8_t>(entry >> 8),
+            static_cast<std::uint8_t>(entry)};
+}
+
+// The entry with the fourth byte 0.
+constexpr PaletteEntry paletteEntryFromTColor(TColor color) {
+    const Rgb rgb = rgbOfTColor(color);
+    return static_cast<PaletteEntry>(rgb.red) << 16 | static_cast<PaletteEntry>(rgb.green) << 8 |
+           rgb.blue;
+}
+
+}  // namespace vork
