@@ -1,7 +1,7 @@
 #include "archive_fixtures.h"
 #include "bmp_encoder.h"
-#include "little_endian.h"
 #include "export_image.h"
+#include "little_endian.h"
 #include "rendered_picture.h"
 
 #include <gtest/gtest.h>
