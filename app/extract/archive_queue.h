@@ -5,7 +5,6 @@
 // all archives while only a few files are open at once.
 
 #include "file_stream.h"
-#include "number_runs.h"
 #include "options.h"
 #include "picture_output.h"
 #include "picture_selection.h"

@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "background_color.h"
+#include "option_values.h"
 
 #include <CLI/CLI.hpp>
 

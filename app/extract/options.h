@@ -1,7 +1,7 @@
 #pragma once
 // What the export and info commands of vork74-extract are asked to do.
 
-#include "number_range.h"
+#include "option_values.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,8 +20,8 @@ struct ExportOptions {
     std::optional<NumberRange> numbers;
     unsigned jobs = 1;
     PictureFormat format = PictureFormat::Bmp;
-    std::optional<std::uint32_t> background;  // a TColor, 0x00BBGGRR, for palette entry 0
-    bool transparent = false;                 // PNG only: index 0 fully transparent
+    std::optional<TColor> background;  // for palette entry 0
+    bool transparent = false;          // PNG only: index 0 fully transparent
     bool skipExisting = false;
     bool progress = false;  // a progress line on stderr, redrawn in place
 };

@@ -3,7 +3,7 @@
 #include "file_name.h"
 #include "archive_reader.h"
 #include "atomic_file.h"
-#include "background_color.h"
+#include "option_values.h"
 #include "file_stream.h"
 #include "rendered_picture.h"
 #include "save_name.h"

@@ -2,6 +2,7 @@
 // vork74-extract palette: an archive's 256 colours as an ACT, GIMP or
 // JASC-PAL file.
 
+#include "color.h"
 #include "palette_file.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct PaletteOptions {
     std::string archive;
     std::string output;  // with its format settled by parsing
     PaletteFormat format = PaletteFormat::Gpl;
-    std::optional<std::uint32_t> background;  // a TColor, 0x00BBGGRR, for entry 0
+    std::optional<TColor> background;  // for entry 0
 };
 
 struct PaletteCommand {

@@ -1,13 +1,18 @@
 #pragma once
-// Which record numbers an export visits. Numbers are handed out one by one
-// from a range rather than listed, so even --numbers 0-2147483647 costs no
-// memory.
+// Which record numbers an export visits, and which of those it found
+// holding no picture. Numbers are handed out one by one from a range rather
+// than listed, so even --numbers 0-2147483647 costs no memory, and the ones
+// without a picture are kept as runs, so that millions of them make a few
+// lines.
 
 #include "byte_source.h"
 #include "options.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace vork {
 
@@ -27,5 +32,19 @@ struct PictureSelection {
 // The counted run 0 ... ImageCount - 1; with hidden every marked record of
 // the file up to 2147483647; with numbers exactly those.
 PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options);
+
+// Numbers collected in any order and given back as runs of consecutive
+// numbers. Safe to add to from several threads.
+class NumberRuns {
+public:
+    void add(std::uint32_t number);
+
+    // The runs in ascending order, each as long as it can be.
+    std::vector<NumberRange> runs() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::uint32_t, std::uint32_t> lastByFirst_;
+};
 
 }  // namespace vork

@@ -2,7 +2,7 @@
 // vork74-extract sheet: every selected picture of an archive on one PNG, in a
 // grid of cells, each picture's number under it.
 
-#include "number_range.h"
+#include "option_values.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,8 +19,8 @@ struct SheetOptions {
     int columns = 0;     // 0: a sheet about as wide as it is tall
     bool hidden = false;
     std::optional<NumberRange> numbers;
-    std::optional<std::uint32_t> background;  // a TColor, 0x00BBGGRR, for palette entry 0
-    bool transparent = false;                 // index 0 and the sheet's ground see-through
+    std::optional<TColor> background;  // for palette entry 0
+    bool transparent = false;          // index 0 and the sheet's ground see-through
 };
 
 // Draws the counted pictures (every marked record with hidden, or the

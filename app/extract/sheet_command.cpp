@@ -1,6 +1,6 @@
 #include "sheet_command.h"
 
-#include "background_color.h"
+#include "option_values.h"
 #include "sheet_layout.h"
 
 #include <CLI/CLI.hpp>

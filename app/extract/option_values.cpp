@@ -1,4 +1,4 @@
-#include "number_range.h"
+#include "option_values.h"
 
 #include <charconv>
 #include <string_view>
@@ -27,8 +27,21 @@ std::optional<NumberRange> parseNumberRange(const std::string& text) {
     return NumberRange{*first, *last};
 }
 
+std::optional<TColor> parseBackgroundColor(const std::string& text) {
+    std::uint32_t rgb = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, rgb, 16);
+    if (text.size() != 6 || error != std::errc() || stop != end) return std::nullopt;
+    return tColorFromRgb({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                          static_cast<std::uint8_t>(rgb)});
+}
+
 std::string checkNumberRange(const std::string& text) {
     return parseNumberRange(text) ? std::string() : "expected A-B with 0 <= A <= B <= 2147483647";
+}
+
+std::string checkBackgroundColor(const std::string& text) {
+    return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
 }
 
 }  // namespace vork
