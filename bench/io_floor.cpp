@@ -1,15 +1,16 @@
-// The I/O floor of an export: the same files the exporter writes for an
-// archive, rendered into memory first, then only written, one write each.
-// Prints the seconds the writing took: wall clock, then processor time (user
-// and system).
+// The floor of an export: the files the exporter writes for an archive, with
+// their names and sizes, written from one buffer that stays in the processor's
+// cache, one open + write + close each. Prints the seconds the writing took:
+// wall clock, then processor time (user and system).
 //
-// With --hot every file is written from one buffer instead, with the same name
-// and size: the floor without the cost of reading the rendered files back from
-// memory, which on some machines exceeds the cost of the writes.
+// The files' own bytes would make no better floor: writing thousands of
+// buffers rendered beforehand also measures reading them back from memory,
+// which costs about as much as the writes on some machines, while an exporter
+// writes each picture while it is still in the cache.
 
 #include "archive_reader.h"
-#include "file_stream.h"
 #include "bmp_encoder.h"
+#include "file_stream.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 
@@ -20,7 +21,6 @@
 #include <iostream>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -29,7 +29,15 @@
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+struct FileToWrite {
+    std::string path;
+    std::size_t size;
+};
+
+struct Files {
+    std::vector<FileToWrite> files;
+    std::vector<std::uint8_t> largest;  // the largest file's bytes, enough for any file
+};
 
 Files renderAll(const std::string& archivePath, const std::string& directory) {
     const vork::FileStream archive = vork::FileStream::openRead(archivePath);
@@ -40,8 +48,9 @@ Files renderAll(const std::string& archivePath, const std::string& directory) {
     for (std::int32_t n = 0; n < count; ++n) {
         const auto rendered =
             vork::renderPicture(archive, static_cast<std::uint32_t>(n), std::nullopt);
-        files.emplace_back(vork::saveNameFor(name, n),
-                           vork::encodeBmp(rendered.picture, rendered.palette));
+        std::vector<std::uint8_t> bmp = vork::encodeBmp(rendered.picture, rendered.palette);
+        files.files.push_back({vork::saveNameFor(name, n), bmp.size()});
+        if (bmp.size() > files.largest.size()) files.largest = std::move(bmp);
     }
     return files;
 }
@@ -63,39 +72,19 @@ void writeOnce(const std::string& path, std::span<const std::uint8_t> bytes) {
     }
 }
 
-// The largest file's bytes, enough for any file.
-std::vector<std::uint8_t> largestFile(const Files& files) {
-    std::vector<std::uint8_t> largest;
-    for (const auto& file : files) {
-        if (file.second.size() > largest.size()) largest = file.second;
-    }
-    return largest;
-}
-
-void writeFromOneBuffer(const Files& files) {
-    const std::vector<std::uint8_t> buffer = largestFile(files);
-    for (const auto& [path, bytes] : files) {
-        writeOnce(path, std::span(buffer).first(bytes.size()));
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool hot = argc == 4 && std::string(argv[3]) == "--hot";
-    if (argc != 3 && !hot) {
-        std::cerr << "usage: io_floor ARCHIVE DIR [--hot]\n";
+    if (argc != 3) {
+        std::cerr << "usage: io_floor ARCHIVE DIR\n";
         return 2;
     }
     try {
         const Files files = renderAll(argv[1], argv[2]);
+        const std::span<const std::uint8_t> buffer(files.largest);
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = processorSeconds();
-        if (hot) {
-            writeFromOneBuffer(files);
-        } else {
-            for (const auto& [path, bytes] : files) writeOnce(path, bytes);
-        }
+        for (const auto& [path, size] : files.files) writeOnce(path, buffer.first(size));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::printf("%.4f %.4f\n", took.count(), processorSeconds() - processorStart);
     } catch (const std::exception& error) {
