@@ -1,81 +1,108 @@
 #include "png_encoder.h"
 
-#include <png.h>
+#include "color.h"
+#include "png_chunks.h"
 
-#include <array>
-#include <csetjmp>
+#include <libdeflate.h>
+
+#include <memory>
 #include <stdexcept>
 
 namespace vork {
 namespace {
 
-struct PngWriter {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
+// libdeflate's level 7 writes files no larger than zlib's default level on
+// both flat sprites and dense pixels, several times faster.
+constexpr int kCompressionLevel = 7;
 
-    PngWriter() {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (png) info = png_create_info_struct(png);
-        if (!png || !info) {
-            png_destroy_write_struct(&png, &info);
-            throw std::runtime_error("Cannot start the PNG encoder");
-        }
+constexpr std::uint8_t kBitDepth = 8;
+constexpr std::uint8_t kColorTypePalette = 3;
+constexpr std::uint8_t kFilterNone = 0;
+constexpr std::size_t kIhdrSize = 13;
+constexpr std::size_t kChunkOverhead = 12;  // length, type, CRC
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
     }
-    ~PngWriter() { png_destroy_write_struct(&png, &info); }
-    PngWriter(const PngWriter&) = delete;
-    PngWriter& operator=(const PngWriter&) = delete;
 };
 
-void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    try {
-        out->insert(out->end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
-    }
+// One compressor per thread, kept: setting one up costs more than
+// compressing a small picture.
+libdeflate_compressor& threadCompressor() {
+    thread_local const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kCompressionLevel));
+    if (!compressor) throw std::runtime_error("Cannot start the PNG encoder");
+    return *compressor;
 }
 
-std::array<png_color, kPaletteEntries> plteEntries(const ColorTable& palette) {
-    std::array<png_color, kPaletteEntries> colors{};
-    for (int i = 0; i < kPaletteEntries; ++i) {
-        const Rgb rgb = rgbOfPaletteEntry(palette[i]);
-        colors[i] = {rgb.red, rgb.green, rgb.blue};
-    }
-    return colors;
-}
-
-// libpng reports errors by longjmp back here, so nothing between setjmp and
-// the end of this function may own resources.
-bool writeChunks(const PngWriter& writer, const Picture& picture, const png_color* colors,
-                 bool transparentBackground) {
-    png_structp png = writer.png;
-    png_infop info = writer.info;
-    static const png_byte kTransparentIndexZero = 0;
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
-                 static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colors, kPaletteEntries);
-    if (transparentBackground) png_set_tRNS(png, info, &kTransparentIndexZero, 1, nullptr);
-    png_write_info(png, info);
+// Each row as the image data holds it: its filter type, then its indices.
+// Palette indices are no quantities, so predicting them from their
+// neighbours (the other filters) rarely pays.
+std::vector<std::uint8_t> unfilteredRows(const Picture& picture) {
+    const auto width = static_cast<std::size_t>(picture.width());
+    std::vector<std::uint8_t> rows;
+    rows.reserve((width + 1) * static_cast<std::size_t>(picture.height()));
     for (int row = 0; row < picture.height(); ++row) {
-        png_write_row(png, picture.canvas.data() + row * kCanvasSide);
+        const auto start = picture.canvas.begin() + row * kCanvasSide;
+        rows.push_back(kFilterNone);
+        rows.insert(rows.end(), start, start + static_cast<std::ptrdiff_t>(width));
     }
-    png_write_end(png, nullptr);
-    return true;
+    return rows;
+}
+
+void appendHeader(std::vector<std::uint8_t>& out, const Picture& picture) {
+    const std::size_t start = beginChunk(out, "IHDR");
+    appendU32Be(out, static_cast<std::uint32_t>(picture.width()));
+    appendU32Be(out, static_cast<std::uint32_t>(picture.height()));
+    // compression method, filter method and interlace method are all 0
+    out.insert(out.end(), {kBitDepth, kColorTypePalette, 0, 0, 0});
+    endChunk(out, start);
+}
+
+void appendPalette(std::vector<std::uint8_t>& out, const ColorTable& palette) {
+    const std::size_t start = beginChunk(out, "PLTE");
+    for (const PaletteEntry entry : palette) {
+        const Rgb rgb = rgbOfPaletteEntry(entry);
+        out.insert(out.end(), {rgb.red, rgb.green, rgb.blue});
+    }
+    endChunk(out, start);
+}
+
+// One alpha value, 0, for index 0; the entries it leaves out are opaque.
+void appendTransparentIndexZero(std::vector<std::uint8_t>& out) {
+    const std::size_t start = beginChunk(out, "tRNS");
+    out.push_back(0);
+    endChunk(out, start);
+}
+
+// The whole image data as one zlib stream in one IDAT chunk, compressed
+// straight into out.
+void appendImageData(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& rows) {
+    libdeflate_compressor& compressor = threadCompressor();
+    const std::size_t start = beginChunk(out, "IDAT");
+    const std::size_t dataStart = out.size();
+    out.resize(dataStart + libdeflate_zlib_compress_bound(&compressor, rows.size()));
+    const std::size_t compressed = libdeflate_zlib_compress(
+        &compressor, rows.data(), rows.size(), out.data() + dataStart, out.size() - dataStart);
+    out.resize(dataStart + compressed);
+    endChunk(out, start);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const Picture& picture, const ColorTable& palette,
                                     bool transparentBackground) {
+    const std::vector<std::uint8_t> rows = unfilteredRows(picture);
     std::vector<std::uint8_t> out;
-    const PngWriter writer;
-    png_set_write_fn(writer.png, &out, appendToBuffer, nullptr);
-    const auto colors = plteEntries(palette);
-    if (!writeChunks(writer, picture, colors.data(), transparentBackground)) {
-        throw std::runtime_error("Cannot encode the picture as PNG");
-    }
+    out.reserve(kPngSignature.size() + kChunkOverhead * 5 + kIhdrSize + 3 * kPaletteEntries + 1 +
+                libdeflate_zlib_compress_bound(&threadCompressor(), rows.size()));
+    out.assign(kPngSignature.begin(), kPngSignature.end());
+    appendHeader(out, picture);
+    appendPalette(out, palette);
+    if (transparentBackground) appendTransparentIndexZero(out);
+    appendImageData(out, rows);
+    endChunk(out, beginChunk(out, "IEND"));
     return out;
 }
 

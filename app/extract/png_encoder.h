@@ -1,5 +1,5 @@
 #pragma once
-// 8-bit palette PNG encoding of an assembled picture, through libpng.
+// 8-bit palette PNG encoding of an assembled picture.
 
 #include "archive_format.h"
 #include "picture.h"
@@ -13,7 +13,7 @@ namespace vork {
 // untouched, with all 256 palette entries in PLTE (the fourth byte of an
 // entry is not carried). With transparentBackground a tRNS chunk makes index
 // 0 fully transparent and leaves the others opaque. Throws std::runtime_error
-// if libpng fails.
+// when the compressor cannot be set up.
 std::vector<std::uint8_t> encodePng(const Picture& picture, const ColorTable& palette,
                                     bool transparentBackground);
 
