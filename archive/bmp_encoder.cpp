@@ -14,13 +14,20 @@ std::uint32_t paddedRowLength(int width) { return (static_cast<std::uint32_t>(wi
 }  // namespace
 
 std::vector<std::uint8_t> encodeBmp(const Picture& picture, const ColorTable& palette) {
+    std::vector<std::uint8_t> out;
+    encodeBmpInto(out, picture, palette);
+    return out;
+}
+
+void encodeBmpInto(std::vector<std::uint8_t>& out, const Picture& picture,
+                   const ColorTable& palette) {
     const int width = picture.width();
     const int height = picture.height();
     const std::uint32_t rowLength = paddedRowLength(width);
     const std::uint32_t imageSize = rowLength * static_cast<std::uint32_t>(height);
     const std::uint32_t fileSize = kBmpPixelDataOffset + imageSize;
 
-    std::vector<std::uint8_t> out;
+    out.clear();
     out.reserve(fileSize);
 
     // BITMAPFILEHEADER
@@ -53,7 +60,6 @@ std::vector<std::uint8_t> encodeBmp(const Picture& picture, const ColorTable& pa
     }
 
     assert(out.size() == fileSize);
-    return out;
 }
 
 }  // namespace vork

@@ -16,4 +16,9 @@ inline constexpr std::uint32_t kBmpPixelsPerMetre = 2834;                     //
 // colour table; rows bottom-up, each padded with zero bytes to 4 bytes.
 std::vector<std::uint8_t> encodeBmp(const Picture& picture, const ColorTable& palette);
 
+// The same into out, replacing what it held: a buffer kept between pictures
+// costs no allocation once it has grown to the largest.
+void encodeBmpInto(std::vector<std::uint8_t>& out, const Picture& picture,
+                   const ColorTable& palette);
+
 }  // namespace vork

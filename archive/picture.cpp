@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vork {
 
@@ -16,7 +17,8 @@ int Picture::height() const { return std::min(bounds.maxY + kTileSide + 1, kCanv
 namespace {
 
 // Row by row: the part of each tile row that the file holds and that lies
-// on the canvas is one copy.
+// on the canvas is one copy; a whole row is a copy of fixed size, which the
+// compiler turns into a single move.
 void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
     if (tile.x >= kCanvasSide) return;
     const std::size_t columnsOnCanvas = std::min(kTileSide, kCanvasSide - tile.x);
@@ -24,16 +26,29 @@ void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
         const std::size_t rowStart = static_cast<std::size_t>(i) * kTileSide;
         if (rowStart >= tile.pixelCount) return;
         const std::size_t columns = std::min(columnsOnCanvas, tile.pixelCount - rowStart);
-        std::copy_n(tile.pixels + rowStart, columns,
-                    canvas.begin() + (tile.y + i) * kCanvasSide + tile.x);
+        std::uint8_t* target = canvas.data() + (tile.y + i) * kCanvasSide + tile.x;
+        if (columns == kTileSide) {
+            std::memcpy(target, tile.pixels + rowStart, kTileSide);
+        } else {
+            std::memcpy(target, tile.pixels + rowStart, columns);
+        }
     }
+}
+
+// Every pixel a picture placed lies in its width() x height() corner.
+void clearCorner(Picture& picture) {
+    const auto width = static_cast<std::size_t>(picture.width());
+    for (int row = 0; row < picture.height(); ++row) {
+        std::memset(picture.canvas.data() + row * kCanvasSide, 0, width);
+    }
+    picture.bounds = {};
 }
 
 }  // namespace
 
-Picture assemblePicture(const ByteSource& archive, const ImageRecord& record,
-                        const StopRequest& stop) {
-    Picture picture;
+void assemblePictureInto(Picture& picture, const ByteSource& archive, const ImageRecord& record,
+                         const StopRequest& stop) {
+    clearCorner(picture);
     forEachTile(
         archive, record,
         [&picture](const TileRun::Tile& tile) {
@@ -41,6 +56,12 @@ Picture assemblePicture(const ByteSource& archive, const ImageRecord& record,
             placeTile(picture.canvas, tile);
         },
         stop);
+}
+
+Picture assemblePicture(const ByteSource& archive, const ImageRecord& record,
+                        const StopRequest& stop) {
+    Picture picture;
+    assemblePictureInto(picture, archive, record, stop);
     return picture;
 }
 
