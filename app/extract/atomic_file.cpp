@@ -79,7 +79,17 @@ void renameIntoPlace(const std::string& temporary, const std::string& path) {
     }
 }
 
+// The opener of an unnamed file may name it through its descriptor since
+// Linux 6.10, which spares looking up /proc/self/fd. Older kernels refuse
+// that without CAP_DAC_READ_SEARCH (ENOENT or EPERM) and are then asked
+// through /proc for the rest of the run.
 int linkUnnamed(int fd, const std::string& name) {
+    static std::atomic<bool> throughDescriptor{true};
+    if (throughDescriptor) {
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT && errno != EPERM) return errno;
+        throughDescriptor = false;
+    }
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
                                                                                             : errno;
