@@ -3,6 +3,7 @@
 #include "little_endian.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace vork {
 namespace {
@@ -52,11 +53,12 @@ void encodeBmpInto(std::vector<std::uint8_t>& out, const Picture& picture,
     // Colour table, entries copied unchanged, fourth byte included
     for (const std::uint32_t entry : palette) appendU32Le(out, entry);
 
-    // Pixel rows, the bottom row first
-    for (int row = height - 1; row >= 0; --row) {
-        const auto begin = picture.canvas.begin() + row * kCanvasSide;
-        out.insert(out.end(), begin, begin + width);
-        out.resize(out.size() + (rowLength - static_cast<std::uint32_t>(width)), 0);
+    // Pixel rows, the bottom row first, each followed by its zero padding
+    out.resize(fileSize);
+    std::uint8_t* target = out.data() + kBmpPixelDataOffset;
+    for (int row = height - 1; row >= 0; --row, target += rowLength) {
+        std::memcpy(target, picture.canvas.data() + row * kCanvasSide,
+                    static_cast<std::size_t>(width));
     }
 
     assert(out.size() == fileSize);

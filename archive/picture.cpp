@@ -35,12 +35,11 @@ void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
     }
 }
 
-// Every pixel a picture placed lies in its width() x height() corner.
-void clearCorner(Picture& picture) {
-    const auto width = static_cast<std::size_t>(picture.width());
-    for (int row = 0; row < picture.height(); ++row) {
-        std::memset(picture.canvas.data() + row * kCanvasSide, 0, width);
-    }
+// Every pixel a picture placed lies in its first height() rows. Those rows
+// are cleared whole: one stretch clears faster than a short one per row.
+void clearUsedRows(Picture& picture) {
+    std::memset(picture.canvas.data(), 0,
+                static_cast<std::size_t>(picture.height()) * kCanvasSide);
     picture.bounds = {};
 }
 
@@ -48,7 +47,7 @@ void clearCorner(Picture& picture) {
 
 void assemblePictureInto(Picture& picture, const ByteSource& archive, const ImageRecord& record,
                          const StopRequest& stop) {
-    clearCorner(picture);
+    clearUsedRows(picture);
     forEachTile(
         archive, record,
         [&picture](const TileRun::Tile& tile) {

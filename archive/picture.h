@@ -39,8 +39,8 @@ Picture assemblePicture(const ByteSource& archive, const ImageRecord& record,
                         const StopRequest& stop = {});
 
 // The same into picture, which is fresh or holds what an earlier call left:
-// only that picture's width() x height() corner is cleared, the rest of the
-// canvas is still index 0. Reusing one Picture spares clearing and
+// only the rows that picture used are cleared, the rest of the canvas is
+// still index 0. Reusing one Picture spares clearing and
 // allocating the whole canvas for every picture.
 void assemblePictureInto(Picture& picture, const ByteSource& archive, const ImageRecord& record,
                          const StopRequest& stop = {});
