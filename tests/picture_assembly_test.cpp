@@ -167,6 +167,37 @@ TEST(AssemblePicture, LongRunsAreReadInStretchesThatJoinUp) {
     }
 }
 
+// A Picture and a BMP buffer kept from one picture to the next must give what
+// fresh ones give, whatever the picture before covered.
+TEST(AssemblePicture, AKeptPictureAndBufferGiveWhatFreshOnesGive) {
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    const std::uint32_t wholeCanvas =
+        contents.addPicture({countingTile(0, 0), countingTile(495, 495, 7), solidTile(240, 0, 9)});
+    const std::uint32_t pastTheEdges =
+        contents.addPicture({countingTile(500, 3), countingTile(3, 505), solidTile(600, 600, 5)});
+    const std::uint32_t oneTile = contents.addPicture({solidTile(0, 0, 3)});
+    const std::uint32_t oddWidth = contents.addPicture({countingTile(34, 20, 11)});
+    const auto bytes = encodeArchive(contents);
+    const MemorySource archive(bytes);
+    const auto record = [&](std::uint32_t number) {
+        return readImageRecord(archive, readTileCount(archive).value_or(0), number);
+    };
+
+    Picture kept;
+    std::vector<std::uint8_t> keptBmp;
+    for (const std::uint32_t number :
+         {wholeCanvas, oneTile, pastTheEdges, oddWidth, wholeCanvas, oddWidth}) {
+        assemblePictureInto(kept, archive, record(number));
+        encodeBmpInto(keptBmp, kept, contents.palette);
+        const Picture fresh = assemblePicture(archive, record(number));
+        EXPECT_EQ(kept.canvas, fresh.canvas) << number;
+        EXPECT_EQ(kept.width(), fresh.width()) << number;
+        EXPECT_EQ(kept.height(), fresh.height()) << number;
+        EXPECT_EQ(keptBmp, encodeBmp(fresh, contents.palette)) << number;
+    }
+}
+
 TEST(RenderPicture, TheUserBackgroundReplacesEntryZeroInBmpByteOrder) {
     ArchiveContents contents;
     contents.palette = distinctPalette();
