@@ -31,4 +31,10 @@ RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number,
                               std::optional<TColor> background, const StopRequest& stop = {},
                               const ColorTable& earlierPalette = {});
 
+// The same into rendered: its palette is read over what rendered.palette
+// holds, its picture is fresh or kept from an earlier call (see
+// assemblePictureInto).
+void renderPictureInto(RenderedPicture& rendered, const ByteSource& archive, std::uint32_t number,
+                       std::optional<TColor> background, const StopRequest& stop = {});
+
 }  // namespace vork

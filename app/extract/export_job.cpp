@@ -29,6 +29,7 @@ void ExportJob::work() {
         // The cache reads from the archive it was made for, kept open here.
         std::shared_ptr<const OpenArchive> cachedArchive;
         std::optional<PageCachedSource> cache;
+        WorkerBuffers buffers;
         while (!shouldStop()) {
             const auto task = queue_.next();
             if (!task) return;
@@ -36,7 +37,7 @@ void ExportJob::work() {
                 cache.emplace(task->archive->file);
                 cachedArchive = task->archive;
             }
-            visit(*cache, *task);
+            visit(*cache, *task, buffers);
         }
     } catch (const std::exception& error) {
         fail(error.what());
@@ -47,7 +48,8 @@ ExportCounts ExportJob::counts() const {
     return {handled_.load(), written_.load(), skipped_.load(), bytes_.load()};
 }
 
-void ExportJob::visit(const ByteSource& archive, const PictureTask& task) {
+void ExportJob::visit(const ByteSource& archive, const PictureTask& task,
+                      WorkerBuffers& buffers) {
     const OpenArchive& open = *task.archive;
     if (!readImageRecord(archive, open.tileCount, task.number).holdsPicture()) {
         if (!open.selection.reportNumbersWithoutPicture) return;
@@ -59,22 +61,24 @@ void ExportJob::visit(const ByteSource& archive, const PictureTask& task) {
     if (options_.skipExisting && fileExists(path)) {
         ++skipped_;
     } else {
-        writePicture(archive, task, path);
+        writePicture(archive, task, path, buffers);
     }
     ++handled_;
 }
 
 void ExportJob::writePicture(const ByteSource& archive, const PictureTask& task,
-                             const std::string& path) {
+                             const std::string& path, WorkerBuffers& buffers) {
     const auto stop = [this] { return shouldStop(); };
-    const RenderedPicture rendered = renderPicture(archive, task.number, options_.background, stop);
+    RenderedPicture& rendered = buffers.rendered;
+    rendered.palette = {};  // as in a fresh process: nothing left from earlier pictures
+    renderPictureInto(rendered, archive, task.number, options_.background, stop);
     // No marker: the file changed under its advisory lock since the record
     // was read. A stop request leaves the picture incomplete.
     if (!rendered.holdsPicture() || stop()) return;
-    const std::vector<std::uint8_t> bytes = task.archive->output.encode(rendered);
-    if (writeFileAtomically(path, bytes, stop)) {
+    task.archive->output.encode(rendered, buffers.file);
+    if (writeFileAtomically(path, buffers.file, stop)) {
         ++written_;
-        bytes_ += bytes.size();
+        bytes_ += buffers.file.size();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "archive_queue.h"
 #include "byte_source.h"
 #include "options.h"
+#include "rendered_picture.h"
 
 #include <atomic>
 #include <cstdint>
@@ -40,9 +41,17 @@ public:
     const std::optional<std::string>& error() const { return error_; }
 
 private:
+    // What one worker keeps from one picture to the next, so that a picture
+    // costs no allocation and no clearing of the whole canvas.
+    struct WorkerBuffers {
+        RenderedPicture rendered;
+        std::vector<std::uint8_t> file;
+    };
+
     // archive: the worker's own cached view of the task's archive.
-    void visit(const ByteSource& archive, const PictureTask& task);
-    void writePicture(const ByteSource& archive, const PictureTask& task, const std::string& path);
+    void visit(const ByteSource& archive, const PictureTask& task, WorkerBuffers& buffers);
+    void writePicture(const ByteSource& archive, const PictureTask& task, const std::string& path,
+                      WorkerBuffers& buffers);
     bool shouldStop() const;
     void fail(const std::string& message);
 

@@ -31,11 +31,12 @@ std::string PictureOutput::pathFor(std::uint32_t number) const {
     return format_ == PictureFormat::Bmp ? bmp : removeExtension(bmp) + ".png";
 }
 
-std::vector<std::uint8_t> PictureOutput::encode(const RenderedPicture& rendered) const {
+void PictureOutput::encode(const RenderedPicture& rendered, std::vector<std::uint8_t>& out) const {
     if (format_ == PictureFormat::Png) {
-        return encodePng(rendered.picture, rendered.palette, transparent_);
+        out = encodePng(rendered.picture, rendered.palette, transparent_);
+    } else {
+        encodeBmpInto(out, rendered.picture, rendered.palette);
     }
-    return encodeBmp(rendered.picture, rendered.palette);
 }
 
 std::string PictureOutput::directory() const {

@@ -18,8 +18,9 @@ public:
     // own directory unless another one is given.
     std::string pathFor(std::uint32_t number) const;
 
-    // The file's bytes for a picture whose record holds one, as BMP or PNG.
-    std::vector<std::uint8_t> encode(const RenderedPicture& rendered) const;
+    // The file's bytes for a picture whose record holds one, as BMP or PNG,
+    // into out, which is kept from picture to picture.
+    void encode(const RenderedPicture& rendered, std::vector<std::uint8_t>& out) const;
 
     // The directory the pictures go to, and what their names start with
     // ("chara_").
