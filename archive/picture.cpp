@@ -35,11 +35,19 @@ void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
     }
 }
 
-// Every pixel a picture placed lies in its first height() rows. Those rows
-// are cleared whole: one stretch clears faster than a short one per row.
-void clearUsedRows(Picture& picture) {
-    std::memset(picture.canvas.data(), 0,
-                static_cast<std::size_t>(picture.height()) * kCanvasSide);
+// Every pixel a picture placed lies in its width() x height() corner. Each
+// row's part is cleared in blocks of a fixed size, which the compiler turns
+// into a few vector stores: a call per row, or clearing whole rows, costs
+// more than the clearing itself.
+void clearUsedCorner(Picture& picture) {
+    constexpr int kBlock = 64;
+    const int rowEnd = (picture.width() + kBlock - 1) / kBlock * kBlock;
+    for (int row = 0; row < picture.height(); ++row) {
+        std::uint8_t* start = picture.canvas.data() + row * kCanvasSide;
+        for (int column = 0; column < rowEnd; column += kBlock) {
+            std::memset(start + column, 0, kBlock);
+        }
+    }
     picture.bounds = {};
 }
 
@@ -47,7 +55,7 @@ void clearUsedRows(Picture& picture) {
 
 void assemblePictureInto(Picture& picture, const ByteSource& archive, const ImageRecord& record,
                          const StopRequest& stop) {
-    clearUsedRows(picture);
+    clearUsedCorner(picture);
     forEachTile(
         archive, record,
         [&picture](const TileRun::Tile& tile) {

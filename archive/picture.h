@@ -39,7 +39,7 @@ Picture assemblePicture(const ByteSource& archive, const ImageRecord& record,
                         const StopRequest& stop = {});
 
 // The same into picture, which is fresh or holds what an earlier call left:
-// only the rows that picture used are cleared, the rest of the canvas is
+// only the corner that picture used is cleared, the rest of the canvas is
 // still index 0. Reusing one Picture spares clearing and
 // allocating the whole canvas for every picture.
 void assemblePictureInto(Picture& picture, const ByteSource& archive, const ImageRecord& record,
