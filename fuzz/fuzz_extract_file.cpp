@@ -40,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
 
-    if (vork::runInfo({workspace.archive.string(), true}, out, err) != 0) std::abort();
+    if (vork::runInfo({{workspace.archive.string()}, true}, out, err) != 0) std::abort();
 
     vork::ExportOptions options;
-    options.archive = workspace.archive.string();
+    options.archives = {workspace.archive.string()};
     options.outputDirectory = workspace.out.string();
     options.hidden = true;
     if (size > 0 && data[0] % 2 == 1) {
