@@ -5,6 +5,9 @@
 #include "export_run.h"
 #include "little_endian.h"
 
+#include <gtest/gtest.h>
+#include <png.h>
+
 #include <atomic>
 #include <filesystem>
 #include <sstream>
@@ -96,6 +99,23 @@ int exportInProcess(const ExportOptions& options, std::string* out, std::string*
     if (out) *out += outText.str();
     if (err) *err += errText.str();
     return status;
+}
+
+DecodedPng readPngBack(const std::string& path, bool withAlpha) {
+    png_image description{};
+    description.version = PNG_IMAGE_VERSION;
+    DecodedPng image;
+    if (!png_image_begin_read_from_file(&description, path.c_str())) {
+        ADD_FAILURE() << path << ": " << description.message;
+        return image;
+    }
+    description.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    image.width = static_cast<int>(description.width);
+    image.height = static_cast<int>(description.height);
+    image.pixels.resize(PNG_IMAGE_SIZE(description));
+    EXPECT_TRUE(png_image_finish_read(&description, nullptr, image.pixels.data(), 0, nullptr))
+        << path << ": " << description.message;
+    return image;
 }
 
 }  // namespace vork::testing

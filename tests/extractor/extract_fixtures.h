@@ -48,6 +48,18 @@ std::map<std::string, std::vector<std::uint8_t>> filesIn(const std::string& dir)
 std::vector<std::uint8_t> exportImageToBmpBytes(const std::string& archivePath,
                                                 std::uint32_t number, const std::string& target);
 
+// A PNG read back through libpng as 8-bit channels, row by row, top row
+// first.
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Reads path with withAlpha choosing R G B A or R G B per pixel. A file
+// libpng refuses fails the test and gives an empty picture.
+DecodedPng readPngBack(const std::string& path, bool withAlpha);
+
 // runExport in this process, with no stop signal; out and err are appended.
 int exportInProcess(const ExportOptions& options, std::string* out = nullptr,
                     std::string* err = nullptr);

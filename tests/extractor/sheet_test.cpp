@@ -9,7 +9,6 @@
 #include "subprocess.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <csignal>
@@ -24,18 +23,11 @@ using testing::runExtract;
 using testing::ScratchDir;
 
 RgbaCanvas decodeRgba(const std::string& path) {
-    png_image description{};
-    description.version = PNG_IMAGE_VERSION;
+    testing::DecodedPng png = testing::readPngBack(path, true);
     RgbaCanvas image;
-    if (!png_image_begin_read_from_file(&description, path.c_str())) {
-        ADD_FAILURE() << path << ": " << description.message;
-        return image;
-    }
-    description.format = PNG_FORMAT_RGBA;
-    image.width = static_cast<int>(description.width);
-    image.height = static_cast<int>(description.height);
-    image.pixels.resize(PNG_IMAGE_SIZE(description));
-    EXPECT_TRUE(png_image_finish_read(&description, nullptr, image.pixels.data(), 0, nullptr));
+    image.width = png.width;
+    image.height = png.height;
+    image.pixels = std::move(png.pixels);
     return image;
 }
 

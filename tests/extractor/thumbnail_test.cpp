@@ -8,7 +8,6 @@
 #include "subprocess.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,20 +21,8 @@ using testing::runExtract;
 using testing::ScratchDir;
 
 RgbImage decodePng(const std::string& path) {
-    png_image description{};
-    description.version = PNG_IMAGE_VERSION;
-    RgbImage image;
-    if (!png_image_begin_read_from_file(&description, path.c_str())) {
-        ADD_FAILURE() << path << ": " << description.message;
-        return image;
-    }
-    description.format = PNG_FORMAT_RGB;
-    image.width = static_cast<int>(description.width);
-    image.height = static_cast<int>(description.height);
-    image.pixels.resize(PNG_IMAGE_SIZE(description));
-    EXPECT_TRUE(png_image_finish_read(&description, nullptr, image.pixels.data(), 0, nullptr))
-        << description.message;
-    return image;
+    testing::DecodedPng png = testing::readPngBack(path, false);
+    return {png.width, png.height, std::move(png.pixels)};
 }
 
 // Red rises and blue falls along the row, so a swap of channels or of the
