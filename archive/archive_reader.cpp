@@ -54,8 +54,8 @@ bool tileRangeOverflows(const ImageRecord& record) {
            std::uint64_t{record.firstTile} + record.tileCount - 1 > UINT32_MAX;
 }
 
-TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::uint64_t skip,
-                    std::uint64_t maxTiles) {
+TileRun readTileRun(const ByteSource& archive, const ImageRecord& record,
+                    std::vector<std::uint8_t>& storage, std::uint64_t skip, std::uint64_t maxTiles) {
     const std::uint64_t first = record.firstTile;
     const std::uint64_t count = record.tileCount;
     if (tileRangeOverflows(record) || skip >= count) return {};
@@ -63,9 +63,7 @@ TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::u
     const std::uint64_t start = tileOffset(first + skip);
     if (start >= archive.size()) return {};
     const std::uint64_t length = std::min(wanted * kTileRecordSize, archive.size() - start);
-    std::vector<std::uint8_t> bytes(length);
-    bytes.resize(archive.readAt(start, bytes));
-    return TileRun(std::move(bytes));
+    return TileRun(archive.view(start, length, storage));
 }
 
 }  // namespace vork

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vork {
@@ -60,13 +61,15 @@ public:
     };
 
     TileRun() = default;
-    explicit TileRun(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    // bytes: whole tile records from the run's first, the last one perhaps
+    // cut short. The run only looks at them; they must outlive it.
+    explicit TileRun(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t size() const;
     Tile operator[](std::size_t index) const;
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    std::span<const std::uint8_t> bytes_;
 };
 
 // Tiles read at once: about 1 MiB, whatever a record's count says.
@@ -76,9 +79,11 @@ inline constexpr std::uint64_t kTilesPerRead = 4096;
 bool tileRangeOverflows(const ImageRecord& record);
 
 // Tiles first + skip ... first + count - 1 of record, at most maxTiles of
-// them, in one read. The range is empty when count is 0 or when
-// first + count - 1 passes 0xFFFFFFFF; the run stops at the end of the file.
-TileRun readTileRun(const ByteSource& archive, const ImageRecord& record, std::uint64_t skip = 0,
+// them, in one read (ByteSource::view, with storage). The range is empty when
+// count is 0 or when first + count - 1 passes 0xFFFFFFFF; the run stops at
+// the end of the file.
+TileRun readTileRun(const ByteSource& archive, const ImageRecord& record,
+                    std::vector<std::uint8_t>& storage, std::uint64_t skip = 0,
                     std::uint64_t maxTiles = kTilesPerRead);
 
 // Asked before each stretch of a tile walk; true ends the walk there. An

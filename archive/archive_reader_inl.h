@@ -34,6 +34,7 @@ template <typename Visit>
 void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit,
                  const StopRequest& stop) {
     if (tileRangeOverflows(record)) return;
+    std::vector<std::uint8_t> storage;
     std::uint64_t skip = 0;
     while (skip < record.tileCount && !(stop && stop())) {
         const std::uint64_t start = tileOffset(std::uint64_t{record.firstTile} + skip);
@@ -56,7 +57,7 @@ void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& v
             extent.hole ? 1
                         : std::min(kTilesPerRead,
                                    (extent.end - start + kTileRecordSize - 1) / kTileRecordSize);
-        const TileRun run = readTileRun(archive, record, skip, wanted);
+        const TileRun run = readTileRun(archive, record, storage, skip, wanted);
         for (std::size_t t = 0; t < run.size(); ++t) visit(run[t]);
         if (run.size() < std::min(wanted, left)) return;
         skip += run.size();

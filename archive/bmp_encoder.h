@@ -21,4 +21,9 @@ std::vector<std::uint8_t> encodeBmp(const Picture& picture, const ColorTable& pa
 void encodeBmpInto(std::vector<std::uint8_t>& out, const Picture& picture,
                    const ColorTable& palette);
 
+// The file of the picture that run's tiles make, the same bytes as
+// assembling them on the canvas and encoding that, into out. The tiles go
+// straight into the file's rows: no canvas to clear and copy out of.
+void encodeBmpInto(std::vector<std::uint8_t>& out, const TileRun& run, const ColorTable& palette);
+
 }  // namespace vork

@@ -10,23 +10,34 @@ void UpdateTileBounds(TileBounds& bounds, const TileRun::Tile& tile) {
     bounds.maxY = std::max<std::int32_t>(bounds.maxY, tile.y);
 }
 
-int Picture::width() const { return std::min(bounds.maxX + kTileSide + 1, kCanvasSide); }
+int pictureWidth(const TileBounds& bounds) {
+    return std::min(bounds.maxX + kTileSide + 1, kCanvasSide);
+}
 
-int Picture::height() const { return std::min(bounds.maxY + kTileSide + 1, kCanvasSide); }
-
-namespace {
+int pictureHeight(const TileBounds& bounds) {
+    return std::min(bounds.maxY + kTileSide + 1, kCanvasSide);
+}
 
 // Row by row: the part of each tile row that the file holds and that lies
 // on the canvas is one copy; a whole row is a copy of fixed size, which the
-// compiler turns into a single move.
-void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
+// compiler turns into a single move. A whole tile inside the canvas, nearly
+// every tile, is sixteen such moves with nothing to check between them.
+void placeTile(PixelRows rows, const TileRun::Tile& tile) {
+    std::uint8_t* const topLeft = rows.rowZero + tile.y * rows.stride + tile.x;
+    if (tile.pixelCount == kTilePixelBytes && tile.x <= kCanvasSide - kTileSide &&
+        tile.y <= kCanvasSide - kTileSide) {
+        for (int i = 0; i < kTileSide; ++i) {
+            std::memcpy(topLeft + i * rows.stride, tile.pixels + i * kTileSide, kTileSide);
+        }
+        return;
+    }
     if (tile.x >= kCanvasSide) return;
     const std::size_t columnsOnCanvas = std::min(kTileSide, kCanvasSide - tile.x);
     for (int i = 0; i < kTileSide && tile.y + i < kCanvasSide; ++i) {
         const std::size_t rowStart = static_cast<std::size_t>(i) * kTileSide;
         if (rowStart >= tile.pixelCount) return;
         const std::size_t columns = std::min(columnsOnCanvas, tile.pixelCount - rowStart);
-        std::uint8_t* target = canvas.data() + (tile.y + i) * kCanvasSide + tile.x;
+        std::uint8_t* target = topLeft + i * rows.stride;
         if (columns == kTileSide) {
             std::memcpy(target, tile.pixels + rowStart, kTileSide);
         } else {
@@ -34,6 +45,8 @@ void placeTile(std::vector<std::uint8_t>& canvas, const TileRun::Tile& tile) {
         }
     }
 }
+
+namespace {
 
 // Every pixel a picture placed lies in its width() x height() corner. Each
 // row's part is cleared in blocks of a fixed size, which the compiler turns
@@ -60,7 +73,7 @@ void assemblePictureInto(Picture& picture, const ByteSource& archive, const Imag
         archive, record,
         [&picture](const TileRun::Tile& tile) {
             UpdateTileBounds(picture.bounds, tile);
-            placeTile(picture.canvas, tile);
+            placeTile({picture.canvas.data(), kCanvasSide}, tile);
         },
         stop);
 }

@@ -3,6 +3,7 @@
 
 #include "archive_reader.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,14 +20,31 @@ struct TileBounds {
 // Grows bounds by the position of tile.
 void UpdateTileBounds(TileBounds& bounds, const TileRun::Tile& tile);
 
+// The size of the picture whose tiles reach bounds. One column right of and
+// one row below the last tile stay index 0, hence + 17 rather than + 16;
+// clipped to the canvas.
+int pictureWidth(const TileBounds& bounds);
+int pictureHeight(const TileBounds& bounds);
+
+// Rows of palette indices that tiles are placed on: picture row y starts at
+// rowZero + y * stride. A negative stride holds the rows bottom-up, as a BMP
+// file does.
+struct PixelRows {
+    std::uint8_t* rowZero;
+    std::ptrdiff_t stride;
+};
+
+// Copies the pixels of tile that the file holds to its position in rows.
+// Pixels that would land outside the canvas are dropped; every other pixel
+// must lie inside rows.
+void placeTile(PixelRows rows, const TileRun::Tile& tile);
+
 struct Picture {
     std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(kCanvasSide * kCanvasSide);
     TileBounds bounds;
 
-    // One column right of and one row below the last tile stay index 0, hence
-    // + 17 rather than + 16; clipped to the canvas.
-    int width() const;
-    int height() const;
+    int width() const { return pictureWidth(bounds); }
+    int height() const { return pictureHeight(bounds); }
 
     std::uint8_t at(int column, int row) const { return canvas[row * kCanvasSide + column]; }
 };

@@ -1,14 +1,24 @@
 #include "rendered_picture.h"
 
-namespace vork {
+#include "bmp_encoder.h"
 
-void renderPictureInto(RenderedPicture& rendered, const ByteSource& archive, std::uint32_t number,
-                       std::optional<TColor> background, const StopRequest& stop) {
+namespace vork {
+namespace {
+
+// The record, and the palette over what rendered holds.
+void readRecordAndPalette(RenderedPicture& rendered, const ByteSource& archive,
+                          std::uint32_t number, std::optional<TColor> background) {
     const std::uint32_t tileCount = readTileCount(archive).value_or(0);
     readPalette(archive, tileCount, rendered.palette);
     if (background) rendered.palette[0] = paletteEntryFromTColor(*background);
-
     rendered.record = readImageRecord(archive, tileCount, number);
+}
+
+}  // namespace
+
+void renderPictureInto(RenderedPicture& rendered, const ByteSource& archive, std::uint32_t number,
+                       std::optional<TColor> background, const StopRequest& stop) {
+    readRecordAndPalette(rendered, archive, number, background);
     assemblePictureInto(rendered.picture, archive, rendered.record, stop);
 }
 
@@ -18,6 +28,21 @@ RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number,
     RenderedPicture rendered{{}, {}, earlierPalette};
     renderPictureInto(rendered, archive, number, background, stop);
     return rendered;
+}
+
+void renderBmpInto(BmpRendering& rendering, const ByteSource& archive, std::uint32_t number,
+                   std::optional<TColor> background, const StopRequest& stop) {
+    RenderedPicture& rendered = rendering.rendered;
+    readRecordAndPalette(rendered, archive, number, background);
+    if (!rendered.holdsPicture()) return;
+    // A tile walk reads a range this size in one piece too.
+    if (rendered.record.tileCount <= kTilesPerRead) {
+        const TileRun run = readTileRun(archive, rendered.record, rendering.tiles);
+        encodeBmpInto(rendering.file, run, rendered.palette);
+    } else {
+        assemblePictureInto(rendered.picture, archive, rendered.record, stop);
+        encodeBmpInto(rendering.file, rendered.picture, rendered.palette);
+    }
 }
 
 }  // namespace vork

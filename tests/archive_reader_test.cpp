@@ -102,18 +102,21 @@ TEST(ReadTileRun, RangesThatOverflowOrAreEmptyReadNothing) {
     contents.tiles = {countingTile(0, 0), countingTile(16, 0)};
     const auto bytes = encodeArchive(contents);
     const MemorySource archive(bytes);
+    std::vector<std::uint8_t> storage;
 
-    EXPECT_EQ(readTileRun(archive, {0, 0, ImageMarker}).size(), 0u);
-    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 2, ImageMarker}).size(), 0u);
-    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 1, ImageMarker}).size(), 0u);  // past the end
-    EXPECT_EQ(readTileRun(archive, {1, 1, ImageMarker}).size(), 1u);
+    EXPECT_EQ(readTileRun(archive, {0, 0, ImageMarker}, storage).size(), 0u);
+    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 2, ImageMarker}, storage).size(), 0u);
+    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 1, ImageMarker}, storage).size(),
+              0u);  // past the end
+    EXPECT_EQ(readTileRun(archive, {1, 1, ImageMarker}, storage).size(), 1u);
 }
 
 TEST(ReadTileRun, AHugeCountStopsAtTheEndOfTheFile) {
     ArchiveContents contents;
     contents.tiles = {countingTile(3, 4), countingTile(5, 6)};
     const auto bytes = encodeArchive(contents);
-    const TileRun run = readTileRun(MemorySource(bytes), {0, 0xFFFFFFFF, ImageMarker});
+    std::vector<std::uint8_t> storage;
+    const TileRun run = readTileRun(MemorySource(bytes), {0, 0xFFFFFFFF, ImageMarker}, storage);
 
     // 1588 bytes: both tiles, then the palette read as tiles 2 to 5, the last
     // of them (1344 to 1603) cut after 1588 - 1348 = 240 pixels.
@@ -139,7 +142,8 @@ TEST(ReadTileRun, TilesCutByTheEndOfTheFile) {
     for (const Cut cut : {Cut{secondTile + 3, 1, 256}, Cut{secondTile + 4, 2, 0},
                           Cut{secondTile + 4 + 17, 2, 17}}) {
         std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + cut.length);
-        const TileRun run = readTileRun(MemorySource(bytes), {0, 2, ImageMarker});
+        std::vector<std::uint8_t> storage;
+        const TileRun run = readTileRun(MemorySource(bytes), {0, 2, ImageMarker}, storage);
         ASSERT_EQ(run.size(), cut.tiles) << cut.length;
         EXPECT_EQ(run[cut.tiles - 1].pixelCount, cut.lastPixels) << cut.length;
     }

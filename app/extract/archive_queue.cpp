@@ -2,6 +2,7 @@
 
 #include "archive_reader.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace vork {
@@ -18,12 +19,14 @@ ArchiveQueue::ArchiveQueue(const std::vector<ArchivePlan>& plans, const ExportOp
                            ProgressDisplay& display)
     : plans_(plans), options_(options), display_(display) {}
 
-std::optional<PictureTask> ArchiveQueue::next() {
+std::optional<PictureBatch> ArchiveQueue::next() {
     const std::lock_guard lock(mutex_);
     while (!current_ || nextNumber_ >= current_->selection.end) {
         if (!openNextArchive()) return std::nullopt;
     }
-    return PictureTask{current_, static_cast<std::uint32_t>(nextNumber_++)};
+    const std::uint64_t first = nextNumber_;
+    nextNumber_ = std::min(first + kBatchSize, current_->selection.end);
+    return PictureBatch{current_, first, nextNumber_};
 }
 
 // Moves on to the next archive, skipping one that can no longer be opened;

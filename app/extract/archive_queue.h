@@ -40,9 +40,13 @@ struct OpenArchive {
     const std::shared_ptr<NumberRuns> numbersWithoutPicture;
 };
 
-struct PictureTask {
+// Numbers first .. end - 1 of an archive, visited by one worker: the tiles
+// of pictures that follow each other mostly follow each other in the file,
+// which the worker then reads in a few large pieces.
+struct PictureBatch {
     std::shared_ptr<const OpenArchive> archive;
-    std::uint32_t number;
+    std::uint64_t first;
+    std::uint64_t end;
 };
 
 class ArchiveQueue {
@@ -50,10 +54,14 @@ public:
     ArchiveQueue(const std::vector<ArchivePlan>& plans, const ExportOptions& options,
                  ProgressDisplay& display);
 
-    // The next number to visit, in archive order; nothing once all are
-    // handed out. An archive that cannot be opened is named through display
-    // and skipped. Safe from several threads at once.
-    std::optional<PictureTask> next();
+    // The next numbers to visit, at most kBatchSize of one archive, in
+    // archive order; nothing once all are handed out. An archive that cannot
+    // be opened is named through display and skipped. Safe from several
+    // threads at once.
+    std::optional<PictureBatch> next();
+
+    // Small enough that the workers end at nearly the same time.
+    static constexpr std::uint64_t kBatchSize = 32;
 
     // Whether an archive was skipped, once next() gave nothing.
     bool skippedAnArchive() const { return skipped_; }

@@ -23,22 +23,15 @@ namespace {
     throw StreamError(std::string(what) + " \"" + path + "\": " + std::strerror(error));
 }
 
-std::string directoryOf(const std::string& path) {
-    const std::filesystem::path directory = std::filesystem::path(path).parent_path();
-    return directory.empty() ? std::string(".") : directory.string();
-}
-
 constexpr const char* kTemporarySuffix = ".part";
 
-// A hidden name beside path that no other writer uses: ".NAME.PID.N.part",
-// with the process id and a counter. Shortened, NAME is cut so that the
-// hidden name is no longer than the final one and fits wherever that fits.
-// Callers create it exclusively, so nothing already there is ever followed or
-// overwritten.
-std::string temporaryNameFor(const std::string& path, bool shortened) {
+// A hidden name beside finalName that no other writer uses:
+// ".NAME.PID.N.part", with the process id and a counter. Shortened, NAME is
+// cut so that the hidden name is no longer than the final one and fits
+// wherever that fits. Callers create it exclusively, so nothing already there
+// is ever followed or overwritten.
+std::string temporaryNameFor(const std::string& finalName, bool shortened) {
     static std::atomic<std::uint64_t> counter{0};
-    const std::filesystem::path target(path);
-    const std::string finalName = target.filename().string();
     std::string tail = ".";
     tail += std::to_string(::getpid());
     tail += '.';
@@ -50,17 +43,18 @@ std::string temporaryNameFor(const std::string& path, bool shortened) {
     std::string name = ".";
     name.append(finalName, 0, kept);
     name += tail;
-    return (target.parent_path() / name).string();
+    return name;
 }
 
-// Calls create(name) with fresh temporary names for path until it succeeds
-// or fails for another reason than the name: taken, or too long (then the
-// shortened names are tried). Returns the last name and create's error.
-std::pair<std::string, int> createTemporary(const std::string& path,
+// Calls create(name) with fresh temporary names for finalName until it
+// succeeds or fails for another reason than the name: taken, or too long
+// (then the shortened names are tried). Returns the last name and create's
+// error.
+std::pair<std::string, int> tryTemporaryNames(const std::string& finalName,
                                             const std::function<int(const std::string&)>& create) {
     bool shortened = false;
     for (;;) {
-        const std::string name = temporaryNameFor(path, shortened);
+        const std::string name = temporaryNameFor(finalName, shortened);
         const int error = create(name);
         if (error == ENAMETOOLONG && !shortened) {
             shortened = true;
@@ -70,42 +64,21 @@ std::pair<std::string, int> createTemporary(const std::string& path,
     }
 }
 
-// Puts the complete file named temporary in place of path.
-void renameIntoPlace(const std::string& temporary, const std::string& path) {
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail("Cannot write", path, error);
-    }
-}
-
 // The opener of an unnamed file may name it through its descriptor since
 // Linux 6.10, which spares looking up /proc/self/fd. Older kernels refuse
 // that without CAP_DAC_READ_SEARCH (ENOENT or EPERM) and are then asked
 // through /proc for the rest of the run.
-int linkUnnamed(int fd, const std::string& name) {
+int linkUnnamed(int fd, int directory, const std::string& name) {
     static std::atomic<bool> throughDescriptor{true};
     if (throughDescriptor) {
-        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (::linkat(fd, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
         if (errno != ENOENT && errno != EPERM) return errno;
         throughDescriptor = false;
     }
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                            : errno;
-}
-
-// Names the complete unnamed file fd path: directly when path is free, else
-// through a temporary name renamed over the file there.
-void linkIntoPlace(int fd, const std::string& path) {
-    int error = linkUnnamed(fd, path);
-    if (error == EEXIST) {
-        const auto [temporary, linkError] =
-            createTemporary(path, [fd](const std::string& name) { return linkUnnamed(fd, name); });
-        if (linkError == 0) return renameIntoPlace(temporary, path);
-        error = linkError;
-    }
-    if (error != 0) fail("Cannot write", path, error);
+    return ::linkat(AT_FDCWD, self.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
 }
 
 bool isNumber(std::string_view text) {
@@ -148,68 +121,135 @@ void removeLeftoverTemporaries(const std::string& directory, const std::string& 
     }
 }
 
-bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         const std::function<bool()>& abandon) {
+OutputDirectory::OutputDirectory(std::string path)
+    : path_(std::move(path)),
+      fd_(::open(path_.empty() ? "." : path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+      openError_(fd_.get() < 0 ? errno : 0) {}
+
+std::string OutputDirectory::pathOf(const std::string& name) const {
+    if (path_.empty() || path_.ends_with('/')) return path_ + name;
+    return path_ + '/' + name;
+}
+
+bool OutputDirectory::write(const std::string& name, std::span<const std::uint8_t> bytes,
+                            const std::function<bool()>& abandon) const {
+    if (openError_ != 0) fail("Cannot create", pathOf(name), openError_);
     // Closing drops the file while it has no name. File systems that offer
     // unnamed files report write errors in write() itself, not at close.
-    const Descriptor file(
-        ::open(directoryOf(path).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+    const Descriptor file(::openat(fd_.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
     if (file.get() < 0 && unnamedFilesUnsupported(errno)) {
-        return writeFileThroughTemporaryName(path, bytes, abandon);
+        return writeThroughTemporaryName(name, bytes, abandon);
     }
-    if (file.get() < 0) fail("Cannot create", path, errno);
-    if (const int error = writeAll(file.get(), bytes)) fail("Cannot write", path, error);
+    if (file.get() < 0) fail("Cannot create", pathOf(name), errno);
+    if (const int error = writeAll(file.get(), bytes)) fail("Cannot write", pathOf(name), error);
     if (abandon()) return false;
-    linkIntoPlace(file.get(), path);
+    linkIntoPlace(file.get(), name);
     return true;
 }
 
-PendingFile::PendingFile(std::string path) : path_(std::move(path)) {
-    int openError = 0;
-    std::tie(temporary_, openError) = createTemporary(path_, [this](const std::string& name) {
-        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return fd_ < 0 ? errno : 0;
-    });
-    if (fd_ < 0) fail("Cannot create", path_, openError);
-}
-
-PendingFile::~PendingFile() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    ::unlink(temporary_.c_str());
-}
-
-void PendingFile::write(std::span<const std::uint8_t> bytes) {
-    if (const int error = writeAll(fd_, bytes)) fail("Cannot write", path_, error);
-}
-
-void PendingFile::commit() {
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary_.c_str());
-        fail("Cannot write", path_, error);
+bool OutputDirectory::writeThroughTemporaryName(const std::string& name,
+                                                std::span<const std::uint8_t> bytes,
+                                                const std::function<bool()>& abandon) const {
+    std::string temporary;
+    Descriptor file = createTemporary(name, temporary);
+    int error = writeAll(file.get(), bytes);
+    if (::close(file.release()) != 0 && error == 0) error = errno;
+    if (error != 0 || abandon()) {
+        remove(temporary);
+        if (error != 0) fail("Cannot write", pathOf(name), error);
+        return false;
     }
-    renameIntoPlace(temporary_, path_);
+    renameIntoPlace(temporary, name);
+    return true;
+}
+
+Descriptor OutputDirectory::createTemporary(const std::string& name,
+                                            std::string& temporary) const {
+    if (openError_ != 0) fail("Cannot create", pathOf(name), openError_);
+    Descriptor file;
+    int openError = 0;
+    std::tie(temporary, openError) =
+        tryTemporaryNames(name, [this, &file](const std::string& hidden) {
+            file = Descriptor(::openat(fd_.get(), hidden.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            return file.get() < 0 ? errno : 0;
+        });
+    if (file.get() < 0) fail("Cannot create", pathOf(name), openError);
+    return file;
+}
+
+void OutputDirectory::renameIntoPlace(const std::string& temporary,
+                                      const std::string& name) const {
+    if (::renameat(fd_.get(), temporary.c_str(), fd_.get(), name.c_str()) != 0) {
+        const int error = errno;
+        remove(temporary);
+        fail("Cannot write", pathOf(name), error);
+    }
+}
+
+void OutputDirectory::remove(const std::string& temporary) const {
+    ::unlinkat(fd_.get(), temporary.c_str(), 0);
+}
+
+// Names the complete unnamed file as name: directly when name is free, else
+// through a temporary name renamed over the file there.
+void OutputDirectory::linkIntoPlace(int file, const std::string& name) const {
+    int error = linkUnnamed(file, fd_.get(), name);
+    if (error == EEXIST) {
+        const auto [temporary, linkError] =
+            tryTemporaryNames(name, [this, file](const std::string& hidden) {
+                return linkUnnamed(file, fd_.get(), hidden);
+            });
+        if (linkError == 0) return renameIntoPlace(temporary, name);
+        error = linkError;
+    }
+    if (error != 0) fail("Cannot write", pathOf(name), error);
+}
+
+std::pair<OutputDirectory, std::string> OutputDirectory::holding(const std::string& path) {
+    const std::size_t nameStart = path.rfind('/') + 1;  // 0 without a slash
+    return {OutputDirectory(path.substr(0, nameStart)), path.substr(nameStart)};
+}
+
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         const std::function<bool()>& abandon) {
+    const auto [directory, name] = OutputDirectory::holding(path);
+    return directory.write(name, bytes, abandon);
 }
 
 bool writeFileThroughTemporaryName(const std::string& path, std::span<const std::uint8_t> bytes,
                                    const std::function<bool()>& abandon) {
-    int fd = -1;
-    const auto [temporary, openError] = createTemporary(path, [&fd](const std::string& name) {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return fd < 0 ? errno : 0;
-    });
-    if (fd < 0) fail("Cannot create", path, openError);
-    int error = writeAll(fd, bytes);
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0 || abandon()) {
-        ::unlink(temporary.c_str());
-        if (error != 0) fail("Cannot write", path, error);
-        return false;
+    const auto [directory, name] = OutputDirectory::holding(path);
+    return directory.writeThroughTemporaryName(name, bytes, abandon);
+}
+
+PendingFile::PendingFile(const std::string& path)
+    : PendingFile(OutputDirectory::holding(path)) {}
+
+PendingFile::PendingFile(std::pair<OutputDirectory, std::string> place)
+    : directory_(std::move(place.first)),
+      name_(std::move(place.second)),
+      file_(directory_.createTemporary(name_, temporary_)) {}
+
+PendingFile::~PendingFile() {
+    if (file_.get() < 0) return;
+    ::close(file_.release());
+    directory_.remove(temporary_);
+}
+
+void PendingFile::write(std::span<const std::uint8_t> bytes) {
+    if (const int error = writeAll(file_.get(), bytes)) {
+        fail("Cannot write", directory_.pathOf(name_), error);
     }
-    renameIntoPlace(temporary, path);
-    return true;
+}
+
+void PendingFile::commit() {
+    if (::close(file_.release()) != 0) {
+        const int error = errno;
+        directory_.remove(temporary_);
+        fail("Cannot write", directory_.pathOf(name_), error);
+    }
+    directory_.renameIntoPlace(temporary_, name_);
 }
 
 }  // namespace vork

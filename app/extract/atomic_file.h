@@ -6,12 +6,56 @@
 // hidden temporary name in the same directory is renamed over it instead. A
 // file already there is replaced only by a complete one.
 
+#include "descriptor.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace vork {
+
+// A directory that complete files are put in, kept open, so that the files
+// written into it one after another cost no walk along its path each. Names
+// given to it are file names inside it; errors name the file by the
+// directory's path and its name.
+class OutputDirectory {
+public:
+    // path "" is the current directory. A directory that cannot be opened is
+    // reported by the first write, as the file that could not be created.
+    explicit OutputDirectory(std::string path);
+
+    // The directory path's file is in, and the file's name in it.
+    static std::pair<OutputDirectory, std::string> holding(const std::string& path);
+
+    // As writeFileAtomically for the file called name in the directory.
+    bool write(const std::string& name, std::span<const std::uint8_t> bytes,
+               const std::function<bool()>& abandon) const;
+
+    // As writeFileThroughTemporaryName for the file called name.
+    bool writeThroughTemporaryName(const std::string& name, std::span<const std::uint8_t> bytes,
+                                   const std::function<bool()>& abandon) const;
+
+    // A fresh hidden temporary file for name, created exclusively; its name
+    // goes to temporary. Throws StreamError naming the file.
+    Descriptor createTemporary(const std::string& name, std::string& temporary) const;
+
+    // Renames temporary to name; on failure removes temporary and throws
+    // StreamError naming the file.
+    void renameIntoPlace(const std::string& temporary, const std::string& name) const;
+
+    void remove(const std::string& temporary) const;
+
+    std::string pathOf(const std::string& name) const;
+
+private:
+    void linkIntoPlace(int file, const std::string& name) const;
+
+    std::string path_;
+    Descriptor fd_;
+    int openError_ = 0;
+};
 
 // Writes bytes as path. Returns false without touching path when abandon()
 // answers true before the file is put in place. The temporary file never
@@ -36,7 +80,7 @@ bool writeFileThroughTemporaryName(const std::string& path, std::span<const std:
 class PendingFile {
 public:
     // Throws StreamError naming path when the file cannot be created.
-    explicit PendingFile(std::string path);
+    explicit PendingFile(const std::string& path);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -47,9 +91,12 @@ public:
     void commit();
 
 private:
-    std::string path_;
+    explicit PendingFile(std::pair<OutputDirectory, std::string> place);
+
+    OutputDirectory directory_;
+    std::string name_;
     std::string temporary_;
-    int fd_ = -1;
+    Descriptor file_;
 };
 
 }  // namespace vork

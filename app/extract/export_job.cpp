@@ -1,7 +1,6 @@
 #include "export_job.h"
 
-#include "atomic_file.h"
-#include "page_cached_source.h"
+#include "read_ahead_source.h"
 #include "rendered_picture.h"
 
 #include <exception>
@@ -26,18 +25,21 @@ ExportJob::ExportJob(ArchiveQueue& queue, const ExportOptions& options,
 
 void ExportJob::work() {
     try {
-        // The cache reads from the archive it was made for, kept open here.
-        std::shared_ptr<const OpenArchive> cachedArchive;
-        std::optional<PageCachedSource> cache;
-        WorkerBuffers buffers;
+        // The view reads from the archive it was made for, kept open here.
+        std::shared_ptr<const OpenArchive> viewedArchive;
+        std::optional<ReadAheadSource> view;
+        BmpRendering rendering;
         while (!shouldStop()) {
-            const auto task = queue_.next();
-            if (!task) return;
-            if (task->archive != cachedArchive) {
-                cache.emplace(task->archive->file);
-                cachedArchive = task->archive;
+            const auto batch = queue_.next();
+            if (!batch) return;
+            if (batch->archive != viewedArchive) {
+                view.emplace(batch->archive->file);
+                viewedArchive = batch->archive;
             }
-            visit(*cache, *task, buffers);
+            for (std::uint64_t number = batch->first; number < batch->end && !shouldStop();
+                 ++number) {
+                visit(*view, *batch->archive, static_cast<std::uint32_t>(number), rendering);
+            }
         }
     } catch (const std::exception& error) {
         fail(error.what());
@@ -48,37 +50,32 @@ ExportCounts ExportJob::counts() const {
     return {handled_.load(), written_.load(), skipped_.load(), bytes_.load()};
 }
 
-void ExportJob::visit(const ByteSource& archive, const PictureTask& task,
-                      WorkerBuffers& buffers) {
-    const OpenArchive& open = *task.archive;
-    if (!readImageRecord(archive, open.tileCount, task.number).holdsPicture()) {
+void ExportJob::visit(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
+                      BmpRendering& rendering) {
+    if (!readImageRecord(archive, open.tileCount, number).holdsPicture()) {
         if (!open.selection.reportNumbersWithoutPicture) return;
-        open.numbersWithoutPicture->add(task.number);
+        open.numbersWithoutPicture->add(number);
         ++handled_;
         return;
     }
-    const std::string path = open.output.pathFor(task.number);
-    if (options_.skipExisting && fileExists(path)) {
+    if (options_.skipExisting && fileExists(open.output.pathFor(number))) {
         ++skipped_;
     } else {
-        writePicture(archive, task, path, buffers);
+        writePicture(archive, open, number, rendering);
     }
     ++handled_;
 }
 
-void ExportJob::writePicture(const ByteSource& archive, const PictureTask& task,
-                             const std::string& path, WorkerBuffers& buffers) {
+void ExportJob::writePicture(const ByteSource& archive, const OpenArchive& open,
+                             std::uint32_t number, BmpRendering& rendering) {
     const auto stop = [this] { return shouldStop(); };
-    RenderedPicture& rendered = buffers.rendered;
-    rendered.palette = {};  // as in a fresh process: nothing left from earlier pictures
-    renderPictureInto(rendered, archive, task.number, options_.background, stop);
+    open.output.render(rendering, archive, number, stop);
     // No marker: the file changed under its advisory lock since the record
     // was read. A stop request leaves the picture incomplete.
-    if (!rendered.holdsPicture() || stop()) return;
-    task.archive->output.encode(rendered, buffers.file);
-    if (writeFileAtomically(path, buffers.file, stop)) {
+    if (!rendering.rendered.holdsPicture() || stop()) return;
+    if (open.output.write(number, rendering.file, stop)) {
         ++written_;
-        bytes_ += buffers.file.size();
+        bytes_ += rendering.file.size();
     }
 }
 

@@ -41,17 +41,12 @@ public:
     const std::optional<std::string>& error() const { return error_; }
 
 private:
-    // What one worker keeps from one picture to the next, so that a picture
-    // costs no allocation and no clearing of the whole canvas.
-    struct WorkerBuffers {
-        RenderedPicture rendered;
-        std::vector<std::uint8_t> file;
-    };
-
-    // archive: the worker's own cached view of the task's archive.
-    void visit(const ByteSource& archive, const PictureTask& task, WorkerBuffers& buffers);
-    void writePicture(const ByteSource& archive, const PictureTask& task, const std::string& path,
-                      WorkerBuffers& buffers);
+    // archive: the worker's own view of open's file; rendering: the buffers
+    // it keeps from one picture to the next.
+    void visit(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
+               BmpRendering& rendering);
+    void writePicture(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
+                      BmpRendering& rendering);
     bool shouldStop() const;
     void fail(const std::string& message);
 

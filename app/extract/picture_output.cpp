@@ -1,7 +1,6 @@
 #include "picture_output.h"
 
 #include "file_name.h"
-#include "bmp_encoder.h"
 #include "png_encoder.h"
 #include "save_name.h"
 
@@ -24,19 +23,33 @@ std::string archiveNameInOutput(const std::string& archive, const ExportOptions&
 PictureOutput::PictureOutput(const std::string& archive, const ExportOptions& options)
     : archiveName_(archiveNameInOutput(archive, options)),
       format_(options.format),
-      transparent_(options.transparent) {}
+      transparent_(options.transparent),
+      background_(options.background),
+      directory_(OutputDirectory::holding(archiveName_).first) {}
 
 std::string PictureOutput::pathFor(std::uint32_t number) const {
     const std::string bmp = saveNameFor(archiveName_, number);
     return format_ == PictureFormat::Bmp ? bmp : removeExtension(bmp) + ".png";
 }
 
-void PictureOutput::encode(const RenderedPicture& rendered, std::vector<std::uint8_t>& out) const {
-    if (format_ == PictureFormat::Png) {
-        out = encodePng(rendered.picture, rendered.palette, transparent_);
-    } else {
-        encodeBmpInto(out, rendered.picture, rendered.palette);
+void PictureOutput::render(BmpRendering& rendering, const ByteSource& archive,
+                           std::uint32_t number, const StopRequest& stop) const {
+    // As in a fresh process: nothing left from earlier pictures.
+    rendering.rendered.palette = {};
+    if (format_ == PictureFormat::Bmp) {
+        return renderBmpInto(rendering, archive, number, background_, stop);
     }
+    RenderedPicture& rendered = rendering.rendered;
+    renderPictureInto(rendered, archive, number, background_, stop);
+    if (rendered.holdsPicture()) {
+        rendering.file = encodePng(rendered.picture, rendered.palette, transparent_);
+    }
+}
+
+bool PictureOutput::write(std::uint32_t number, std::span<const std::uint8_t> bytes,
+                          const std::function<bool()>& abandon) const {
+    const std::string path = pathFor(number);
+    return directory_.write(path.substr(path.rfind('/') + 1), bytes, abandon);
 }
 
 std::string PictureOutput::directory() const {

@@ -1,10 +1,14 @@
 #pragma once
 // Where a picture goes and what its file holds.
 
+#include "atomic_file.h"
 #include "options.h"
 #include "rendered_picture.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,9 +22,15 @@ public:
     // own directory unless another one is given.
     std::string pathFor(std::uint32_t number) const;
 
-    // The file's bytes for a picture whose record holds one, as BMP or PNG,
-    // into out, which is kept from picture to picture.
-    void encode(const RenderedPicture& rendered, std::vector<std::uint8_t>& out) const;
+    // Renders picture number into rendering, reading it from archive; when
+    // its record holds a picture, rendering.file then holds its file, BMP or
+    // PNG. The buffers are kept from picture to picture.
+    void render(BmpRendering& rendering, const ByteSource& archive, std::uint32_t number,
+                const StopRequest& stop) const;
+
+    // Puts bytes in place as picture number's file (writeFileAtomically).
+    bool write(std::uint32_t number, std::span<const std::uint8_t> bytes,
+               const std::function<bool()>& abandon) const;
 
     // The directory the pictures go to, and what their names start with
     // ("chara_").
@@ -31,6 +41,8 @@ private:
     std::string archiveName_;  // DIR/chara.chr
     PictureFormat format_;
     bool transparent_;
+    std::optional<TColor> background_;
+    OutputDirectory directory_;
 };
 
 }  // namespace vork

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <numeric>
 #include <sstream>
 
 namespace vork::testing {
@@ -53,9 +54,17 @@ TestArchive hugeTileCountArchive() {
     return {"huge_tile_count", archive.bytes, {}, {}};
 }
 
+// Enough pictures for several batches per worker and several read-ahead
+// windows per batch.
+TestArchive manyArchive() {
+    std::vector<std::uint32_t> numbers(100);
+    std::iota(numbers.begin(), numbers.end(), 0u);
+    return {"many", manyPicturesArchive(100), numbers, numbers};
+}
+
 std::vector<TestArchive> allTestArchives() {
-    return {demoArchive(), truncatedArchive(), hostileArchive(), hiddenRecordsArchive(),
-            hugeTileCountArchive()};
+    return {demoArchive(),         truncatedArchive(),     hostileArchive(),
+            hiddenRecordsArchive(), hugeTileCountArchive(), manyArchive()};
 }
 
 std::vector<std::uint8_t> manyPicturesArchive(int count) {
