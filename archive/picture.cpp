@@ -68,6 +68,7 @@ void clearUsedCorner(Picture& picture) {
 
 void assemblePictureInto(Picture& picture, const ByteSource& archive, const ImageRecord& record,
                          const StopRequest& stop) {
+    if (picture.canvas.empty()) picture.canvas.resize(kCanvasSide * kCanvasSide);
     clearUsedCorner(picture);
     forEachTile(
         archive, record,

@@ -40,7 +40,10 @@ struct PixelRows {
 void placeTile(PixelRows rows, const TileRun::Tile& tile);
 
 struct Picture {
-    std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(kCanvasSide * kCanvasSide);
+    // kCanvasSide x kCanvasSide indices, row by row, once assembled; a
+    // Picture that is never assembled costs no canvas (one made by hand
+    // sizes it first).
+    std::vector<std::uint8_t> canvas;
     TileBounds bounds;
 
     int width() const { return pictureWidth(bounds); }

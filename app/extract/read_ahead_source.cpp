@@ -40,13 +40,12 @@ std::span<const std::uint8_t> ReadAheadSource::view(std::uint64_t offset, std::s
     walkEnd_ = offset + length;
     if (offset >= windowStart_ && offset - windowStart_ <= windowLength_ &&
         length <= windowLength_ - (offset - windowStart_)) {
-        return {window_.data() + (offset - windowStart_), length};
+        return {window_.get() + (offset - windowStart_), length};
     }
     if (!continuesWalk || length > kWindowSize) return source_.view(offset, length, storage);
-    window_.resize(kWindowSize);
     windowStart_ = offset;
-    windowLength_ = source_.readAt(offset, window_);
-    return {window_.data(), std::min(length, windowLength_)};
+    windowLength_ = source_.readAt(offset, {window_.get(), kWindowSize});
+    return {window_.get(), std::min(length, windowLength_)};
 }
 
 }  // namespace vork

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vork {
@@ -44,7 +45,9 @@ private:
     mutable std::array<Page, kPages> pages_;
     mutable std::size_t nextToReplace_ = 0;
 
-    mutable std::vector<std::uint8_t> window_;
+    // Left uninitialised: a read fills what is used of it.
+    const std::unique_ptr<std::uint8_t[]> window_ =
+        std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize);
     mutable std::uint64_t windowStart_ = 0;
     mutable std::size_t windowLength_ = 0;
     // Where the last view ended: a view that starts there continues a walk.

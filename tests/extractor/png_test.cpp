@@ -173,6 +173,7 @@ class PngEncoderTest : public ::testing::TestWithParam<EncoderCase> {};
 
 Picture pictureFor(const EncoderCase& shape) {
     Picture picture;
+    picture.canvas.resize(kCanvasSide * kCanvasSide);
     picture.bounds = {shape.maxX, shape.maxY};
     std::uint32_t state = 12345;
     for (std::size_t i = 0; i < picture.canvas.size(); ++i) {

@@ -156,6 +156,7 @@ TEST(Sheet, TransparentMakesIndex0AndTheGroundSeeThrough) {
 
 TEST(SheetPicture, AReducedTransparentPictureKeepsItsColoursAtItsEdges) {
     Picture picture;  // 17 x 17: the left 8 columns index 0, the rest index 5
+    picture.canvas.resize(kCanvasSide * kCanvasSide);
     for (int row = 0; row < 17; ++row) {
         for (int column = 8; column < 17; ++column) picture.canvas[row * kCanvasSide + column] = 5;
     }
