@@ -3,12 +3,17 @@
 // cache, one open + write + close each. Prints the seconds the writing took:
 // wall clock, then processor time (user and system).
 //
+// With --atomic, each file is put in place the way the exporter does it
+// (OutputDirectory::write: an unnamed file, written, then linked under its
+// name), which shows what that guarantee costs over the plain writes.
+//
 // The files' own bytes would make no better floor: writing thousands of
 // buffers rendered beforehand also measures reading them back from memory,
 // which costs about as much as the writes on some machines, while an exporter
 // writes each picture while it is still in the cache.
 
 #include "archive_reader.h"
+#include "atomic_file.h"
 #include "bmp_encoder.h"
 #include "file_stream.h"
 #include "rendered_picture.h"
@@ -72,19 +77,34 @@ void writeOnce(const std::string& path, std::span<const std::uint8_t> bytes) {
     }
 }
 
+// All the files lie in one directory, kept open as the exporter keeps it.
+void writeAtomically(const Files& files, const std::string& directoryPath,
+                     std::span<const std::uint8_t> buffer) {
+    const vork::OutputDirectory directory(directoryPath);
+    for (const auto& [path, size] : files.files) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        directory.write(name, buffer.first(size), [] { return false; });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: io_floor ARCHIVE DIR\n";
+    const bool atomic = argc == 4 && std::string(argv[1]) == "--atomic";
+    if (argc != 3 && !atomic) {
+        std::cerr << "usage: io_floor [--atomic] ARCHIVE DIR\n";
         return 2;
     }
     try {
-        const Files files = renderAll(argv[1], argv[2]);
+        const Files files = renderAll(argv[argc - 2], argv[argc - 1]);
         const std::span<const std::uint8_t> buffer(files.largest);
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = processorSeconds();
-        for (const auto& [path, size] : files.files) writeOnce(path, buffer.first(size));
+        if (atomic) {
+            writeAtomically(files, argv[argc - 1], buffer);
+        } else {
+            for (const auto& [path, size] : files.files) writeOnce(path, buffer.first(size));
+        }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::printf("%.4f %.4f\n", took.count(), processorSeconds() - processorStart);
     } catch (const std::exception& error) {
