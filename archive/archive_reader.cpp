@@ -55,7 +55,8 @@ bool tileRangeOverflows(const ImageRecord& record) {
 }
 
 TileRun readTileRun(const ByteSource& archive, const ImageRecord& record,
-                    std::vector<std::uint8_t>& storage, std::uint64_t skip, std::uint64_t maxTiles) {
+                    std::vector<std::uint8_t>& storage, std::uint64_t skip,
+                    std::uint64_t maxTiles) {
     const std::uint64_t first = record.firstTile;
     const std::uint64_t count = record.tileCount;
     if (tileRangeOverflows(record) || skip >= count) return {};

@@ -1,8 +1,9 @@
 #pragma once
 // The pictures of every archive of an export, handed to the workers in
-// batches of consecutive numbers. Archives are opened in turn as their pictures come up and closed once
-// the last worker is done with them, so the workers share the pictures of
-// all archives while only a few files are open at once.
+// batches of consecutive numbers. Archives are opened in turn as their
+// pictures come up and closed once the last worker is done with them, so the
+// workers share the pictures of all archives while only a few files are open
+// at once.
 
 #include "file_stream.h"
 #include "options.h"

@@ -50,8 +50,8 @@ std::string temporaryNameFor(const std::string& finalName, bool shortened) {
 // succeeds or fails for another reason than the name: taken, or too long
 // (then the shortened names are tried). Returns the last name and create's
 // error.
-std::pair<std::string, int> tryTemporaryNames(const std::string& finalName,
-                                            const std::function<int(const std::string&)>& create) {
+std::pair<std::string, int> tryTemporaryNames(
+    const std::string& finalName, const std::function<int(const std::string&)>& create) {
     bool shortened = false;
     for (;;) {
         const std::string name = temporaryNameFor(finalName, shortened);
@@ -163,23 +163,21 @@ bool OutputDirectory::writeThroughTemporaryName(const std::string& name,
     return true;
 }
 
-Descriptor OutputDirectory::createTemporary(const std::string& name,
-                                            std::string& temporary) const {
+Descriptor OutputDirectory::createTemporary(const std::string& name, std::string& temporary) const {
     if (openError_ != 0) fail("Cannot create", pathOf(name), openError_);
     Descriptor file;
     int openError = 0;
     std::tie(temporary, openError) =
         tryTemporaryNames(name, [this, &file](const std::string& hidden) {
-            file = Descriptor(::openat(fd_.get(), hidden.c_str(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            file = Descriptor(
+                ::openat(fd_.get(), hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             return file.get() < 0 ? errno : 0;
         });
     if (file.get() < 0) fail("Cannot create", pathOf(name), openError);
     return file;
 }
 
-void OutputDirectory::renameIntoPlace(const std::string& temporary,
-                                      const std::string& name) const {
+void OutputDirectory::renameIntoPlace(const std::string& temporary, const std::string& name) const {
     if (::renameat(fd_.get(), temporary.c_str(), fd_.get(), name.c_str()) != 0) {
         const int error = errno;
         remove(temporary);
@@ -223,8 +221,7 @@ bool writeFileThroughTemporaryName(const std::string& path, std::span<const std:
     return directory.writeThroughTemporaryName(name, bytes, abandon);
 }
 
-PendingFile::PendingFile(const std::string& path)
-    : PendingFile(OutputDirectory::holding(path)) {}
+PendingFile::PendingFile(const std::string& path) : PendingFile(OutputDirectory::holding(path)) {}
 
 PendingFile::PendingFile(std::pair<OutputDirectory, std::string> place)
     : directory_(std::move(place.first)),

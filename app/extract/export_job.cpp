@@ -3,6 +3,7 @@
 #include "read_ahead_source.h"
 #include "rendered_picture.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -15,6 +16,19 @@ namespace {
 bool fileExists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Where the tiles of the batch's pictures end in the file. The pictures of
+// the next batch, whose tiles mostly follow, are another worker's.
+std::uint64_t tilesEnd(const ByteSource& archive, const PictureBatch& batch) {
+    std::uint64_t end = 0;
+    for (std::uint64_t number = batch.first; number < batch.end; ++number) {
+        const ImageRecord record =
+            readImageRecord(archive, batch.archive->tileCount, static_cast<std::uint32_t>(number));
+        if (!record.holdsPicture() || tileRangeOverflows(record)) continue;
+        end = std::max(end, tileOffset(std::uint64_t{record.firstTile} + record.tileCount));
+    }
+    return end;
 }
 
 }  // namespace
@@ -36,6 +50,7 @@ void ExportJob::work() {
                 view.emplace(batch->archive->file);
                 viewedArchive = batch->archive;
             }
+            view->limitReadAhead(tilesEnd(*view, *batch));
             for (std::uint64_t number = batch->first; number < batch->end && !shouldStop();
                  ++number) {
                 visit(*view, *batch->archive, static_cast<std::uint32_t>(number), rendering);

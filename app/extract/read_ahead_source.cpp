@@ -43,8 +43,10 @@ std::span<const std::uint8_t> ReadAheadSource::view(std::uint64_t offset, std::s
         return {window_.get() + (offset - windowStart_), length};
     }
     if (!continuesWalk || length > kWindowSize) return source_.view(offset, length, storage);
+    const std::uint64_t ahead = readAheadEnd_ > offset ? readAheadEnd_ - offset : 0;
     windowStart_ = offset;
-    windowLength_ = source_.readAt(offset, {window_.get(), kWindowSize});
+    windowLength_ = source_.readAt(
+        offset, {window_.get(), std::clamp<std::uint64_t>(ahead, length, kWindowSize)});
     return {window_.get(), std::min(length, windowLength_)};
 }
 

@@ -26,6 +26,10 @@ public:
     std::span<const std::uint8_t> view(std::uint64_t offset, std::size_t length,
                                        std::vector<std::uint8_t>& storage) const override;
     std::uint64_t size() const override { return source_.size(); }
+
+    // Reads ahead no further than end from now on: the walk ends there, and
+    // what follows is another worker's to read.
+    void limitReadAhead(std::uint64_t end) { readAheadEnd_ = end; }
     Extent extentAt(std::uint64_t offset) const override { return source_.extentAt(offset); }
 
 private:
@@ -52,6 +56,7 @@ private:
     mutable std::size_t windowLength_ = 0;
     // Where the last view ended: a view that starts there continues a walk.
     mutable std::uint64_t walkEnd_ = UINT64_MAX;
+    std::uint64_t readAheadEnd_ = UINT64_MAX;
 };
 
 }  // namespace vork

@@ -63,7 +63,7 @@ TestArchive manyArchive() {
 }
 
 std::vector<TestArchive> allTestArchives() {
-    return {demoArchive(),         truncatedArchive(),     hostileArchive(),
+    return {demoArchive(),          truncatedArchive(),     hostileArchive(),
             hiddenRecordsArchive(), hugeTileCountArchive(), manyArchive()};
 }
 

@@ -81,22 +81,41 @@ TEST(ReadAheadSourceTest, AWalkAlongConsecutiveRunsCostsOneReadPerWindow) {
     };
     const std::size_t run = 16640;  // 64 tiles
     const std::uint64_t walk = 1000 + run;
-    for (const View& step : std::vector<View>{
-             {1000, run, 1},                       // the first of a walk reads itself
-             {walk, run, 2},                       // the second reads 256 KiB ahead
-             {walk + run, run, 2},                 // the rest come out of the window
-             {walk + 14 * run, run, 2},            // skipping ahead inside the window
-             {walk + 15 * run, run, 3},            // past the window: the next one
-             {100, 200, 4},                        // elsewhere: only itself
-             {bytes.size() - 50, run, 5},          // the end of the file reads short
-             {bytes.size() - 50 + run, run, 6},    // and past it nothing
-             {50, 300 * 1024, 7}}) {               // larger than the window
+    for (const View& step :
+         std::vector<View>{{1000, run, 1},                     // the first of a walk reads itself
+                           {walk, run, 2},                     // the second reads 256 KiB ahead
+                           {walk + run, run, 2},               // the rest come out of the window
+                           {walk + 14 * run, run, 2},          // skipping ahead inside the window
+                           {walk + 15 * run, run, 3},          // past the window: the next one
+                           {100, 200, 4},                      // elsewhere: only itself
+                           {bytes.size() - 50, run, 5},        // the end of the file reads short
+                           {bytes.size() - 50 + run, run, 6},  // and past it nothing
+                           {50, 300 * 1024, 7}}) {             // larger than the window
         const auto got = view.view(step.offset, step.length, storage);
         EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()),
                   expectedAt(bytes, step.offset, step.length))
             << step.offset;
         EXPECT_EQ(source.reads, step.readsAfter) << step.offset;
     }
+}
+
+TEST(ReadAheadSourceTest, ReadsAheadNoFurtherThanTheLimit) {
+    const auto bytes = patternBytes(600 * 1024);
+    const CountingSource source(bytes);
+    ReadAheadSource view(source);
+    std::vector<std::uint8_t> storage;
+    const std::size_t run = 16640;
+    view.limitReadAhead(3 * run);
+
+    view.view(0, run, storage);
+    view.view(run, run, storage);  // reads ahead up to the limit only
+    view.view(2 * run, run, storage);
+    EXPECT_EQ(source.reads, 2);
+    const auto past = view.view(3 * run, run, storage);  // past the limit: itself
+    EXPECT_EQ(source.reads, 3);
+    EXPECT_EQ(std::vector<std::uint8_t>(past.begin(), past.end()), expectedAt(bytes, 3 * run, run));
+    view.view(4 * run, run, storage);
+    EXPECT_EQ(source.reads, 4);
 }
 
 }  // namespace
