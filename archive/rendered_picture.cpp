@@ -30,7 +30,7 @@ RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number,
     return rendered;
 }
 
-void renderBmpInto(BmpRendering& rendering, const ByteSource& archive, std::uint32_t number,
+void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
                    std::optional<TColor> background, const StopRequest& stop) {
     RenderedPicture& rendered = rendering.rendered;
     readRecordAndPalette(rendered, archive, number, background);

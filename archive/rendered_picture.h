@@ -38,17 +38,12 @@ RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number,
 void renderPictureInto(RenderedPicture& rendered, const ByteSource& archive, std::uint32_t number,
                        std::optional<TColor> background, const StopRequest& stop = {});
 
-}  // namespace vork
-
-namespace vork {
-
-// What rendering pictures one after another as BMP files keeps from one to
-// the next, so that a picture costs no allocation once the buffers have
-// grown.
-struct BmpRendering {
+// What rendering pictures one after another keeps from one to the next, so
+// that a picture costs no allocation once the buffers have grown.
+struct RenderingBuffers {
     RenderedPicture rendered;         // the record, the palette, a large picture's canvas
     std::vector<std::uint8_t> tiles;  // the tile records of a picture read in one piece
-    std::vector<std::uint8_t> file;   // the BMP file
+    std::vector<std::uint8_t> file;   // the picture's file
 };
 
 // Reads picture number as renderPictureInto does into rendering.rendered and,
@@ -56,7 +51,7 @@ struct BmpRendering {
 // rendering.file: the same bytes as encodeBmp of the rendered picture. The
 // tiles of a picture read in one piece go straight into the file's rows; only
 // a larger one is assembled on the canvas.
-void renderBmpInto(BmpRendering& rendering, const ByteSource& archive, std::uint32_t number,
+void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
                    std::optional<TColor> background, const StopRequest& stop = {});
 
 }  // namespace vork

@@ -42,7 +42,7 @@ void ExportJob::work() {
         // The view reads from the archive it was made for, kept open here.
         std::shared_ptr<const OpenArchive> viewedArchive;
         std::optional<ReadAheadSource> view;
-        BmpRendering rendering;
+        RenderingBuffers rendering;
         while (!shouldStop()) {
             const auto batch = queue_.next();
             if (!batch) return;
@@ -66,7 +66,7 @@ ExportCounts ExportJob::counts() const {
 }
 
 void ExportJob::visit(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
-                      BmpRendering& rendering) {
+                      RenderingBuffers& rendering) {
     if (!readImageRecord(archive, open.tileCount, number).holdsPicture()) {
         if (!open.selection.reportNumbersWithoutPicture) return;
         open.numbersWithoutPicture->add(number);
@@ -82,7 +82,7 @@ void ExportJob::visit(const ByteSource& archive, const OpenArchive& open, std::u
 }
 
 void ExportJob::writePicture(const ByteSource& archive, const OpenArchive& open,
-                             std::uint32_t number, BmpRendering& rendering) {
+                             std::uint32_t number, RenderingBuffers& rendering) {
     const auto stop = [this] { return shouldStop(); };
     open.output.render(rendering, archive, number, stop);
     // No marker: the file changed under its advisory lock since the record

@@ -44,9 +44,9 @@ private:
     // archive: the worker's own view of open's file; rendering: the buffers
     // it keeps from one picture to the next.
     void visit(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
-               BmpRendering& rendering);
+               RenderingBuffers& rendering);
     void writePicture(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
-                      BmpRendering& rendering);
+                      RenderingBuffers& rendering);
     bool shouldStop() const;
     void fail(const std::string& message);
 

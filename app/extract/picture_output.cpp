@@ -32,8 +32,8 @@ std::string PictureOutput::pathFor(std::uint32_t number) const {
     return format_ == PictureFormat::Bmp ? bmp : removeExtension(bmp) + ".png";
 }
 
-void PictureOutput::render(BmpRendering& rendering, const ByteSource& archive, std::uint32_t number,
-                           const StopRequest& stop) const {
+void PictureOutput::render(RenderingBuffers& rendering, const ByteSource& archive,
+                           std::uint32_t number, const StopRequest& stop) const {
     // As in a fresh process: nothing left from earlier pictures.
     rendering.rendered.palette = {};
     if (format_ == PictureFormat::Bmp) {

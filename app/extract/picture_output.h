@@ -25,7 +25,7 @@ public:
     // Renders picture number into rendering, reading it from archive; when
     // its record holds a picture, rendering.file then holds its file, BMP or
     // PNG. The buffers are kept from picture to picture.
-    void render(BmpRendering& rendering, const ByteSource& archive, std::uint32_t number,
+    void render(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
                 const StopRequest& stop) const;
 
     // Puts bytes in place as picture number's file (writeFileAtomically).
