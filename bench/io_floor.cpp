@@ -5,7 +5,9 @@
 //
 // With --atomic, each file is put in place the way the exporter does it
 // (OutputDirectory::write: an unnamed file, written, then linked under its
-// name), which shows what that guarantee costs over the plain writes.
+// name), which shows what that guarantee costs over the plain writes; with
+// --atomic THREADS, that many threads share the files, as the exporter's
+// workers do.
 //
 // The files' own bytes would make no better floor: writing thousands of
 // buffers rendered beforehand also measures reading them back from memory,
@@ -20,12 +22,14 @@
 #include "save_name.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -78,21 +82,29 @@ void writeOnce(const std::string& path, std::span<const std::uint8_t> bytes) {
 }
 
 // All the files lie in one directory, kept open as the exporter keeps it.
+// Thread t of threads writes files t, t + threads, ...
 void writeAtomically(const Files& files, const std::string& directoryPath,
-                     std::span<const std::uint8_t> buffer) {
+                     std::span<const std::uint8_t> buffer, unsigned threads) {
     const vork::OutputDirectory directory(directoryPath);
-    for (const auto& [path, size] : files.files) {
-        const std::string name = std::filesystem::path(path).filename().string();
-        directory.write(name, buffer.first(size), [] { return false; });
-    }
+    const auto writeShare = [&](unsigned first) {
+        for (std::size_t i = first; i < files.files.size(); i += threads) {
+            const auto& [path, size] = files.files[i];
+            const std::string name = std::filesystem::path(path).filename().string();
+            directory.write(name, buffer.first(size), [] { return false; });
+        }
+    };
+    std::vector<std::jthread> workers;
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(writeShare, t);
+    writeShare(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool atomic = argc == 4 && std::string(argv[1]) == "--atomic";
-    if (argc != 3 && !atomic) {
-        std::cerr << "usage: io_floor [--atomic] ARCHIVE DIR\n";
+    const bool atomic = argc >= 4 && std::string(argv[1]) == "--atomic";
+    const unsigned threads = atomic && argc == 5 ? static_cast<unsigned>(std::atoi(argv[2])) : 1;
+    if ((argc != 3 && !(atomic && argc <= 5)) || threads == 0) {
+        std::cerr << "usage: io_floor [--atomic [THREADS]] ARCHIVE DIR\n";
         return 2;
     }
     try {
@@ -101,7 +113,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = processorSeconds();
         if (atomic) {
-            writeAtomically(files, argv[argc - 1], buffer);
+            writeAtomically(files, argv[argc - 1], buffer, threads);
         } else {
             for (const auto& [path, size] : files.files) writeOnce(path, buffer.first(size));
         }
