@@ -14,9 +14,13 @@ std::optional<std::uint32_t> readTileCount(const ByteSource& archive) {
 }
 
 void readPalette(const ByteSource& archive, std::uint32_t tileCount, ColorTable& palette) {
-    std::array<std::uint8_t, kPaletteSize> bytes{};
-    for (int i = 0; i < kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
-    archive.readAt(paletteOffset(tileCount), bytes);
+    std::array<std::uint8_t, kPaletteSize> bytes;
+    if (archive.readAt(paletteOffset(tileCount), bytes) < bytes.size()) {
+        // Cut short by the end of the file: read again over the palette's own
+        // bytes, which those the file lacks keep.
+        for (int i = 0; i < kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
+        archive.readAt(paletteOffset(tileCount), bytes);
+    }
     for (int i = 0; i < kPaletteEntries; ++i) palette[i] = readU32Le(bytes.data() + 4 * i);
 }
 
@@ -35,18 +39,6 @@ std::int32_t countMarkedRun(const ByteSource& archive) {
         return true;
     });
     return count;
-}
-
-std::size_t TileRun::size() const {
-    return (bytes_.size() + kTileRecordSize - kTileHeaderSize) / kTileRecordSize;
-}
-
-TileRun::Tile TileRun::operator[](std::size_t index) const {
-    const std::size_t start = index * kTileRecordSize;
-    const std::uint8_t* p = bytes_.data() + start;
-    const std::size_t available = bytes_.size() - start - kTileHeaderSize;
-    return {readU16Le(p), readU16Le(p + 2), p + kTileHeaderSize,
-            std::min<std::size_t>(available, kTilePixelBytes)};
 }
 
 bool tileRangeOverflows(const ImageRecord& record) {

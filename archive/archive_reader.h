@@ -5,7 +5,9 @@
 
 #include "archive_format.h"
 #include "byte_source.h"
+#include "little_endian.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -65,8 +67,17 @@ public:
     // cut short. The run only looks at them; they must outlive it.
     explicit TileRun(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    std::size_t size() const;
-    Tile operator[](std::size_t index) const;
+    // Inline: a picture's walk asks for every tile twice.
+    std::size_t size() const {
+        return (bytes_.size() + kTileRecordSize - kTileHeaderSize) / kTileRecordSize;
+    }
+    Tile operator[](std::size_t index) const {
+        const std::size_t start = index * kTileRecordSize;
+        const std::uint8_t* p = bytes_.data() + start;
+        const std::size_t available = bytes_.size() - start - kTileHeaderSize;
+        return {readU16Le(p), readU16Le(p + 2), p + kTileHeaderSize,
+                std::min<std::size_t>(available, kTilePixelBytes)};
+    }
 
 private:
     std::span<const std::uint8_t> bytes_;
