@@ -1,7 +1,8 @@
 // Arbitrary bytes as an archive: the first four bytes pick the picture
 // number, the rest is the archive. Counting, record walking, rendering and
 // the damage report must not crash, read outside their buffers, or produce a
-// BMP whose size disagrees with its header.
+// BMP whose size disagrees with its header; a BMP rendered straight from the
+// tiles must equal the one encoded from the assembled canvas.
 
 #include "archive_reader.h"
 #include "little_endian.h"
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto rendered = vork::renderPicture(archive, number % 256, 0x00123456);
     const auto bmp = vork::encodeBmp(rendered.picture, rendered.palette);
     if (vork::readU32Le(bmp.data() + 2) != bmp.size()) std::abort();
+    vork::RenderingBuffers straight;
+    vork::renderBmpInto(straight, archive, number % 256, 0x00123456);
+    if (rendered.holdsPicture() && straight.file != bmp) std::abort();
     const vork::PictureDamage damage = vork::findPictureDamage(archive, rendered.record);
     if (damage.tilesPastEnd > rendered.record.tileCount) std::abort();
     return 0;
