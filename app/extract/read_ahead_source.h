@@ -26,11 +26,11 @@ public:
     std::span<const std::uint8_t> view(std::uint64_t offset, std::size_t length,
                                        std::vector<std::uint8_t>& storage) const override;
     std::uint64_t size() const override { return source_.size(); }
+    Extent extentAt(std::uint64_t offset) const override { return source_.extentAt(offset); }
 
     // Reads ahead no further than end from now on: the walk ends there, and
     // what follows is another worker's to read.
     void limitReadAhead(std::uint64_t end) { readAheadEnd_ = end; }
-    Extent extentAt(std::uint64_t offset) const override { return source_.extentAt(offset); }
 
 private:
     static constexpr std::size_t kPageSize = 4096;
