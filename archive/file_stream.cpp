@@ -17,10 +17,10 @@ namespace {
     throw StreamError(what + " \"" + path + "\": " + std::strerror(error));
 }
 
-// Opens path with flags and takes the exclusive lock; returns the descriptor
-// and the file's size. Without O_NONBLOCK, opening a FIFO would wait for a
-// writer for ever; the flag does nothing to a regular file.
-std::pair<Descriptor, std::uint64_t> openLocked(const std::string& path, int flags,
+// Opens path with flags and takes the lock (LOCK_SH or LOCK_EX); returns the
+// descriptor and the file's size. Without O_NONBLOCK, opening a FIFO would
+// wait for a writer for ever; the flag does nothing to a regular file.
+std::pair<Descriptor, std::uint64_t> openLocked(const std::string& path, int flags, int lock,
                                                 const char* what, bool regularOnly) {
     Descriptor file(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
     const int fd = file.get();
@@ -31,7 +31,7 @@ std::pair<Descriptor, std::uint64_t> openLocked(const std::string& path, int fla
     if (regularOnly && !S_ISREG(info.st_mode)) {
         throw StreamError(std::string(what) + " \"" + path + "\": not a regular file");
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) fail(what, path, errno == EWOULDBLOCK ? EBUSY : errno);
+    if (::flock(fd, lock | LOCK_NB) != 0) fail(what, path, errno == EWOULDBLOCK ? EBUSY : errno);
     return {std::move(file), static_cast<std::uint64_t>(info.st_size)};
 }
 
@@ -45,12 +45,12 @@ FileStream::FileStream(Descriptor fd, std::string path, std::uint64_t size)
     : fd_(std::move(fd)), path_(std::move(path)), size_(size) {}
 
 FileStream FileStream::openRead(const std::string& path) {
-    auto [fd, size] = openLocked(path, O_RDONLY, "Cannot open", true);
+    auto [fd, size] = openLocked(path, O_RDONLY, LOCK_SH, "Cannot open", true);
     return FileStream(std::move(fd), path, size);
 }
 
 FileStream FileStream::create(const std::string& path) {
-    auto [fd, size] = openLocked(path, O_WRONLY | O_CREAT, "Cannot create", false);
+    auto [fd, size] = openLocked(path, O_WRONLY | O_CREAT, LOCK_EX, "Cannot create", false);
     // An empty file is left as it is: truncating it anyway would make ext4
     // flush the rewritten file at close.
     struct stat info {};

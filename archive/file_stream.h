@@ -1,7 +1,8 @@
 #pragma once
-// Files opened without sharing: every open takes an exclusive, non-blocking
-// advisory lock, so a file that another program holds locked cannot be
-// opened, and nobody else can lock ours while it is open.
+// Files under non-blocking advisory locks: a file read is held under a shared
+// lock, so readers never keep each other out, and a file written under an
+// exclusive one. A file that another program holds exclusively cannot be
+// opened, and nobody can lock a file for writing while we read it.
 
 #include "byte_source.h"
 #include "descriptor.h"

@@ -70,11 +70,15 @@ TEST(FileStream, AFileHeldByAnotherProgramCannotBeOpenedNorEmptied) {
     EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{9, 9, 9}));
 }
 
-TEST(FileStream, AnOpenFileIsHeldAgainstOthers) {
+TEST(FileStream, ReadersShareAFileThatNobodyMayWriteMeanwhile) {
     ScratchDir dir;
     const std::string path = dir.write("mine.chr", {1});
     const FileStream mine = FileStream::openRead(path);
-    EXPECT_THROW(FileStream::openRead(path), StreamError);
+    const FileStream again = FileStream::openRead(path);
+    EXPECT_EQ(again.size(), 1u);
+    EXPECT_THROW(FileStream::create(path), StreamError);
+    const Descriptor writer(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    EXPECT_EQ(::flock(writer.get(), LOCK_EX | LOCK_NB), -1);
 }
 
 TEST(FileStream, CreateEmptiesAndWrites) {
