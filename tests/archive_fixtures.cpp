@@ -3,6 +3,11 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vork::testing {
 
@@ -50,5 +55,14 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+ForeignLock::ForeignLock(const std::string& path)
+    : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        throw std::runtime_error("cannot lock " + path);
+    }
+}
+
+ForeignLock::~ForeignLock() { ::close(fd_); }
 
 }  // namespace vork::testing

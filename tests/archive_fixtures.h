@@ -38,6 +38,18 @@ private:
 
 std::vector<std::uint8_t> readBytes(const std::string& path);
 
+// Holds a file under an exclusive lock, as another program writing it would.
+class ForeignLock {
+public:
+    explicit ForeignLock(const std::string& path);
+    ~ForeignLock();
+    ForeignLock(const ForeignLock&) = delete;
+    ForeignLock& operator=(const ForeignLock&) = delete;
+
+private:
+    int fd_;
+};
+
 // Records what the export does to the window.
 class RecordingWindow final : public WindowOperations {
 public:

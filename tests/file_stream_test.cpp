@@ -10,22 +10,9 @@
 namespace vork {
 namespace {
 
+using testing::ForeignLock;
 using testing::readBytes;
 using testing::ScratchDir;
-
-// Holds a file locked the way another program opening it would.
-class ForeignLock {
-public:
-    explicit ForeignLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
-        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
-    }
-    ~ForeignLock() { ::close(fd_); }
-    ForeignLock(const ForeignLock&) = delete;
-    ForeignLock& operator=(const ForeignLock&) = delete;
-
-private:
-    int fd_;
-};
 
 void expectErrorNaming(const std::function<void()>& action, const std::string& path,
                        const std::string& reason) {

@@ -99,7 +99,7 @@ TEST_F(ViewerTest, UnreadableDroppedArchiveReportsAndKeepsWhatIsShown) {
     form->SpinEdit1->setValue(2);
     const auto shown = form->Image1->loadedFile();
     const std::string locked = writeArchive("locked.chr", picturesArchive(9));
-    const FileStream holder = FileStream::openRead(locked);
+    const ForeignLock holder(locked);
     const std::string later = writeArchive("later.chr", picturesArchive(7));
     drop({scratch.write("c.txt", {}), locked, later});
 
@@ -120,7 +120,7 @@ TEST_F(ViewerTest, UnreadableDroppedArchiveReportsAndKeepsWhatIsShown) {
 
 TEST_F(ViewerTest, UnreadableArchiveAtStartIsReportedBeforeTheWindowShows) {
     const std::string locked = writeArchive("locked.chr", picturesArchive(9));
-    const FileStream holder = FileStream::openRead(locked);
+    const ForeignLock holder(locked);
     start(locked);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen.front().icon, QMessageBox::Critical);

@@ -66,7 +66,7 @@ TEST_F(PictureViewTest, FileThatCannotBeLoadedLeavesThePreviousPicture) {
     const std::string damaged = scratch.write("damaged.bmp", {'B', 'M', 1, 2, 3});
     EXPECT_THROW(view.loadFromFile(damaged), std::runtime_error);
     EXPECT_THROW(view.loadFromFile(scratch.path("missing.bmp")), StreamError);
-    const FileStream holder = FileStream::openRead(scratch.path("p.bmp"));
+    const ForeignLock holder(scratch.path("p.bmp"));
     EXPECT_THROW(view.loadFromFile(scratch.path("p.bmp")), StreamError);
     EXPECT_EQ(*view.loadedFile(), bytes);
     EXPECT_EQ(view.picture().size(), QSize(5, 3));
