@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vork {
 namespace {
 
@@ -54,6 +56,32 @@ TEST_F(ExportImageToBmpTest, WritesTheGoldenPictureByteForByte) {
     EXPECT_EQ(readBytes(target), testing::goldenBmp());
     EXPECT_EQ(MaxX, 0);
     EXPECT_EQ(MaxY, 0);
+}
+
+// The exporter's BMPs in the golden folder are the window's too: the same
+// archive, number and background give the same bytes.
+TEST_F(ExportImageToBmpTest, WritesTheGoldenFoldersPicturesByteForByte) {
+    const std::string golden = VORK_GOLDEN_DIR;
+    ArchivePath = golden + "/archives/odd.chr";
+    struct Case {
+        const char* folder;
+        bool background;
+    };
+    int checked = 0;
+    for (const Case c : {Case{"export_bmp", false}, Case{"export_bmp_background", true}}) {
+        window.background = c.background;
+        window.color = 0x000080FF;  // FF8000 as the window holds it
+        for (const auto& entry :
+             std::filesystem::directory_iterator(golden + "/expected/" + c.folder)) {
+            const std::string name = entry.path().stem().string();  // odd_0003
+            const auto number = std::stoi(name.substr(name.rfind('_') + 1));
+            const std::string target = dir.path(name + ".bmp");
+            ExportImageToBmp(target, number);
+            EXPECT_TRUE(readBytes(target) == readBytes(entry.path().string())) << entry.path();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3 + 2);  // --hidden reaches picture 3, the plain export 0 and 1
 }
 
 TEST_F(ExportImageToBmpTest, ARecordWithoutThePictureLeavesAnEmptyFileAndTellsTheUserOnce) {
