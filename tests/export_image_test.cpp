@@ -162,6 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"FullDisk", false, "/dev/full", "/dev/full"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ColorToRgbQuad, SwapsRedAndBlueAndClearsTheTopByte) {
+    EXPECT_EQ(ColorToRgbQuad(0x00332211), 0x00112233u);
+    EXPECT_EQ(ColorToRgbQuad(0xFF332211), 0x00112233u);
+}
+
 TEST_F(ExportImageToBmpTest, CountImagesCountsTheOpenArchive) {
     CountImages();
     EXPECT_EQ(ImageCount, 1);

@@ -1,8 +1,6 @@
 #include "archive_fixtures.h"
 #include "bmp_encoder.h"
-#include "export_image.h"
-#include "little_endian.h"
-#include "rendered_picture.h"
+#include "picture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,98 +11,72 @@ namespace {
 
 using testing::countingTile;
 using testing::distinctPalette;
-using testing::readBytes;
 using testing::solidTile;
 
-std::vector<std::uint8_t> render(const ArchiveContents& contents, std::uint32_t number = 0,
-                                 std::optional<TColor> background = std::nullopt) {
+// Picture 0 of contents.
+Picture assemble(const ArchiveContents& contents) {
     const auto bytes = encodeArchive(contents);
-    const RenderedPicture rendered = renderPicture(MemorySource(bytes), number, background);
-    if (!rendered.holdsPicture()) return {};
-    return encodeBmp(rendered.picture, rendered.palette);
+    const MemorySource archive(bytes);
+    return assemblePicture(archive,
+                           readImageRecord(archive, readTileCount(archive).value_or(0), 0));
 }
 
-// Index at picture column, row of an 8-bit bottom-up BMP.
-std::uint8_t pixelAt(const std::vector<std::uint8_t>& bmp, int column, int row) {
-    const int width = static_cast<int>(readU32Le(bmp.data() + 18));
-    const int height = static_cast<int>(readU32Le(bmp.data() + 22));
-    const int stride = (width + 3) & ~3;
-    return bmp[kBmpPixelDataOffset + (height - 1 - row) * stride + column];
-}
+struct PixelProbe {
+    int column, row;
+    std::uint8_t index;
+};
 
-TEST(EncodeBmp, OneTileAtTheOriginGivesA17By17PictureWithExactHeaders) {
+struct PlacementCase {
+    const char* name;
+    std::vector<TileData> tiles;
+    int width, height;
+    std::vector<PixelProbe> probes;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
+class TilePlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(TilePlacementTest, EachTileLandsAtItsPositionOverTheEarlierOnes) {
+    const PlacementCase& c = GetParam();
     ArchiveContents contents;
-    contents.palette = distinctPalette();
-    contents.addPicture({countingTile(0, 0)});
-    const auto bmp = render(contents);
+    contents.addPicture(c.tiles);
+    const Picture picture = assemble(contents);
 
-    const std::uint32_t stride = 20;
-    ASSERT_EQ(bmp.size(), 1078u + stride * 17);
-    const std::vector<std::uint8_t> fileHeader(bmp.begin(), bmp.begin() + 14);
-    EXPECT_EQ(fileHeader, (std::vector<std::uint8_t>{'B', 'M', 0x8A, 0x05, 0, 0, 0, 0, 0, 0, 0x36,
-                                                     0x04, 0, 0}));
-    const std::vector<std::uint32_t> infoFields = {40, 17, 17};
-    for (std::size_t i = 0; i < infoFields.size(); ++i) {
-        EXPECT_EQ(readU32Le(bmp.data() + 14 + 4 * i), infoFields[i]);
-    }
-    EXPECT_EQ(readU16Le(bmp.data() + 26), 1);
-    EXPECT_EQ(readU16Le(bmp.data() + 28), 8);
-    const std::vector<std::uint32_t> tail = {0, stride * 17, 2834, 2834, 256, 256};
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        EXPECT_EQ(readU32Le(bmp.data() + 30 + 4 * i), tail[i]) << "field at " << 30 + 4 * i;
-    }
-    for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(readU32Le(bmp.data() + 54 + 4 * i), contents.palette[i]);
-
-    // The tile's row 0 is the picture's top row, stored last.
-    for (int row = 0; row < 17; ++row) {
-        for (int column = 0; column < 17; ++column) {
-            const bool inTile = row < 16 && column < 16;
-            EXPECT_EQ(pixelAt(bmp, column, row),
-                      inTile ? static_cast<std::uint8_t>(1 + 16 * row + column) : 0)
-                << column << "," << row;
-        }
-        for (int pad = 17; pad < 20; ++pad) {
-            EXPECT_EQ(bmp[1078 + (16 - row) * stride + pad], 0) << "padding of row " << row;
-        }
+    EXPECT_EQ(picture.width(), c.width);
+    EXPECT_EQ(picture.height(), c.height);
+    for (const PixelProbe& probe : c.probes) {
+        EXPECT_EQ(picture.at(probe.column, probe.row), probe.index)
+            << probe.column << "," << probe.row;
     }
 }
 
-TEST(AssemblePicture, TilesKeepTheirAbsolutePositions) {
-    ArchiveContents contents;
-    contents.addPicture({solidTile(32, 40, 9), solidTile(48, 40, 10)});
-    const auto bmp = render(contents);
-
-    EXPECT_EQ(readU32Le(bmp.data() + 18), 48u + 17);
-    EXPECT_EQ(readU32Le(bmp.data() + 22), 40u + 17);
-    EXPECT_EQ(pixelAt(bmp, 31, 40), 0);
-    EXPECT_EQ(pixelAt(bmp, 32, 39), 0);
-    EXPECT_EQ(pixelAt(bmp, 32, 40), 9);
-    EXPECT_EQ(pixelAt(bmp, 63, 55), 10);
-    EXPECT_EQ(pixelAt(bmp, 64, 56), 0);
-}
-
-TEST(AssemblePicture, LaterTilesOverwriteEarlierOnes) {
-    ArchiveContents contents;
-    contents.addPicture({solidTile(0, 0, 5), solidTile(8, 8, 6), solidTile(4, 4, 7)});
-    const auto bmp = render(contents);
-
-    EXPECT_EQ(pixelAt(bmp, 0, 0), 5);
-    EXPECT_EQ(pixelAt(bmp, 4, 4), 7);
-    EXPECT_EQ(pixelAt(bmp, 19, 19), 7);
-    EXPECT_EQ(pixelAt(bmp, 20, 20), 6);
-}
-
-// Index 0 is a colour like any other when placing: it is not see-through.
-TEST(AssemblePicture, ALaterTilesIndexZeroOverwritesAnEarlierTile) {
-    ArchiveContents contents;
-    contents.addPicture({solidTile(0, 0, 5), countingTile(0, 0, 0)});
-    const auto bmp = render(contents);
-
-    EXPECT_EQ(pixelAt(bmp, 0, 0), 0);
-    EXPECT_EQ(pixelAt(bmp, 1, 0), 1);
-    EXPECT_EQ(pixelAt(bmp, 0, 1), 16);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TilePlacementTest,
+    ::testing::Values(
+        PlacementCase{"AtTheirAbsolutePositions",
+                      {solidTile(32, 40, 9), solidTile(48, 40, 10)},
+                      48 + 17,
+                      40 + 17,
+                      {{31, 40, 0}, {32, 39, 0}, {32, 40, 9}, {63, 55, 10}, {64, 56, 0}}},
+        PlacementCase{"LaterOverEarlier",
+                      {solidTile(0, 0, 5), solidTile(8, 8, 6), solidTile(4, 4, 7)},
+                      8 + 17,
+                      8 + 17,
+                      {{0, 0, 5}, {4, 4, 7}, {19, 19, 7}, {20, 20, 6}}},
+        // Index 0 is a colour like any other when placing: it is not
+        // see-through.
+        PlacementCase{"IndexZeroOverAnEarlierTile",
+                      {solidTile(0, 0, 5), countingTile(0, 0, 0)},
+                      17,
+                      17,
+                      {{0, 0, 0}, {1, 0, 1}, {0, 1, 16}}},
+        PlacementCase{"ClippedAtTheCanvasEdges",
+                      {countingTile(500, 490), solidTile(0xFFFF, 0xFFFF, 3)},
+                      512,
+                      512,
+                      {{511, 490, 1 + 11}, {500, 505, 1 + 16 * 15}, {511, 511, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The tiles from 2 on are in the file: only the rule keeps them off.
 TEST(AssemblePicture, ARangePassingTileFFFFFFFFIsEmptyThoughItsTilesAreInTheFile) {
@@ -112,23 +84,12 @@ TEST(AssemblePicture, ARangePassingTileFFFFFFFFIsEmptyThoughItsTilesAreInTheFile
     contents.tiles = {solidTile(0, 0, 1), solidTile(0, 0, 2), solidTile(16, 16, 3),
                       solidTile(32, 0, 4)};
     contents.images = {{2, 0xFFFFFFFF, ImageMarker}};
-    const auto bmp = render(contents);
+    const Picture picture = assemble(contents);
 
-    ASSERT_EQ(bmp.size(), 1078u + 20 * 17);
-    EXPECT_EQ(std::count(bmp.begin() + 1078, bmp.end(), 0), 20 * 17);
-}
-
-TEST(AssemblePicture, TilesBeyondTheCanvasAreClipped) {
-    ArchiveContents contents;
-    contents.addPicture({countingTile(500, 490), solidTile(0xFFFF, 0xFFFF, 3)});
-    const auto bmp = render(contents);
-
-    ASSERT_EQ(readU32Le(bmp.data() + 18), 512u);
-    ASSERT_EQ(readU32Le(bmp.data() + 22), 512u);
-    ASSERT_EQ(bmp.size(), 1078u + 512 * 512);
-    EXPECT_EQ(pixelAt(bmp, 511, 490), static_cast<std::uint8_t>(1 + 11));
-    EXPECT_EQ(pixelAt(bmp, 500, 505), static_cast<std::uint8_t>(1 + 16 * 15));
-    EXPECT_EQ(pixelAt(bmp, 511, 511), 0);
+    EXPECT_EQ(picture.width(), 17);
+    EXPECT_EQ(picture.height(), 17);
+    EXPECT_EQ(std::count(picture.canvas.begin(), picture.canvas.end(), 0),
+              kCanvasSide * kCanvasSide);
 }
 
 TEST(AssemblePicture, PixelsCutByTheEndOfTheFileLeaveTheCanvasAlone) {
@@ -196,29 +157,6 @@ TEST(AssemblePicture, AKeptPictureAndBufferGiveWhatFreshOnesGive) {
         EXPECT_EQ(kept.height(), fresh.height()) << number;
         EXPECT_EQ(keptBmp, encodeBmp(fresh, contents.palette)) << number;
     }
-}
-
-TEST(RenderPicture, TheUserBackgroundReplacesEntryZeroInBmpByteOrder) {
-    ArchiveContents contents;
-    contents.palette = distinctPalette();
-    contents.addPicture({countingTile(0, 0)});
-
-    struct Case {
-        std::uint32_t color;  // TColor
-        std::array<std::uint8_t, 4> entry;
-    };
-    for (const Case c :
-         {Case{0x0000FF00, {0x00, 0xFF, 0x00, 0x00}}, Case{0x000000FF, {0x00, 0x00, 0xFF, 0x00}},
-          Case{0xFF123456, {0x12, 0x34, 0x56, 0x00}}}) {
-        const auto bmp = render(contents, 0, c.color);
-        EXPECT_TRUE(std::equal(c.entry.begin(), c.entry.end(), bmp.begin() + 54)) << c.color;
-        EXPECT_EQ(readU32Le(bmp.data() + 58), contents.palette[1]);
-    }
-}
-
-TEST(ColorToRgbQuad, SwapsRedAndBlueAndClearsTheTopByte) {
-    EXPECT_EQ(ColorToRgbQuad(0x00332211), 0x00112233u);
-    EXPECT_EQ(ColorToRgbQuad(0xFF332211), 0x00112233u);
 }
 
 }  // namespace

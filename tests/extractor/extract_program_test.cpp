@@ -104,6 +104,13 @@ TEST_F(ExtractProgramTest, HelpPrintsTheUsageAndExits0) {
     EXPECT_EQ(outcome.err, "");
 }
 
+TEST_F(ExtractProgramTest, VersionNamesTheProgramAndTheProjectVersion) {
+    const Outcome outcome = runExtract({"--version"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, std::string("vork74-extract ") + VORK_VERSION + "\n");
+    EXPECT_EQ(outcome.err, "");
+}
+
 struct FileErrorCase {
     const char* name;
     // Breaks something and returns the message expected on stderr.
