@@ -9,12 +9,23 @@ namespace {
 void readRecordAndPalette(RenderedPicture& rendered, const ByteSource& archive,
                           std::uint32_t number, std::optional<TColor> background) {
     const std::uint32_t tileCount = readTileCount(archive).value_or(0);
-    readPalette(archive, tileCount, rendered.palette);
-    if (background) rendered.palette[0] = paletteEntryFromTColor(*background);
+    readShownPaletteInto(rendered.palette, archive, tileCount, background);
     rendered.record = readImageRecord(archive, tileCount, number);
 }
 
 }  // namespace
+
+void readShownPaletteInto(ColorTable& palette, const ByteSource& archive, std::uint32_t tileCount,
+                          std::optional<TColor> background) {
+    readPalette(archive, tileCount, palette);
+    if (background) palette[0] = paletteEntryFromTColor(*background);
+}
+
+ColorTable readShownPalette(const ByteSource& archive, std::optional<TColor> background) {
+    ColorTable palette{};
+    readShownPaletteInto(palette, archive, readTileCount(archive).value_or(0), background);
+    return palette;
+}
 
 void renderPictureInto(RenderedPicture& rendered, const ByteSource& archive, std::uint32_t number,
                        std::optional<TColor> background, const StopRequest& stop) {

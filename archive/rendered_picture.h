@@ -23,6 +23,15 @@ struct RenderedPicture {
     bool holdsPicture() const { return record.holdsPicture(); }
 };
 
+// The palette a picture of archive is shown in: the file's palette read over
+// what palette holds (bytes past the end of the file keep their value), then
+// background, when given, in entry 0. Never throws.
+void readShownPaletteInto(ColorTable& palette, const ByteSource& archive, std::uint32_t tileCount,
+                          std::optional<TColor> background);
+
+// The same over a palette of zeros, as a fresh process has it.
+ColorTable readShownPalette(const ByteSource& archive, std::optional<TColor> background);
+
 // Assembles picture number and reads the palette over earlierPalette: the
 // bytes the file lacks keep their value from it, all zero by default.
 // background, when given, replaces entry 0. Never throws. When stop asks for

@@ -33,5 +33,32 @@ TEST(RenderPicture, TheUserBackgroundReplacesEntryZeroInBmpByteOrder) {
     }
 }
 
+// Every reader of the palette goes through these, so the cut palette and
+// the background must come out the same for the export, the sheet, the
+// palette file and the thumbnail.
+TEST(ReadShownPalette, TheBackgroundGoesInEntryZeroAndACutPaletteKeepsWhatItIsReadOver) {
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    contents.addPicture({countingTile(0, 0)});
+    auto bytes = encodeArchive(contents);
+    bytes.resize(paletteOffset(1) + 2 * 4 + 2);  // entries 0 and 1, half of entry 2
+
+    const MemorySource archive(bytes);
+    const ColorTable fresh = readShownPalette(archive, std::nullopt);
+    EXPECT_EQ(fresh[0], contents.palette[0]);
+    EXPECT_EQ(fresh[1], contents.palette[1]);
+    EXPECT_EQ(fresh[2], contents.palette[2] & 0xFFFF);
+    EXPECT_EQ(fresh[3], 0u);
+
+    ColorTable earlier;
+    earlier.fill(0x77777777);
+    readShownPaletteInto(earlier, archive, 1, 0x00332211);
+    EXPECT_EQ(earlier[0], 0x00112233u);
+    EXPECT_EQ(earlier[1], contents.palette[1]);
+    EXPECT_EQ(earlier[2], 0x77770000 | (contents.palette[2] & 0xFFFF));
+    EXPECT_EQ(earlier[3], 0x77777777u);
+    EXPECT_EQ(readShownPalette(archive, 0x00332211)[0], 0x00112233u);
+}
+
 }  // namespace
 }  // namespace vork

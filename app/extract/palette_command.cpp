@@ -75,12 +75,10 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
 int runPalette(const PaletteOptions& options, std::ostream& err) {
     try {
         const FileStream archive = FileStream::openRead(options.archive);
-        const std::uint32_t tileCount = readTileCount(archive).value_or(0);
-        ColorTable palette{};  // as in a fresh process: zeros where the file ends
-        readPalette(archive, tileCount, palette);
-        const std::uint64_t present = paletteBytesInFile(archive, tileCount);
+        const ColorTable palette = readShownPalette(archive, options.background);
+        const std::uint64_t present =
+            paletteBytesInFile(archive, readTileCount(archive).value_or(0));
         if (present < kPaletteSize) err << cutPaletteWarning(options.archive, present) << '\n';
-        if (options.background) palette[0] = paletteEntryFromTColor(*options.background);
         const std::string name = std::filesystem::path(removeExtension(options.archive)).filename();
         writeFileAtomically(options.output, encodePalette(palette, options.format, name),
                             [] { return false; });

@@ -123,13 +123,6 @@ std::string outputPath(const SheetOptions& options) {
                                   : options.output;
 }
 
-ColorTable sheetPalette(const ByteSource& archive, const SheetOptions& options) {
-    ColorTable palette{};  // as in a fresh process: zeros where the file ends
-    readPalette(archive, readTileCount(archive).value_or(0), palette);
-    if (options.background) palette[0] = paletteEntryFromTColor(*options.background);
-    return palette;
-}
-
 // Returns the signal that stopped the drawing, or 0 once the sheet is in place.
 int drawSheet(const SheetOptions& options, const ByteSource& archive,
               const std::atomic<int>& stopSignal) {
@@ -137,7 +130,7 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
     if (pictures.count() == 0) {
         throw std::runtime_error(options.archive + ": no picture to put on the sheet");
     }
-    const ColorTable palette = sheetPalette(archive, options);
+    const ColorTable palette = readShownPalette(archive, options.background);
     const NumberFont font(kNumberPixelSize);
     const SheetLayout layout =
         layoutSheet(pictures.count(), options.cell, options.columns,

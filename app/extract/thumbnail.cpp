@@ -4,6 +4,7 @@
 #include "atomic_file.h"
 #include "file_stream.h"
 #include "picture.h"
+#include "rendered_picture.h"
 #include "rgb_image.h"
 
 #include <ostream>
@@ -16,9 +17,8 @@ RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
     if (countMarkedRun(archive) <= 0)
         throw std::runtime_error(name + ": the archive holds no picture");
     const std::uint32_t tileCount = *readTileCount(archive);
-    ColorTable palette{};
-    readPalette(archive, tileCount, palette);
-    return toRgbImage(assemblePicture(archive, readImageRecord(archive, tileCount, 0)), palette);
+    return toRgbImage(assemblePicture(archive, readImageRecord(archive, tileCount, 0)),
+                      readShownPalette(archive, std::nullopt));
 }
 
 }  // namespace
