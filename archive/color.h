@@ -28,11 +28,15 @@ constexpr Rgb rgbOfTColor(TColor color) {
             static_cast<std::uint8_t>(color >> 16)};
 }
 
-// The fourth byte is not a colour: it is left out.
-constexpr Rgb rgbOfPaletteEntry(PaletteEntry entry) {
-    return {static_cast<std::uint8_t>(entry >> 16), static_cast<std::uint8_t>(entry >> 8),
-            static_cast<std::uint8_t>(entry)};
+// The colour a number 0xRRGGBB names, as colours are written in hexadecimal
+// text (RRGGBB); bits above the 24 are left out.
+constexpr Rgb rgbOfRrggbb(std::uint32_t rrggbb) {
+    return {static_cast<std::uint8_t>(rrggbb >> 16), static_cast<std::uint8_t>(rrggbb >> 8),
+            static_cast<std::uint8_t>(rrggbb)};
 }
+
+// The fourth byte is not a colour: it is left out.
+constexpr Rgb rgbOfPaletteEntry(PaletteEntry entry) { return rgbOfRrggbb(entry); }
 
 // The entry with the fourth byte 0.
 constexpr PaletteEntry paletteEntryFromTColor(TColor color) {

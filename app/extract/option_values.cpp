@@ -28,12 +28,11 @@ std::optional<NumberRange> parseNumberRange(const std::string& text) {
 }
 
 std::optional<TColor> parseBackgroundColor(const std::string& text) {
-    std::uint32_t rgb = 0;
+    std::uint32_t rrggbb = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, rgb, 16);
+    const auto [stop, error] = std::from_chars(text.data(), end, rrggbb, 16);
     if (text.size() != 6 || error != std::errc() || stop != end) return std::nullopt;
-    return tColorFromRgb({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                          static_cast<std::uint8_t>(rgb)});
+    return tColorFromRgb(rgbOfRrggbb(rrggbb));
 }
 
 std::string checkNumberRange(const std::string& text) {

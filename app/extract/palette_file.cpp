@@ -1,5 +1,6 @@
 #include "palette_file.h"
 
+#include "color.h"
 #include "file_name.h"
 #include "save_name.h"
 
@@ -8,25 +9,17 @@
 namespace vork {
 namespace {
 
-struct Rgb {
-    unsigned red, green, blue;
-};
-
-Rgb rgbOf(std::uint32_t word) { return {(word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF}; }
-
 std::vector<std::uint8_t> encodeAct(const ColorTable& palette) {
     std::vector<std::uint8_t> bytes;
-    for (const std::uint32_t word : palette) {
-        const Rgb c = rgbOf(word);
-        bytes.insert(bytes.end(),
-                     {static_cast<std::uint8_t>(c.red), static_cast<std::uint8_t>(c.green),
-                      static_cast<std::uint8_t>(c.blue)});
+    for (const PaletteEntry entry : palette) {
+        const Rgb c = rgbOfPaletteEntry(entry);
+        bytes.insert(bytes.end(), {c.red, c.green, c.blue});
     }
     return bytes;
 }
 
-std::string rgbText(std::uint32_t word) {
-    const Rgb c = rgbOf(word);
+std::string rgbText(PaletteEntry entry) {
+    const Rgb c = rgbOfPaletteEntry(entry);
     return std::to_string(c.red) + ' ' + std::to_string(c.green) + ' ' + std::to_string(c.blue);
 }
 
@@ -49,7 +42,7 @@ std::string gplText(const ColorTable& palette, const std::string& name) {
 // Paint Shop Pro writes its palettes with Windows line ends.
 std::string jascText(const ColorTable& palette) {
     std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(kPaletteEntries) + "\r\n";
-    for (const std::uint32_t word : palette) text += rgbText(word) + "\r\n";
+    for (const PaletteEntry entry : palette) text += rgbText(entry) + "\r\n";
     return text;
 }
 

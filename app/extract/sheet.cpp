@@ -32,9 +32,9 @@ constexpr int kNumberPixelSize = 12;
 // canvas, its RGB copy and the reduction's intermediate rows in doubles.
 constexpr int kCellBufferBudget = 16 << 20;
 
-RgbaColor colorOf(std::uint32_t word, std::uint8_t alpha) {
-    return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
-            static_cast<std::uint8_t>(word), alpha};
+RgbaColor colorOf(PaletteEntry entry, std::uint8_t alpha) {
+    const Rgb rgb = rgbOfPaletteEntry(entry);
+    return {rgb.red, rgb.green, rgb.blue, alpha};
 }
 
 // Black on a light ground, white on a dark one.
