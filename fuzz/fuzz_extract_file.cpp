@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vork::ExportOptions options;
     options.archives = {workspace.archive.string()};
     options.outputDirectory = workspace.out.string();
-    options.hidden = true;
+    options.allMarkedRecords = true;
     if (size > 0 && data[0] % 2 == 1) {
         options.format = vork::PictureFormat::Png;
         options.background = 0x00123456;

@@ -46,11 +46,11 @@ CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& f
         ->add_option("-o,--output", options.outputDirectory,
                      "Directory for the pictures (default: each archive's)")
         ->type_name("DIR");
-    CLI::Option* hidden = command->add_flag(
-        "--hidden", options.hidden,
+    CLI::Option* allMarked = command->add_flag(
+        "--hidden", options.allMarkedRecords,
         "Every marked record up to the end of the file, also past the counted run");
     command->add_option("--numbers", flags.numbers, "Exactly these numbers, A-B or A")
-        ->excludes(hidden)
+        ->excludes(allMarked)
         ->check(checkNumberRange)
         ->type_name("A-B");
     options.jobs = machineCores();

@@ -16,7 +16,7 @@ struct ExportOptions {
     std::vector<std::string> archives;  // archives, and folders standing for their .chr files
     bool recursive = false;             // folders' sub-folders too
     std::string outputDirectory;        // empty: each archive's directory
-    bool hidden = false;                // every marked record, also past the counted run
+    bool allMarkedRecords = false;      // --hidden: every marked record, also past the counted run
     std::optional<NumberRange> numbers;
     unsigned jobs = 1;
     PictureFormat format = PictureFormat::Bmp;

@@ -49,7 +49,7 @@ PictureSelection numbersAskedFor(const ByteSource& archive, const NumberRange& n
 PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options) {
     if (options.numbers) return numbersAskedFor(archive, *options.numbers);
     PictureSelection selection;
-    if (options.hidden) {
+    if (options.allMarkedRecords) {
         selection.end = recordsInFile(archive);
         selection.expected = markedRecords(archive, selection.end);
     } else {

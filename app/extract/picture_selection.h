@@ -29,7 +29,7 @@ struct PictureSelection {
     std::uint64_t expected = 0;
 };
 
-// The counted run 0 ... ImageCount - 1; with hidden every marked record of
+// The counted run 0 ... ImageCount - 1; with allMarkedRecords every marked record of
 // the file up to 2147483647; with numbers exactly those.
 PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options);
 

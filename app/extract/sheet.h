@@ -17,13 +17,14 @@ struct SheetOptions {
     std::string output;  // empty: <archive name>_sheet.png beside the archive
     int cell = 128;      // the square each picture fits in
     int columns = 0;     // 0: a sheet about as wide as it is tall
-    bool hidden = false;
+    // --hidden: every marked record, also past the counted run
+    bool allMarkedRecords = false;
     std::optional<NumberRange> numbers;
     std::optional<TColor> background;  // for palette entry 0
     bool transparent = false;          // index 0 and the sheet's ground see-through
 };
 
-// Draws the counted pictures (every marked record with hidden, or the
+// Draws the counted pictures (every marked record with allMarkedRecords, or the
 // records of numbers that hold a picture) in number order, left to right and
 // top to bottom, on a ground of palette entry 0, and writes the PNG a row of
 // cells at a time, put in place only when complete. Returns 0; 1 with one

@@ -37,10 +37,10 @@ CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
                      "Cells per row (default: a sheet about as wide as it is tall)")
         ->check(CLI::Range(1, kLargestSheetWidth))
         ->type_name("N");
-    CLI::Option* hidden = sheet->add_flag("--hidden", options.hidden,
-                                          "Every marked record up to the end of the file");
+    CLI::Option* allMarked = sheet->add_flag("--hidden", options.allMarkedRecords,
+                                             "Every marked record up to the end of the file");
     sheet->add_option("--numbers", flags->numbers, "Exactly these numbers, A-B or A")
-        ->excludes(hidden)
+        ->excludes(allMarked)
         ->check(checkNumberRange)
         ->type_name("A-B");
     sheet

@@ -9,7 +9,7 @@ namespace vork {
 SheetSelection::SheetSelection(const ByteSource& archive, const SheetOptions& options)
     : archive_(archive), tileCount_(readTileCount(archive).value_or(0)) {
     ExportOptions asked;
-    asked.hidden = options.hidden;
+    asked.allMarkedRecords = options.allMarkedRecords;
     asked.numbers = options.numbers;
     const PictureSelection selection = selectPictures(archive, asked);
     next_ = selection.first;

@@ -11,7 +11,7 @@
 namespace vork {
 
 // The numbers of the selection (the counted run, every marked record with
-// hidden, or numbers) whose records hold a picture.
+// allMarkedRecords, or numbers) whose records hold a picture.
 class SheetSelection {
 public:
     SheetSelection(const ByteSource& archive, const SheetOptions& options);

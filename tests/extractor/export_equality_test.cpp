@@ -53,7 +53,7 @@ TEST_P(ExportEqualityTest, EveryWorkerCountWritesExactlyWhatExportImageToBmpWrit
         ExportOptions options;
         options.archives = {archive};
         options.outputDirectory = dir.path("out" + std::to_string(jobs));
-        options.hidden = param.hidden;
+        options.allMarkedRecords = param.hidden;
         options.jobs = jobs;
         std::filesystem::create_directory(options.outputDirectory);
         ASSERT_EQ(testing::exportInProcess(options), 0);
