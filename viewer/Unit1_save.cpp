@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include "export_image.h"
+#include "file_identity.h"
 #include "file_stream.h"
 #include "picture_view.h"
 #include "save_name.h"
@@ -11,6 +12,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+
+#include <stdexcept>
 
 namespace vork {
 
@@ -31,10 +34,15 @@ void TForm1::SaveAs1Click() {
 }
 
 // The loaded file's own bytes: a saved picture is the exported BMP whatever
-// the display mode, and an empty file saves as an empty file.
+// the display mode, and an empty file saves as an empty file. The program
+// never changes an archive, so the open one is no target under any of its
+// names; it is checked before the target is created, which would empty it.
 void TForm1::saveLoadedPicture(const std::string& path) {
     const std::optional<std::vector<std::uint8_t>>& bytes = Image1->loadedFile();
     if (!bytes) return;
+    if (isSameFile(path, ArchivePath)) {
+        throw std::runtime_error("Cannot save \"" + path + "\": it is the open archive");
+    }
     FileStream file = FileStream::create(path);
     file.write(*bytes);
     file.close();

@@ -8,6 +8,7 @@
 #include "spin_edit.h"
 
 #include <QAction>
+#include <QTest>
 
 #include <filesystem>
 
@@ -155,6 +156,68 @@ INSTANTIATE_TEST_SUITE_P(
                           [](const CommandTest& t) { return t.scratch.path("gone/picture.bmp"); }},
                       SaveErrorCase{"diskFull", saveWithTheDialog,
                                     [](const CommandTest&) { return std::string("/dev/full"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OpenArchiveTargetCase {
+    const char* name;
+    // Makes a name for the open archive at archive and returns it; the
+    // saving run's target is the archive's generated name for 1.
+    std::string (*linkTarget)(const CommandTest&, const std::string& archive);
+    void (*save)(CommandTest&, const std::string& target);
+};
+
+class OpenArchiveTargetTest : public CommandTest,
+                              public ::testing::WithParamInterface<OpenArchiveTargetCase> {};
+
+// However it is named, the open archive is no target: a box names the target
+// and the archive keeps every byte.
+TEST_P(OpenArchiveTargetTest, IsRefusedAndKeepsItsBytes) {
+    const std::string archive = writeArchive("five.chr", picturesArchive(5));
+    const std::vector<std::uint8_t> before = readBytes(archive);
+    start(archive);
+    activate();
+    const std::string target = GetParam().linkTarget(*this, archive);
+
+    GetParam().save(*this, target);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Browsing; }, 5000));
+    EXPECT_EQ(readBytes(archive), before);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromStdString(target)))
+        << boxes.seen[0].text.toStdString();
+}
+
+std::string theArchiveItself(const CommandTest&, const std::string& archive) { return archive; }
+
+std::string symbolicLink(const CommandTest& t, const std::string& archive) {
+    std::filesystem::create_symlink(archive, t.scratch.path("link.bmp"));
+    return t.scratch.path("link.bmp");
+}
+
+std::string hardLinkUnderGeneratedName(const CommandTest& t, const std::string& archive) {
+    const std::string name = t.scratch.path("five_0001.bmp");
+    std::filesystem::create_hard_link(archive, name);
+    return name;
+}
+
+void saveWithCtrlSAtOne(CommandTest& t, const std::string&) {
+    t.form->SpinEdit1->setValue(1);
+    t.pressCtrlS();
+}
+
+void saveInARunFromZero(CommandTest& t, const std::string&) {
+    BrowseInterval = -1;
+    t.form->N8->trigger();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, OpenArchiveTargetTest,
+    ::testing::Values(
+        OpenArchiveTargetCase{"chosenInTheDialog", theArchiveItself, saveWithTheDialog},
+        OpenArchiveTargetCase{"symbolicLinkInTheDialog", symbolicLink, saveWithTheDialog},
+        OpenArchiveTargetCase{"generatedNameForCtrlS", hardLinkUnderGeneratedName,
+                              saveWithCtrlSAtOne},
+        OpenArchiveTargetCase{"generatedNameInASavingRun", hardLinkUnderGeneratedName,
+                              saveInARunFromZero}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
