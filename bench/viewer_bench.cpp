@@ -51,21 +51,20 @@ std::string writeFullCanvasArchive() {
 }
 
 void BM_ShowPicture(benchmark::State& state) {
-    vork::TForm1 form;
-    vork::TempBmpPath = scratchFile("temp.bmp");
+    vork::TForm1 form({}, scratchFile("temp.bmp"));
     vork::ArchivePath = writeFullCanvasArchive();
     vork::CountImages();
     form.resize(560, 600);  // the whole picture in view
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
     for (auto _ : state) {
-        vork::ExportImageToBmp(vork::TempBmpPath, 0);
-        form.Image1->loadFromFile(vork::TempBmpPath);
+        vork::ExportImageToBmp(form.TempBmpPath(), 0);
+        form.Image1->loadFromFile(form.TempBmpPath());
         form.Image1->repaint();
     }
     if (form.Image1->picture().size() != QSize(512, 512)) state.SkipWithError("wrong picture");
     std::filesystem::remove(vork::ArchivePath);
-    std::filesystem::remove(vork::TempBmpPath);
+    std::filesystem::remove(form.TempBmpPath());
 }
 BENCHMARK(BM_ShowPicture)->Unit(benchmark::kMillisecond);
 

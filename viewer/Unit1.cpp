@@ -9,7 +9,6 @@
 #include "picture_view.h"
 #include "file_name.h"
 #include "spin_edit.h"
-#include "temp_bmp_path.h"
 #include "texts.h"
 #include "viewer_texts.h"
 #include "window_look.h"
@@ -34,7 +33,6 @@ namespace vork {
 
 bool Browsing = false;
 TColor BackgroundColor = 0;
-std::string TempBmpPath;
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -72,8 +70,10 @@ bool menusAboveEnabled(const QAction& item) {
 
 }  // namespace
 
-TForm1::TForm1(std::string firstArgument)
-    : firstArgument_(std::move(firstArgument)), caption_(*this, text(kWindowTitle)) {
+TForm1::TForm1(std::string firstArgument, const std::string& sharedTempBmpPath)
+    : firstArgument_(std::move(firstArgument)),
+      tempPicture_(sharedTempBmpPath),
+      caption_(*this, text(kWindowTitle)) {
     Form1 = this;
     setUpWindow();
     createControls();
@@ -249,7 +249,6 @@ void TForm1::FormCreate() {
     ArchivePath.clear();
     ImageCount = 0;
     setBrowsing(false);
-    TempBmpPath = defaultTempBmpPath();
     setAcceptDrops(true);
 }
 
@@ -298,8 +297,8 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::showPicture(std::int32_t number) {
-    ExportImageToBmp(TempBmpPath, number);
-    Image1->loadFromFile(TempBmpPath);
+    ExportImageToBmp(TempBmpPath(), number);
+    Image1->loadFromFile(TempBmpPath());
 }
 
 void TForm1::setCaption(const std::string& text) { caption_.setText(QString::fromUtf8(text)); }

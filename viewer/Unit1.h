@@ -8,6 +8,8 @@
 
 #include "browse_run.h"
 #include "color.h"
+#include "temp_bmp_path.h"
+#include "temp_picture.h"
 #include "window_caption.h"
 #include "window_operations.h"
 
@@ -37,7 +39,6 @@ class SpinEdit;
 extern bool Browsing;                // true while an automatic run is active
 extern TColor BackgroundColor;       // the user background
 extern std::int32_t BrowseInterval;  // milliseconds between the pictures of a run
-extern std::string TempBmpPath;      // every picture shown goes through this file
 
 class TForm1 : public QMainWindow, private WindowOperations, private BrowseWindow {
     Q_OBJECT
@@ -45,8 +46,14 @@ class TForm1 : public QMainWindow, private WindowOperations, private BrowseWindo
 public:
     // firstArgument is the program's first command-line argument, empty when
     // there is none: the archive opened at start, or the hidden-mode keyword.
-    explicit TForm1(std::string firstArgument = {});
+    // sharedTempBmpPath is the program's temp.bmp, which the window uses
+    // unless another window does (TempPicture).
+    explicit TForm1(std::string firstArgument = {},
+                    const std::string& sharedTempBmpPath = defaultTempBmpPath());
     ~TForm1() override;
+
+    // Every picture this window shows goes through this file.
+    const std::string& TempBmpPath() const { return tempPicture_.path(); }
 
     // Controls.
     QLabel* Label1;
@@ -148,13 +155,14 @@ private:
     std::int32_t interval() const override;
     // No export under way and no modal dialog or box open.
     bool readyForPicture() const override;
-    // Exports picture number to TempBmpPath and loads that file into Image1.
+    // Exports picture number to TempBmpPath() and loads that file into Image1.
     // Throws what the export or the loading throws; Image1 keeps its picture then.
     void showPicture(std::int32_t number) override;
     void savePicture(std::int32_t number) override;
     void reportError(std::exception_ptr error) override;
 
     std::string firstArgument_;
+    TempPicture tempPicture_;
     WindowCaption caption_;
     BrowseRun browseRun_{*this};
 };

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](BrowsingTest& t) {
                 EXPECT_EQ(ArchivePath, t.scratch.path("other.chr"));
                 EXPECT_EQ(t.form->SpinEdit1->value(), 0);
-                EXPECT_EQ(*t.form->Image1->loadedFile(), readBytes(TempBmpPath));
+                EXPECT_EQ(*t.form->Image1->loadedFile(), readBytes(t.form->TempBmpPath()));
             }},
         InterruptCase{"closeTheWindow", [](BrowsingTest& t) { EXPECT_TRUE(t.form->close()); },
                       [](BrowsingTest& t) { EXPECT_FALSE(t.form->isVisible()); }}),

@@ -65,7 +65,7 @@ TEST_F(ViewerTest, DroppedArchiveOpensAndShowsPictureZero) {
     EXPECT_EQ(ArchivePath, archive);
     EXPECT_EQ(ImageCount, 3);
     EXPECT_EQ(form->SpinEdit1->value(), 0);
-    EXPECT_EQ(*form->Image1->loadedFile(), readBytes(TempBmpPath));
+    EXPECT_EQ(*form->Image1->loadedFile(), readBytes(form->TempBmpPath()));
     EXPECT_TRUE(boxes.seen.empty());
 }
 
@@ -86,10 +86,10 @@ TEST_F(ViewerTest, ShowAfterDroppingANonArchiveStillShowsTheOpenArchive) {
     form->SpinEdit1->setValue(3);
     const auto shownThree = form->Image1->loadedFile();
     drop({scratch.write("b.txt", {})});
-    std::filesystem::remove(TempBmpPath);
+    std::filesystem::remove(form->TempBmpPath());
     clickShow();
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_TRUE(std::filesystem::exists(TempBmpPath));
+    EXPECT_TRUE(std::filesystem::exists(form->TempBmpPath()));
     EXPECT_EQ(form->Image1->loadedFile(), shownThree);
 }
 

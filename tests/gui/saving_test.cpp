@@ -111,7 +111,7 @@ TEST_F(CommandTest, StretchedViewSavesThePictureAtItsOwnSize) {
 
     pressCtrlS();
     const std::vector<std::uint8_t> saved = readBytes(scratch.path("five_0000.bmp"));
-    EXPECT_EQ(saved, readBytes(TempBmpPath));
+    EXPECT_EQ(saved, readBytes(form->TempBmpPath()));
     ASSERT_GT(saved.size(), 29u);
     EXPECT_EQ(saved[28], 8);  // bits per pixel
 }

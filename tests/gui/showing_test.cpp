@@ -105,7 +105,7 @@ TEST_F(ViewerTest, HiddenModeShowsRecordsPastTheCount) {
     form->SpinEdit1->setValue(6);
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_FALSE(form->Image1->picture().isNull());
-    EXPECT_EQ(*form->Image1->loadedFile(), readBytes(TempBmpPath));
+    EXPECT_EQ(*form->Image1->loadedFile(), readBytes(form->TempBmpPath()));
 
     form->SpinEdit1->setValue(5);
     EXPECT_EQ(boxes.texts(), QStringList{kNoPicture});
@@ -138,7 +138,7 @@ TEST_F(ViewerTest, HiddenModeShowsATypedNumberPast500UntilTheSelectorLosesFocus)
 TEST_F(ViewerTest, ViewShowsTheExportedFilePixelForPixel) {
     start(writeArchive("five.chr", picturesArchive(5)));
     form->SpinEdit1->setValue(4);
-    const std::vector<std::uint8_t> exported = readBytes(TempBmpPath);
+    const std::vector<std::uint8_t> exported = readBytes(form->TempBmpPath());
     EXPECT_EQ(*form->Image1->loadedFile(), exported);
 
     const QImage file = QImage::fromData(exported.data(), static_cast<int>(exported.size()), "BMP")
@@ -159,9 +159,10 @@ TEST_F(ViewerTest, ViewShowsTheExportedFilePixelForPixel) {
 }
 
 TEST_F(ViewerTest, ExportErrorReachesTheErrorBoxFromTheButtonOnly) {
-    start(writeArchive("five.chr", picturesArchive(5)));
+    std::filesystem::create_directory(scratch.path("gone"));
+    start(writeArchive("five.chr", picturesArchive(5)), scratch.path("gone/temp.bmp"));
     const auto shown = form->Image1->loadedFile();
-    TempBmpPath = scratch.path("no-such-dir/temp.bmp");
+    std::filesystem::remove_all(scratch.path("gone"));
 
     form->SpinEdit1->setValue(1);
     EXPECT_TRUE(boxes.seen.empty());
@@ -169,17 +170,17 @@ TEST_F(ViewerTest, ExportErrorReachesTheErrorBoxFromTheButtonOnly) {
     clickShow();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen.front().icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes.seen.front().text.contains(QString::fromStdString(TempBmpPath)));
+    EXPECT_TRUE(boxes.seen.front().text.contains(QString::fromStdString(form->TempBmpPath())));
     EXPECT_EQ(form->Image1->loadedFile(), shown);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ＶＯＲＫ’７４　画像　ハカー"));
 }
 
 TEST_F(ViewerTest, BusyCaptionHoldsTheShow) {
     start(writeArchive("five.chr", picturesArchive(5)));
-    std::filesystem::remove(TempBmpPath);
+    std::filesystem::remove(form->TempBmpPath());
     currentWindowOperations().setCaption("読み込み中");
     clickShow();
-    EXPECT_FALSE(std::filesystem::exists(TempBmpPath));
+    EXPECT_FALSE(std::filesystem::exists(form->TempBmpPath()));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return form->windowTitle() == QStringLiteral("読み込み中"); }, 1000));
 }

@@ -73,14 +73,14 @@ TEST_P(BackgroundTest, ChosenColourFillsEntry0OfTheNextExportUntilDefaultIsChose
     EXPECT_EQ(form->Image1->loadedFile(), shownBefore);
 
     clickShow();
-    EXPECT_EQ(colourTableEntry0(TempBmpPath), c.entry0);
+    EXPECT_EQ(colourTableEntry0(form->TempBmpPath()), c.entry0);
     EXPECT_EQ(shownPixels().pixel(20, 5), c.chosen.rgb());
 
     form->N3->trigger();
     EXPECT_TRUE(form->N3->isChecked());
     EXPECT_FALSE(form->N4->isChecked());
     clickShow();
-    EXPECT_EQ(colourTableEntry0(TempBmpPath), (Bytes{0xEF, 0xCD, 0xAB, 0x00}));
+    EXPECT_EQ(colourTableEntry0(form->TempBmpPath()), (Bytes{0xEF, 0xCD, 0xAB, 0x00}));
     EXPECT_EQ(shownPixels().pixel(20, 5), qRgb(0xAB, 0xCD, 0xEF));
 }
 

@@ -62,9 +62,9 @@ ViewerTest::ViewerTest() {
 
 ViewerTest::~ViewerTest() { form.reset(); }
 
-void ViewerTest::start(const std::string& firstArgument) {
-    form = std::make_unique<TForm1>(firstArgument);
-    TempBmpPath = scratch.path("temp.bmp");
+void ViewerTest::start(const std::string& firstArgument, const std::string& tempBmpPath) {
+    form = std::make_unique<TForm1>(firstArgument,
+                                    tempBmpPath.empty() ? scratch.path("temp.bmp") : tempBmpPath);
     form->show();
 }
 

@@ -57,8 +57,9 @@ public:
     ViewerTest();
     ~ViewerTest() override;
 
-    // Creates Form1 with the first argument and shows it.
-    void start(const std::string& firstArgument = {});
+    // Creates Form1 with the first argument and shows it; its temporary
+    // picture is tempBmpPath, by default temp.bmp in the scratch directory.
+    void start(const std::string& firstArgument = {}, const std::string& tempBmpPath = {});
     std::string writeArchive(const std::string& name, const ArchiveContents& contents) const;
     // Drops the files on the window as a file manager does and lets the
     // window handle them.
