@@ -3,6 +3,7 @@
 #include "anchor_layout.h"
 #include "event_edge.h"
 #include "export_image.h"
+#include "menu_bar_keyboard_mode.h"
 #include "menu_bar_style.h"
 #include "message_boxes.h"
 #include "picture_numbers.h"
@@ -145,6 +146,7 @@ void TForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setNativeMenuBar(false);
     showKeyboardSelection(*MainMenu1);
+    endKeyboardModeOnClick(*MainMenu1);
 
     Save1 = MainMenu1->addAction(text("一発保存"));
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -4,9 +4,12 @@
 
 #include "viewer_fixture.h"
 
+#include "picture_view.h"
 #include "spin_edit.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QToolButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -109,6 +112,25 @@ TEST_F(ShortcutTest, DelStopsARunAfterAMenuWasClosed) {
     EXPECT_FALSE(Browsing);
     EXPECT_TRUE(form->N6->isEnabled());
     EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("46"));
+}
+
+// A click anywhere in the window ends the menu bar's keyboard mode, so the
+// next digits reach the selector again: on the picture and the label, which
+// take no focus, and on the button "表示".
+TEST_F(ShortcutTest, ClickAfterAMenuWasClosedGivesTheKeysBackToTheSelector) {
+    const std::vector<std::pair<const char*, QWidget*>> places = {
+        {"picture", form->Image1}, {"label", form->Label1}, {"button", form->SpeedButton1}};
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        openAndCloseAMenu();
+        ASSERT_EQ(focused(), form->MainMenu1);
+        QTest::mouseClick(place, Qt::LeftButton);
+        EXPECT_EQ(focused(), form->SpinEdit1);
+        QTest::keyClick(form->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focused(), Qt::Key_3);
+        EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("3"));
+        EXPECT_EQ(form->MainMenu1->activeAction(), nullptr);
+    }
 }
 
 }  // namespace
