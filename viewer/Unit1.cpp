@@ -130,14 +130,25 @@ void TForm1::createControls() {
     layout->addAnchored(ScrollBox1, {0, 24, 430, 369}, Left | Top | Right | Bottom);
 
     setCentralWidget(client);
+}
 
-    ColorDialog1 = new QColorDialog(Qt::black, this);
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
-    SD = new QFileDialog(this);
-    SD->setAcceptMode(QFileDialog::AcceptSave);
-    SD->setFileMode(QFileDialog::AnyFile);
-    SD->setOption(QFileDialog::DontConfirmOverwrite);
-    SD->setOption(QFileDialog::DontUseNativeDialog);
+QColorDialog& TForm1::colorDialog() {
+    if (ColorDialog1 == nullptr) {
+        ColorDialog1 = new QColorDialog(Qt::black, this);
+        ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    }
+    return *ColorDialog1;
+}
+
+QFileDialog& TForm1::saveDialog() {
+    if (SD == nullptr) {
+        SD = new QFileDialog(this);
+        SD->setAcceptMode(QFileDialog::AcceptSave);
+        SD->setFileMode(QFileDialog::AnyFile);
+        SD->setOption(QFileDialog::DontConfirmOverwrite);
+        SD->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    return *SD;
 }
 
 // The items' shortcuts act in the whole window, whatever holds the focus, the

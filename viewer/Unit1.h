@@ -61,8 +61,10 @@ public:
     QToolButton* SpeedButton1;
     QScrollArea* ScrollBox1;
     PictureView* Image1;
-    QColorDialog* ColorDialog1;
-    QFileDialog* SD;
+    // The dialogs exist from their first use on: made at start, the save
+    // dialog would read the working directory before the window appears.
+    QColorDialog* ColorDialog1 = nullptr;
+    QFileDialog* SD = nullptr;
 
     // Menu. Submenus are the QAction that opens them (N5, N1, N2).
     QMenuBar* MainMenu1;
@@ -111,6 +113,9 @@ private:
     void createControls();
     void createMenu();
     void connectMenuItems();
+    // ColorDialog1 and SD, made when first asked for.
+    QColorDialog& colorDialog();
+    QFileDialog& saveDialog();
     // Runs handler when item is triggered, at the event edge. An item with a
     // shortcut does nothing while a menu holding it is disabled: Qt lets the
     // key through whatever the menus' states. A checkable item gets back the

@@ -24,12 +24,13 @@ void TForm1::Save1Click() {
     if (!ArchivePath.empty()) saveLoadedPicture(name);
 }
 
-// SD adds no extension and asks nothing before overwriting (createControls).
+// SD adds no extension and asks nothing before overwriting (saveDialog).
 void TForm1::SaveAs1Click() {
     const std::string name = saveNameFor(ArchivePath, SpinEdit1->value());
-    SD->selectFile(QFile::decodeName(QByteArray::fromStdString(name)));
-    if (SD->exec() != QDialog::Accepted || ArchivePath.empty()) return;
-    const QStringList chosen = SD->selectedFiles();
+    QFileDialog& dialog = saveDialog();
+    dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(name)));
+    if (dialog.exec() != QDialog::Accepted || ArchivePath.empty()) return;
+    const QStringList chosen = dialog.selectedFiles();
     if (!chosen.isEmpty()) saveLoadedPicture(QFile::encodeName(chosen.first()).toStdString());
 }
 

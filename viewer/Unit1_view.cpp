@@ -32,9 +32,10 @@ void TForm1::N3Click() {
 // The dialog opens at the colour last confirmed, black before the first;
 // BackgroundColor changes only by confirming, so it is that colour.
 void TForm1::N4Click() {
-    ColorDialog1->setCurrentColor(qColorFromTColor(BackgroundColor));
-    if (ColorDialog1->exec() != QDialog::Accepted) return;
-    BackgroundColor = tColorFromQColor(ColorDialog1->selectedColor());
+    QColorDialog& dialog = colorDialog();
+    dialog.setCurrentColor(qColorFromTColor(BackgroundColor));
+    if (dialog.exec() != QDialog::Accepted) return;
+    BackgroundColor = tColorFromQColor(dialog.selectedColor());
     N3->setChecked(false);
     N4->setChecked(true);
 }

@@ -189,8 +189,11 @@ QStringList buttonTexts(const QDialog& dialog) {
     return texts;
 }
 
+// Made at start, the save dialog would read the working directory before the
+// window appears; each dialog is made when first used.
 TEST_F(WindowTest, StandardDialogsSpeakJapanese) {
     start(writeArchive("a.chr", picturesArchive(5)));
+    EXPECT_TRUE(form->findChildren<QDialog*>().isEmpty());
     QString title;
     QStringList buttons;
     const auto read = [&](QDialog& dialog) {
