@@ -46,6 +46,11 @@ void showBox(QWidget* window, QMessageBox::Icon icon, const std::string& text) {
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     makeRoomForTitle(box);
+    // A modal box has nothing to minimise or maximise; left to itself the
+    // window manager gives it both buttons, and a minimised modal box hides
+    // what holds the window.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     box.exec();
 }
 

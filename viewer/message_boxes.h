@@ -1,6 +1,7 @@
 #pragma once
 // The program's two modal boxes, both titled with the application title,
-// centred on the screen, with one "OK" button that Enter and Esc also press.
+// centred on the screen, with one "OK" button that Enter and Esc also press,
+// and only a close button in the title bar.
 
 #include <string>
 

@@ -31,6 +31,7 @@ void BoxWatcher::answerOpenBox() {
     QStringList buttons;
     for (QAbstractButton* button : box->buttons()) buttons.append(button->text());
     seen.push_back({box->windowTitle(), box->text(), box->icon(), buttons, box->frameGeometry(),
+                    box->windowFlags(),
                     Form1 != nullptr && Form1->windowHandle() != nullptr &&
                         Form1->windowHandle()->isVisible()});
     // A box the key did not close is counted again and then closed, so the

@@ -25,6 +25,7 @@ struct SeenBox {
     QMessageBox::Icon icon;
     QStringList buttons;
     QRect geometry;
+    Qt::WindowFlags flags;
     bool windowVisible;  // whether the main window was on screen meanwhile
 };
 

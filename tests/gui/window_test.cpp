@@ -169,6 +169,24 @@ TEST_F(WindowTest, MessageBoxIsWideEnoughForItsTitle) {
               title.horizontalAdvance(boxes.seen.front().title) + 100);
 }
 
+// Only the close button: a modal box minimised would hide what holds the
+// window. Both the message box and the error box.
+TEST_F(WindowTest, MessageBoxesHaveOnlyTheCloseButton) {
+    start();
+    clickShow();
+    writeFile(scratch.path("five.chr"), {});
+    drop({scratch.path("five.chr")});  // a picture 0 that is no picture
+    drop({scratch.path("gone.chr")});  // cannot be opened
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    for (const SeenBox& box : boxes.seen) {
+        SCOPED_TRACE(box.text.toStdString());
+        EXPECT_TRUE(box.flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(box.flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(box.flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(box.flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
+}
+
 // Alt alone puts the menu bar in keyboard mode on its first item; that item
 // must look selected, as Return would now run it.
 TEST_F(WindowTest, KeyboardMenuModeShowsTheSelectedItem) {
