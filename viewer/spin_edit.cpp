@@ -86,10 +86,11 @@ bool SpinEdit::event(QEvent* event) {
 // The text still being composed is shown as it is; only what the input
 // method commits becomes part of the number.
 void SpinEdit::filterInputMethodText(QInputMethodEvent* event) {
-    const QString committed = event->commitString().normalized(QString::NormalizationForm_KC);
+    const QString committed = event->commitString();
     QString accepted;
     for (const QChar character : committed) {
-        if (isAcceptedCharacter(QString(character))) accepted.append(character);
+        const QString typed = asciiFormOfFullWidthSign(character);
+        if (isAcceptedCharacter(typed)) accepted.append(typed);
     }
     if (accepted.size() != committed.size()) QApplication::beep();
     event->setCommitString(accepted, event->replacementStart(), event->replacementLength());
@@ -135,6 +136,21 @@ bool SpinEdit::isTypedCharacter(const QKeyEvent* event) const {
     const QString typed = event->text();
     const auto commandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     return !typed.isEmpty() && typed.front().isPrint() && !(event->modifiers() & commandModifiers);
+}
+
+// Full-width forms U+FF01 ... U+FF5E stand for ASCII 0x21 ... 0x7E. Only
+// digits and signs are taken for their ASCII forms: a wider equivalence
+// would read "½" as "12" or "①" as "1".
+QString SpinEdit::asciiFormOfFullWidthSign(QChar character) const {
+    constexpr char16_t kFirstFullWidth = 0xFF01;
+    constexpr char16_t kLastFullWidth = 0xFF5E;
+    constexpr char16_t kFullWidthOffset = 0xFEE0;
+    const char16_t code = character.unicode();
+    if (code >= kFirstFullWidth && code <= kLastFullWidth) {
+        const QString ascii(QChar(static_cast<char16_t>(code - kFullWidthOffset)));
+        if (isAcceptedCharacter(ascii)) return ascii;
+    }
+    return QString(character);
 }
 
 bool SpinEdit::isAcceptedCharacter(const QString& typed) const {

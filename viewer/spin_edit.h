@@ -7,8 +7,8 @@
 //   out of that range stays as typed until the edit loses focus;
 // - it takes digits, "+", "-" and the decimal separator as typed characters
 //   and refuses everything else, Enter included, with a beep; an input
-//   method's text is filtered the same way, its full-width forms read as
-//   the ASCII ones;
+//   method's text is filtered the same way, the full-width forms of those
+//   characters read as the ASCII ones and nothing else translated;
 // - every step is 1: the arrows, Up and Down, and each notch of the wheel,
 //   whatever modifier is held; PageUp and PageDown do not step; a held arrow
 //   button repeats after 400 ms, then every 100 ms;
@@ -55,6 +55,7 @@ private:
     bool isMenuKey(const QKeyEvent* event) const;
     bool isTypedCharacter(const QKeyEvent* event) const;
     bool isAcceptedCharacter(const QString& typed) const;
+    QString asciiFormOfFullWidthSign(QChar character) const;
     void filterInputMethodText(QInputMethodEvent* event);
 
     QList<QKeySequence> menuKeys_;

@@ -199,15 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // An input method's commit goes through the same filter as typed characters;
-// the full-width forms a Japanese input method gives count as their ASCII ones.
+// the full-width digits and signs a Japanese input method gives count as
+// their ASCII ones, and no other character is read as a digit.
 struct CommitCase {
     const char* commit;
     const char* text;
 };
 
 TEST_F(SpinEditTest, InputMethodCommitsAreFilteredLikeTypedCharacters) {
-    const CommitCase cases[] = {{"ab", "4"},  {"5", "45"},     {"a5b", "45"},
-                                {"５", "45"}, {"－１", "4-1"}, {"画像", "4"}};
+    const CommitCase cases[] = {{"ab", "4"},     {"5", "45"},  {"a5b", "45"}, {"５", "45"},
+                                {"－１", "4-1"}, {"＋", "4+"}, {"画像", "4"}, {"½", "4"},
+                                {"①", "4"},      {"²", "4"},   {"ｆ", "4"}};
     for (const CommitCase& c : cases) {
         SCOPED_TRACE(c.commit);
         type(QStringLiteral("4"));
