@@ -1,6 +1,8 @@
 #include "spin_edit.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +17,12 @@ namespace {
 
 constexpr int kRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 100;
+// The longest text that is still a number: "-2147483648".
+constexpr int kLongestNumberLength = 11;
+// QLineEdit keeps this much room beside its text on either side, and one
+// pixel for the cursor after it.
+constexpr int kLineEditTextMargin = 2;
+constexpr int kCursorWidth = 1;
 
 // The arrow buttons' repeat timing, and no modifier that makes a step 10;
 // everything else is the widget's style.
@@ -50,7 +58,9 @@ SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     auto* style = new SelectorStyle;
     style->setParent(this);
     setStyle(style);
+    lineEdit()->setMaxLength(kLongestNumberLength);
     lineEdit()->setText(QStringLiteral("0"));
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::fitTextToWidth);
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::changed);
 }
 
@@ -112,6 +122,31 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+void SpinEdit::resizeEvent(QResizeEvent* event) {
+    QAbstractSpinBox::resizeEvent(event);
+    fitTextToWidth();
+}
+
+void SpinEdit::changeEvent(QEvent* event) {
+    QAbstractSpinBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitTextToWidth();
+}
+
+// The selector keeps its place and width beside the other controls; a
+// number too long for its font is drawn in a smaller one rather than
+// scrolled out of sight.
+void SpinEdit::fitTextToWidth() {
+    const QRect area = lineEdit()->contentsRect().marginsRemoved(lineEdit()->textMargins());
+    const int room = area.width() - 2 * kLineEditTextMargin - kCursorWidth;
+    QFont fitted = font();
+    int pixelSize = QFontInfo(fitted).pixelSize();
+    fitted.setPixelSize(pixelSize);
+    while (pixelSize > 1 && QFontMetrics(fitted).horizontalAdvance(text()) > room) {
+        fitted.setPixelSize(--pixelSize);
+    }
+    if (lineEdit()->font() != fitted) lineEdit()->setFont(fitted);
 }
 
 // Only moving to another control clamps: a box or menu taking the keys for a

@@ -13,7 +13,10 @@
 //   whatever modifier is held; PageUp and PageDown do not step; a held arrow
 //   button repeats after 400 ms, then every 100 ms;
 // - the keys given to leaveKeysToMenu never edit the text, from the keypad
-//   either.
+//   either;
+// - it shows every number that can be typed into it, up to 11 characters
+//   ("-2147483648"), whole: a text too wide for its box is drawn in a
+//   smaller font, and the box keeps its size.
 
 #include <QAbstractSpinBox>
 #include <QKeySequence>
@@ -50,6 +53,8 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool isMenuKey(const QKeyEvent* event) const;
@@ -57,6 +62,7 @@ private:
     bool isAcceptedCharacter(const QString& typed) const;
     QString asciiFormOfFullWidthSign(QChar character) const;
     void filterInputMethodText(QInputMethodEvent* event);
+    void fitTextToWidth();
 
     QList<QKeySequence> menuKeys_;
 };

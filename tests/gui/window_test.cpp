@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -131,6 +132,34 @@ TEST_F(WindowTest, LabelShowsItsWholeTextBesideTheSelector) {
         EXPECT_LE(form->Label1->x() + form->Label1->width(), form->SpinEdit1->x());
         form.reset();
     }
+}
+
+// Hidden mode reaches numbers of any length; each is shown whole in the
+// selector's box, and no control moves for it.
+TEST_F(WindowTest, SelectorShowsEveryNumberThatCanBeTypedWhole) {
+    start("tuvi");
+    drop({writeArchive("a.chr", picturesArchive(5))});
+    const QRect label = form->Label1->geometry();
+    const QRect selector = form->SpinEdit1->geometry();
+    const QRect button = form->SpeedButton1->geometry();
+    auto* edit = form->SpinEdit1->findChild<QLineEdit*>();
+    const int shortWidth = QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("0"));
+    for (const char* number : {"10000", "999999", "2147483647", "-2147483648"}) {
+        SCOPED_TRACE(number);
+        form->SpinEdit1->setFocus();
+        QTest::keyClick(form->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->SpinEdit1, number);
+        ASSERT_EQ(form->SpinEdit1->text(), QString::fromUtf8(number));
+        // QLineEdit scrolls a text wider than its box less its 2-pixel margins.
+        const int textWidth = QFontMetrics(edit->font()).horizontalAdvance(edit->text());
+        EXPECT_LE(textWidth, edit->width() - 4 - 1);
+        EXPECT_EQ(form->Label1->geometry(), label);
+        EXPECT_EQ(form->SpinEdit1->geometry(), selector);
+        EXPECT_EQ(form->SpeedButton1->geometry(), button);
+    }
+    QTest::keyClick(form->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->SpinEdit1, "0");
+    EXPECT_EQ(QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("0")), shortWidth);
 }
 
 // A click or Tab meant for the picture leaves a typed number as typed.
