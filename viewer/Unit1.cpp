@@ -201,16 +201,16 @@ void TForm1::connectMenuItems() {
     SpinEdit1->leaveKeysToMenu({Save1->shortcut(), N7->shortcut()});
 
     connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { RunAtEventEdge(this, [this] { SpeedButton1Click(); }); });
+            [this] { runAtEventEdge(this, [this] { SpeedButton1Click(); }); });
     connect(SpinEdit1, &SpinEdit::changed, this,
-            [this] { RunAtEventEdge(this, [this] { SpinEdit1Change(); }); });
+            [this] { runAtEventEdge(this, [this] { SpinEdit1Change(); }); });
 }
 
 void TForm1::onClick(QAction* item, void (TForm1::*handler)()) {
     connect(item, &QAction::triggered, this, [this, item, handler] {
         if (item->isCheckable()) item->setChecked(!item->isChecked());
         if (hasShortcut(*item) && !menusAboveEnabled(*item)) return;
-        RunAtEventEdge(this, [this, handler] { (this->*handler)(); });
+        runAtEventEdge(this, [this, handler] { (this->*handler)(); });
     });
 }
 
@@ -238,7 +238,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
     centreOnScreen(*this);
-    RunAtEventEdge(this, [this] { FormShow(); });
+    runAtEventEdge(this, [this] { FormShow(); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -253,7 +253,7 @@ void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     QMetaObject::invokeMethod(
         this,
-        [this, names = std::move(names)] { RunAtEventEdge(this, [&] { WMDropFiles(names); }); },
+        [this, names = std::move(names)] { runAtEventEdge(this, [&] { WMDropFiles(names); }); },
         Qt::QueuedConnection);
 }
 

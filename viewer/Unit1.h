@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's one window: its controls and menu under their designer names,
 // the program state the window owns, and the handlers. Every handler that Qt
-// calls runs through RunAtEventEdge (event_edge.h), so an error it raises
+// calls runs through runAtEventEdge (event_edge.h), so an error it raises
 // ends in the error box and never unwinds into Qt. The window is itself what
 // the export (WindowOperations) and the automatic run (BrowseWindow) see of
 // it; only they call those operations.

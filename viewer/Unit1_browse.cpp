@@ -68,7 +68,7 @@ void TForm1::savePicture(std::int32_t number) {
 }
 
 void TForm1::reportError(std::exception_ptr error) {
-    RunAtEventEdge(this, [&] { std::rethrow_exception(error); });
+    runAtEventEdge(this, [&] { std::rethrow_exception(error); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 // The edge of the event loop: every handler that Qt calls runs through
-// RunAtEventEdge. An error the handler raises ends here, in the error box,
+// runAtEventEdge. An error the handler raises ends here, in the error box,
 // and the program goes on; no exception ever unwinds into Qt.
 
 #include "message_boxes.h"
@@ -12,7 +12,7 @@ class QWidget;
 namespace vork {
 
 template <typename Handler>
-void RunAtEventEdge(QWidget* window, Handler&& handler) noexcept {
+void runAtEventEdge(QWidget* window, Handler&& handler) noexcept {
     try {
         handler();
     } catch (const std::exception& error) {
