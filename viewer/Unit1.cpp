@@ -102,7 +102,7 @@ void TForm1::createControls() {
     auto* layout = new AnchorLayout(kDesignedClientSize, client);
     using enum AnchorLayout::Anchor;
 
-    Label1 = new QLabel(text("画像番号"), client);
+    Label1 = new QLabel(text(kPictureNumberCaption), client);
     constexpr QRect selectorPlace(336, 0, 57, 21);
     // The label grows to the right up to the selector, then to the left: the
     // fonts it may get are wider than the one it was designed for.
@@ -114,7 +114,7 @@ void TForm1::createControls() {
     layout->addAnchored(SpinEdit1, selectorPlace, Top | Right);
 
     SpeedButton1 = new QToolButton(client);
-    SpeedButton1->setText(text("表示"));
+    SpeedButton1->setText(text(kShowButtonCaption));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     layout->addAnchored(SpeedButton1, {392, 0, 35, 21}, Top | Right);
 
@@ -159,27 +159,27 @@ void TForm1::createMenu() {
     showKeyboardSelection(*MainMenu1);
     endKeyboardModeOnClick(*MainMenu1);
 
-    Save1 = MainMenu1->addAction(text("一発保存"));
+    Save1 = MainMenu1->addAction(text(kSave1Caption));
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAs1 = MainMenu1->addAction(text("名前を付けて保存"));
+    SaveAs1 = MainMenu1->addAction(text(kSaveAs1Caption));
 
-    QMenu* browsing = MainMenu1->addMenu(text("自動閲覧"));
+    QMenu* browsing = MainMenu1->addMenu(text(kN5Caption));
     N5 = browsing->menuAction();
-    N6 = browsing->addAction(text("開始（閲覧のみ）"));
-    N8 = browsing->addAction(text("開始（保存しながら）"));
-    N7 = browsing->addAction(text("停止"));
+    N6 = browsing->addAction(text(kN6Caption));
+    N8 = browsing->addAction(text(kN8Caption));
+    N7 = browsing->addAction(text(kN7Caption));
     N7->setShortcut(QKeySequence(Qt::Key_Delete));
-    N11 = browsing->addAction(text("閲覧間隔設定"));
+    N11 = browsing->addAction(text(kN11Caption));
 
-    QMenu* background = MainMenu1->addMenu(text("背景色"));
+    QMenu* background = MainMenu1->addMenu(text(kN1Caption));
     N1 = background->menuAction();
-    N3 = background->addAction(text("デフォルト"));
-    N4 = background->addAction(text("ユーザー指定"));
+    N3 = background->addAction(text(kN3Caption));
+    N4 = background->addAction(text(kN4Caption));
 
-    QMenu* display = MainMenu1->addMenu(text("表示方法"));
+    QMenu* display = MainMenu1->addMenu(text(kN2Caption));
     N2 = display->menuAction();
-    N10 = display->addAction(text("ノーマル"));
-    N9 = display->addAction(text("サイズをウィンドウにあわせる"));
+    N10 = display->addAction(text(kN10Caption));
+    N9 = display->addAction(text(kN9Caption));
 
     for (QAction* item : {N3, N4, N10, N9}) item->setCheckable(true);
     N3->setChecked(true);

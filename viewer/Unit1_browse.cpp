@@ -20,13 +20,6 @@ namespace vork {
 
 std::int32_t BrowseInterval = 0;
 
-namespace {
-
-constexpr const char* kIntervalCaption = "間隔設定";
-constexpr const char* kIntervalPrompt = "間隔をミリ秒単位で指定してください。";
-
-}  // namespace
-
 void TForm1::N6Click() { startBrowsing(BrowseRun::Mode::ViewOnly); }
 
 void TForm1::N8Click() { startBrowsing(BrowseRun::Mode::Saving); }

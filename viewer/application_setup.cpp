@@ -1,6 +1,5 @@
 #include "application_setup.h"
 
-#include "texts.h"
 #include "viewer_texts.h"
 #include "window_look.h"
 

@@ -4,6 +4,7 @@
 // and the program goes on; no exception ever unwinds into Qt.
 
 #include "message_boxes.h"
+#include "viewer_texts.h"
 
 #include <exception>
 
@@ -18,7 +19,7 @@ void runAtEventEdge(QWidget* window, Handler&& handler) noexcept {
     } catch (const std::exception& error) {
         showErrorBox(window, error.what());
     } catch (...) {
-        showErrorBox(window, "Unknown error");
+        showErrorBox(window, kUnknownErrorMessage);
     }
 }
 

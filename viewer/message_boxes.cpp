@@ -1,6 +1,6 @@
 #include "message_boxes.h"
 
-#include "texts.h"
+#include "viewer_texts.h"
 #include "window_look.h"
 
 #include <QFontDatabase>
