@@ -182,8 +182,8 @@ void TForm1::createMenu() {
     N9 = display->addAction(text(kN9Caption));
 
     for (QAction* item : {N3, N4, N10, N9}) item->setCheckable(true);
-    N3->setChecked(true);
-    N10->setChecked(true);
+    setUserBackgroundChecked(false);
+    setStretchChecked(false);
     setArchiveControlsEnabled(false);
 }
 
@@ -223,6 +223,17 @@ void TForm1::setBrowsing(bool on) {
     Browsing = on;
     N6->setEnabled(!on);
     N8->setEnabled(!on);
+}
+
+void TForm1::setUserBackgroundChecked(bool user) {
+    N3->setChecked(!user);
+    N4->setChecked(user);
+}
+
+void TForm1::setStretchChecked(bool stretch) {
+    N10->setChecked(!stretch);
+    N9->setChecked(stretch);
+    Image1->setStretch(stretch);
 }
 
 bool TForm1::exportUnderWay() const { return caption_.text() != text(kWindowTitle); }

@@ -127,6 +127,11 @@ private:
     void setArchiveControlsEnabled(bool enabled);
     // Sets Browsing; N6 and N8 are enabled exactly when it is clear.
     void setBrowsing(bool on) override;
+    // The check marks: "ユーザー指定" (N4) or "デフォルト" (N3), and
+    // "サイズをウィンドウにあわせる" (N9) or "ノーマル" (N10), which Image1
+    // follows.
+    void setUserBackgroundChecked(bool user);
+    void setStretchChecked(bool stretch);
     // Another caption than the title means an export is under way.
     bool exportUnderWay() const;
 
@@ -137,7 +142,6 @@ private:
     // The one way an archive is opened, whatever asked for it.
     void openArchive(const std::string& name);
     void startBrowsing(BrowseRun::Mode mode);
-    void chooseDisplayMode(QAction* item);
     // Writes the bytes of the file last loaded into Image1 to path; does
     // nothing when no file has been loaded yet. Throws StreamError naming
     // path, and std::runtime_error naming it, writing nothing, when path is

@@ -3,9 +3,6 @@
 
 #include "Unit1.h"
 
-#include "picture_view.h"
-
-#include <QAction>
 #include <QColorDialog>
 
 namespace vork {
@@ -24,10 +21,7 @@ TColor tColorFromQColor(const QColor& color) {
 
 }  // namespace
 
-void TForm1::N3Click() {
-    N3->setChecked(true);
-    N4->setChecked(false);
-}
+void TForm1::N3Click() { setUserBackgroundChecked(false); }
 
 // The dialog opens at the colour last confirmed, black before the first;
 // BackgroundColor changes only by confirming, so it is that colour.
@@ -36,19 +30,11 @@ void TForm1::N4Click() {
     dialog.setCurrentColor(qColorFromTColor(BackgroundColor));
     if (dialog.exec() != QDialog::Accepted) return;
     BackgroundColor = tColorFromQColor(dialog.selectedColor());
-    N3->setChecked(false);
-    N4->setChecked(true);
+    setUserBackgroundChecked(true);
 }
 
-void TForm1::N10Click() { chooseDisplayMode(N10); }
+void TForm1::N10Click() { setStretchChecked(false); }
 
-void TForm1::N9Click() { chooseDisplayMode(N9); }
-
-void TForm1::chooseDisplayMode(QAction* item) {
-    N9->setChecked(false);
-    N10->setChecked(false);
-    item->setChecked(true);
-    Image1->setStretch(N9->isChecked());
-}
+void TForm1::N9Click() { setStretchChecked(true); }
 
 }  // namespace vork
