@@ -139,6 +139,7 @@ TEST_F(WindowTest, LabelShowsItsWholeTextBesideTheSelector) {
 TEST_F(WindowTest, SelectorShowsEveryNumberThatCanBeTypedWhole) {
     start("tuvi");
     drop({writeArchive("a.chr", picturesArchive(5))});
+    QTest::qWait(0);  // the label takes its new caption's size
     const QRect label = form->Label1->geometry();
     const QRect selector = form->SpinEdit1->geometry();
     const QRect button = form->SpeedButton1->geometry();
