@@ -15,10 +15,13 @@ namespace {
 std::string ownName(const std::string& sharedPath) {
     static std::atomic<int> windowsOfThisProcess{0};
     const std::filesystem::path shared(sharedPath);
-    const std::string suffix =
-        "-" + std::to_string(::getpid()) + "-" + std::to_string(++windowsOfThisProcess);
-    return (shared.parent_path() / (shared.stem().string() + suffix + shared.extension().string()))
-        .string();
+    std::string name = shared.stem().string();
+    name += '-';
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(++windowsOfThisProcess);
+    name += shared.extension().string();
+    return (shared.parent_path() / name).string();
 }
 
 }  // namespace
