@@ -1,6 +1,8 @@
 #include "viewer_command_line.h"
 
 #include "picture_numbers.h"
+#include "shown_text.h"
+#include "version_text.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -49,9 +51,7 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
 
     if (parser.isSet(help)) return {ViewerCommandLine::Action::ShowHelp, {}, kHelp};
     if (parser.isSet(version)) {
-        return {ViewerCommandLine::Action::ShowVersion,
-                {},
-                std::string(kProgram) + " " + VORK_VERSION + "\n"};
+        return {ViewerCommandLine::Action::ShowVersion, {}, versionText(kProgram, VORK_VERSION)};
     }
     if (!parsed) {
         return {ViewerCommandLine::Action::Fail,
@@ -70,7 +70,7 @@ std::optional<std::string> missingArchiveNotice(const std::string& archive) {
     std::error_code error;
     if (std::filesystem::is_regular_file(archive, error)) return std::nullopt;
     const char* reason = std::filesystem::exists(archive, error) ? "not a file" : "no such file";
-    return std::string(kProgram) + ": " + archive + ": " + reason + "\n";
+    return std::string(kProgram) + ": " + quotedFileName(archive) + ": " + reason + "\n";
 }
 
 }  // namespace vork

@@ -1,5 +1,7 @@
 #include "file_stream.h"
 
+#include "shown_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,7 +16,7 @@ namespace vork {
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
-    throw StreamError(what + " \"" + path + "\": " + std::strerror(error));
+    throw StreamError(what + " " + quotedFileName(path) + ": " + std::strerror(error));
 }
 
 // Opens path with flags and takes the lock (LOCK_SH or LOCK_EX); returns the
@@ -29,7 +31,7 @@ std::pair<Descriptor, std::uint64_t> openLocked(const std::string& path, int fla
     if (::fstat(fd, &info) != 0) fail(what, path, errno);
     if (S_ISDIR(info.st_mode)) fail(what, path, EISDIR);
     if (regularOnly && !S_ISREG(info.st_mode)) {
-        throw StreamError(std::string(what) + " \"" + path + "\": not a regular file");
+        throw StreamError(std::string(what) + " " + quotedFileName(path) + ": not a regular file");
     }
     if (::flock(fd, lock | LOCK_NB) != 0) fail(what, path, errno == EWOULDBLOCK ? EBUSY : errno);
     return {std::move(file), static_cast<std::uint64_t>(info.st_size)};

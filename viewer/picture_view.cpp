@@ -1,6 +1,7 @@
 #include "picture_view.h"
 
 #include "file_stream.h"
+#include "shown_text.h"
 
 #include <QPainter>
 
@@ -23,7 +24,8 @@ QImage decodeBmp(const std::vector<std::uint8_t>& bytes, const std::string& path
         QImage::fromData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
                                         static_cast<qsizetype>(bytes.size())),
                          "BMP");
-    if (image.isNull()) throw std::runtime_error("Cannot load \"" + path + "\": not a BMP picture");
+    if (image.isNull())
+        throw std::runtime_error("Cannot load " + quotedFileName(path) + ": not a BMP picture");
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

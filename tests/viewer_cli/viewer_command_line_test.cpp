@@ -5,6 +5,7 @@
 #include "viewer_command_line.h"
 
 #include "archive_fixtures.h"
+#include "version_text.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(ViewerCommandLine, TheFirstNonOptionArgumentIsTheArchive) {
 }
 
 TEST(ViewerCommandLine, TextsForHelpVersionAndErrors) {
-    EXPECT_EQ(parse({"--version"}).text, std::string("vork74-pic-hacker ") + VORK_VERSION + "\n");
+    EXPECT_EQ(parse({"--version"}).text, versionText("vork74-pic-hacker", VORK_VERSION));
     EXPECT_TRUE(
         parse({"--help"}).text.starts_with("Usage: vork74-pic-hacker [OPTION]... [ARCHIVE.chr]\n"));
     const std::string error = parse({"--bogus"}).text;
@@ -69,9 +70,12 @@ TEST(MissingArchiveNotice, NamesWhatTheWindowCannotOpen) {
     EXPECT_EQ(missingArchiveNotice(""), std::nullopt);
     EXPECT_EQ(missingArchiveNotice("tuvi"), std::nullopt);
     EXPECT_EQ(missingArchiveNotice(archive), std::nullopt);
-    EXPECT_EQ(missingArchiveNotice(missing), "vork74-pic-hacker: " + missing + ": no such file\n");
+    EXPECT_EQ(missingArchiveNotice(missing),
+              "vork74-pic-hacker: \"" + missing + "\": no such file\n");
     EXPECT_EQ(missingArchiveNotice(scratch.path(".")),
-              "vork74-pic-hacker: " + scratch.path(".") + ": not a file\n");
+              "vork74-pic-hacker: \"" + scratch.path(".") + "\": not a file\n");
+    EXPECT_EQ(missingArchiveNotice(scratch.path("a\x1b]2;x\a.chr")),
+              "vork74-pic-hacker: \"" + scratch.path("a\\x1B]2;x\\x07.chr") + "\": no such file\n");
 }
 
 struct ProgramRun {
@@ -97,7 +101,7 @@ ProgramRun runWithoutDisplay(const std::string& arguments) {
 TEST(ViewerProgram, AnswersHelpAndVersionWithoutADisplay) {
     const ProgramRun version = runWithoutDisplay("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, std::string("vork74-pic-hacker ") + VORK_VERSION + "\n");
+    EXPECT_EQ(version.output, versionText("vork74-pic-hacker", VORK_VERSION));
     const ProgramRun help = runWithoutDisplay("missing.chr --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output, parse({"--help"}).text);
