@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -18,8 +19,9 @@
 namespace {
 
 int runCommand(int argc, char** argv) {
-    const auto command =
-        vork::parseCommandLine(argc, argv, ::isatty(STDERR_FILENO) == 1, std::cout, std::cerr);
+    const vork::ProgressLine progress =
+        vork::progressLineFor(::isatty(STDERR_FILENO) == 1, std::getenv("TERM"));
+    const auto command = vork::parseCommandLine(argc, argv, progress, std::cout, std::cerr);
     if (const auto* status = std::get_if<vork::ExitStatus>(&command)) return *status;
     if (const auto* info = std::get_if<vork::InfoCommand>(&command)) {
         return vork::runInfo(info->options, std::cout, std::cerr);

@@ -2,6 +2,7 @@
 
 #include "file_name.h"
 #include "save_name.h"
+#include "shown_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -77,10 +78,10 @@ std::optional<std::string> findNameClash(const std::vector<std::string>& archive
         const auto [place, fresh] =
             archiveByStem.emplace(pictureNameStem(archive, outputDirectory), archive);
         if (!fresh) {
-            return "\"" + place->second + "\" and \"" + archive +
-                   "\" would write pictures of the same names (" +
-                   fs::path(place->first).filename().string() + "_0000 and on) in \"" +
-                   folderOf(place->first) + "\"";
+            return quotedFileName(place->second) + " and " + quotedFileName(archive) +
+                   " would write pictures of the same names (" +
+                   escapeForTerminal(fs::path(place->first).filename().string()) +
+                   "_0000 and on) in " + quotedFileName(folderOf(place->first));
         }
     }
     return std::nullopt;

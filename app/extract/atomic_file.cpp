@@ -2,6 +2,7 @@
 
 #include "descriptor.h"
 #include "file_stream.h"
+#include "shown_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +21,7 @@ namespace vork {
 namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& path, int error) {
-    throw StreamError(std::string(what) + " \"" + path + "\": " + std::strerror(error));
+    throw StreamError(std::string(what) + " " + quotedFileName(path) + ": " + std::strerror(error));
 }
 
 constexpr const char* kTemporarySuffix = ".part";

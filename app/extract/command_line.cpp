@@ -1,6 +1,9 @@
 #include "command_line.h"
 
+#include "command_notes.h"
 #include "option_values.h"
+#include "shown_text.h"
+#include "version_text.h"
 
 #include <CLI/CLI.hpp>
 
@@ -11,19 +14,7 @@
 namespace vork {
 namespace {
 
-constexpr int kUsageError = 2;
-
-constexpr const char* kUsage =
-    "usage: vork74-extract export ARCHIVE_OR_FOLDER... [-r] [-o DIR] [--hidden | --numbers A-B]\n"
-    "                             [-j N] [--format bmp|png] [--background RRGGBB] [--transparent]\n"
-    "                             [--skip-existing] [-q]\n"
-    "       vork74-extract info ARCHIVE... [--json]\n"
-    "       vork74-extract thumbnail ARCHIVE OUTPUT.png SIZE\n"
-    "       vork74-extract palette ARCHIVE [-o FILE] [--format act|gpl|pal] [--background RRGGBB]\n"
-    "       vork74-extract sheet ARCHIVE [-o FILE.png] [--cell PIXELS] [--columns N]\n"
-    "                            [--hidden | --numbers A-B] [--background RRGGBB] [--transparent]\n"
-    "       vork74-extract [export|info|thumbnail|palette|sheet] --help\n"
-    "       vork74-extract --version\n";
+constexpr const char* kProgram = "vork74-extract";
 
 struct ExportFlags {
     std::string format = "bmp";
@@ -34,13 +25,24 @@ struct ExportFlags {
 
 unsigned machineCores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+CommandNotes exportNotes() {
+    return {{{0, "done, also for archives without pictures or with damaged ones"},
+             {1,
+              "an archive, a picture or the directory cannot be opened, created or written, "
+              "or two archives would write the same names"},
+             usageErrorNote(),
+             interruptedNote()},
+            {"vork74-extract export chara.chr enemies/ -r -o pictures",
+             "vork74-extract export chara.chr --format png --transparent --numbers 12-15"}};
+}
+
 CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& flags) {
     CLI::App* command = app.add_subcommand("export", "Write pictures as BMP or PNG files");
     command
         ->add_option("ARCHIVE_OR_FOLDER", options.archives,
                      "Character archives (.chr), or folders standing for their .chr files")
         ->required()
-        ->type_name("PATH");
+        ->type_name("FILE.chr|DIR");
     command->add_flag("-r,--recursive", options.recursive, "Folders' sub-folders too");
     command
         ->add_option("-o,--output", options.outputDirectory,
@@ -71,6 +73,7 @@ CLI::App* addExportCommand(CLI::App& app, ExportOptions& options, ExportFlags& f
     command->add_flag("--skip-existing", options.skipExisting,
                       "Leave pictures whose file already exists alone");
     command->add_flag("-q,--quiet", flags.quiet, "No progress line");
+    command->footer(formatCommandNotes(exportNotes()));
     command->callback([&options, &flags] {
         if (options.transparent && flags.format != "png") {
             throw CLI::ValidationError("--transparent", "needs --format png");
@@ -83,31 +86,83 @@ CLI::App* addInfoCommand(CLI::App& app, InfoOptions& options) {
     CLI::App* command = app.add_subcommand("info", "Tile count, picture count, sizes and damage");
     command->add_option("ARCHIVE", options.archives, "Character archives (.chr)")
         ->required()
-        ->type_name("FILE");
+        ->type_name("FILE.chr");
     command->add_flag("--json", options.json, "Print JSON, one value per archive");
+    command->footer(formatCommandNotes(
+        {{{0, "done, also for archives with damaged pictures"},
+          {1, "an archive cannot be opened; the others are still reported"},
+          usageErrorNote()},
+         {"vork74-extract info chara.chr",
+          "vork74-extract info *.chr --json | jq -s 'map(.picture_count) | add'"}}));
     return command;
+}
+
+// The command the arguments name, if they name one before anything else.
+const CLI::App* chosenCommand(const CLI::App& app) {
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (command->parsed()) return command;
+    }
+    return nullptr;
+}
+
+// "vork74-extract: 'bogus' is not a command" rather than the parser's words
+// for a missing command.
+std::string usageProblem(const CLI::App& app, const CLI::ParseError& error, int argc,
+                         const char* const* argv) {
+    if (chosenCommand(app) == nullptr && argc > 1) {
+        const bool option = argv[1][0] == '-';
+        return "'" + escapeForTerminal(argv[1]) + "' is not " +
+               (option ? "an option" : "a command");
+    }
+    if (chosenCommand(app) == nullptr && dynamic_cast<const CLI::RequiredError*>(&error)) {
+        return "a command is needed";
+    }
+    return escapeForTerminal(error.what());
 }
 
 }  // namespace
 
-ParsedCommand parseCommandLine(int argc, const char* const* argv, bool stderrIsTerminal,
-                               std::ostream& out, std::ostream& err) {
-    CLI::App app("Pictures of VORK'74 character archives (.chr) as 8-bit BMP or PNG files",
-                 "vork74-extract");
-    app.require_subcommand(1);
-    app.set_version_flag("--version", std::string("vork74-extract ") + VORK_VERSION);
+struct CommandLine::Targets {
     ExportCommand exportCommand;
-    ExportFlags flags;
-    addExportCommand(app, exportCommand.options, flags);
-    InfoCommand infoCommand;
-    const CLI::App* infoApp = addInfoCommand(app, infoCommand.options);
-    ThumbnailCommand thumbnailCommand;
-    const CLI::App* thumbnailApp = addThumbnailCommand(app, thumbnailCommand);
-    PaletteCommand paletteCommand;
-    const CLI::App* paletteApp = addPaletteCommand(app, paletteCommand);
-    SheetCommand sheetCommand;
-    const CLI::App* sheetApp = addSheetCommand(app, sheetCommand);
+    ExportFlags exportFlags;
+    InfoCommand info;
+    ThumbnailCommand thumbnail;
+    PaletteCommand palette;
+    SheetCommand sheet;
+    const CLI::App* infoApp = nullptr;
+    const CLI::App* thumbnailApp = nullptr;
+    const CLI::App* paletteApp = nullptr;
+    const CLI::App* sheetApp = nullptr;
+};
 
+CommandLine::CommandLine()
+    : targets_(std::make_unique<Targets>()),
+      app_(std::make_unique<CLI::App>(
+          "Pictures of VORK'74 character archives (.chr) as 8-bit BMP or PNG files", kProgram)) {
+    CLI::App& app = *app_;
+    Targets& t = *targets_;
+    app.require_subcommand(1);
+    std::string version = versionText(kProgram, VORK_VERSION);
+    version.pop_back();  // the parser adds the last newline
+    app.set_version_flag("--version", version, "Show the version and licence and exit");
+    addExportCommand(app, t.exportCommand.options, t.exportFlags);
+    t.infoApp = addInfoCommand(app, t.info.options);
+    t.thumbnailApp = addThumbnailCommand(app, t.thumbnail);
+    t.paletteApp = addPaletteCommand(app, t.palette);
+    t.sheetApp = addSheetCommand(app, t.sheet);
+    app.footer(
+        "'vork74-extract COMMAND --help' shows a command's options, exit statuses and "
+        "examples.");
+}
+
+CommandLine::~CommandLine() = default;
+
+const CLI::App& CommandLine::app() const { return *app_; }
+
+ParsedCommand CommandLine::parse(int argc, const char* const* argv, ProgressLine progress,
+                                 std::ostream& out, std::ostream& err) {
+    CLI::App& app = *app_;
+    Targets& t = *targets_;
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -115,20 +170,23 @@ ParsedCommand parseCommandLine(int argc, const char* const* argv, bool stderrIsT
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version, out, err);
     } catch (const CLI::ParseError& error) {
-        err << "vork74-extract: " << error.what() << '\n' << kUsage;
-        return kUsageError;
+        const CLI::App* command = chosenCommand(app);
+        err << kProgram << ": " << usageProblem(app, error, argc, argv) << "\nTry '" << kProgram
+            << (command ? " " + command->get_name() : std::string()) << " --help'.\n";
+        return kUsageErrorStatus;
     }
-    if (infoApp->parsed()) return infoCommand;
-    if (thumbnailApp->parsed()) return thumbnailCommand;
-    if (paletteApp->parsed()) return paletteCommand;
-    if (sheetApp->parsed()) return sheetCommand;
+    if (t.infoApp->parsed()) return t.info;
+    if (t.thumbnailApp->parsed()) return t.thumbnail;
+    if (t.paletteApp->parsed()) return t.palette;
+    if (t.sheetApp->parsed()) return t.sheet;
 
-    ExportOptions& options = exportCommand.options;
+    ExportOptions& options = t.exportCommand.options;
+    const ExportFlags& flags = t.exportFlags;
     options.format = flags.format == "png" ? PictureFormat::Png : PictureFormat::Bmp;
     if (!flags.numbers.empty()) options.numbers = parseNumberRange(flags.numbers);
     if (!flags.background.empty()) options.background = parseBackgroundColor(flags.background);
-    options.progress = stderrIsTerminal && !flags.quiet;
-    return exportCommand;
+    options.progress = flags.quiet ? ProgressLine::None : progress;
+    return t.exportCommand;
 }
 
 }  // namespace vork

@@ -7,7 +7,12 @@
 #include "thumbnail_command.h"
 
 #include <iosfwd>
+#include <memory>
 #include <variant>
+
+namespace CLI {
+class App;
+}
 
 namespace vork {
 
@@ -20,15 +25,39 @@ struct InfoCommand {
 };
 
 // The exit status when parsing ends the program: 0 after --help (usage on
-// out) or --version, 2 for a usage error (the error and the usage on err).
+// out) or --version, 2 for a usage error (one line naming it, one pointing
+// to --help, on err).
 using ExitStatus = int;
 
 using ParsedCommand = std::variant<ExportCommand, InfoCommand, ThumbnailCommand, PaletteCommand,
                                    SheetCommand, ExitStatus>;
 
-// stderrIsTerminal decides whether export shows a progress line (unless
-// --quiet).
-ParsedCommand parseCommandLine(int argc, const char* const* argv, bool stderrIsTerminal,
-                               std::ostream& out, std::ostream& err);
+// Every command with its options, descriptions and notes: the one
+// description of the command line that parsing, --help, the man page and the
+// shell completions all come from.
+class CommandLine {
+public:
+    CommandLine();
+    ~CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    const CLI::App& app() const;
+
+    // Parses argv once. progress is the progress line export draws unless
+    // --quiet.
+    ParsedCommand parse(int argc, const char* const* argv, ProgressLine progress, std::ostream& out,
+                        std::ostream& err);
+
+private:
+    struct Targets;
+    std::unique_ptr<Targets> targets_;
+    std::unique_ptr<CLI::App> app_;
+};
+
+inline ParsedCommand parseCommandLine(int argc, const char* const* argv, ProgressLine progress,
+                                      std::ostream& out, std::ostream& err) {
+    return CommandLine().parse(argc, argv, progress, out, err);
+}
 
 }  // namespace vork

@@ -8,6 +8,7 @@
 #include "picture_output.h"
 #include "picture_selection.h"
 #include "progress_display.h"
+#include "shown_text.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -32,12 +33,12 @@ double secondsSince(Clock::time_point start) {
 
 std::string pastEndWarning(const std::string& archive, const NumberRange& numbers) {
     return "vork74-extract: warning: pictures " + std::to_string(numbers.first) + "-" +
-           std::to_string(numbers.last) + " of \"" + archive +
-           "\" lie past the end of the file and hold no picture; nothing written";
+           std::to_string(numbers.last) + " of " + quotedFileName(archive) +
+           " lie past the end of the file and hold no picture; nothing written";
 }
 
 std::string numbersWithoutPictureWarning(const std::string& path, const NumberRange& run) {
-    const std::string archive = " of \"" + path + "\" ";
+    const std::string archive = " of " + quotedFileName(path) + " ";
     if (run.first == run.last) {
         return "vork74-extract: warning: picture " + std::to_string(run.first) + archive +
                "holds no picture; nothing written";
@@ -129,7 +130,7 @@ RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& o
 }
 
 std::string emptyFolderWarning(const std::string& folder) {
-    return "vork74-extract: warning: no .chr archive in \"" + folder + "\"";
+    return "vork74-extract: warning: no .chr archive in " + quotedFileName(folder);
 }
 
 void warnAboutNumbersWithoutPicture(const std::vector<ArchivePlan>& archives,

@@ -5,6 +5,7 @@
 #include "picture.h"
 #include "picture_damage.h"
 #include "save_name.h"
+#include "shown_text.h"
 
 #include <cstdio>
 #include <exception>
@@ -80,11 +81,21 @@ void printJsonObject(std::ostream& out, const PictureInfo& p) {
     out << "]}";
 }
 
-// A JSON string: quotes, backslashes and control characters escaped; other
-// bytes, UTF-8 or not, as they are.
+constexpr const char* kReplacementCharacter = "\\ufffd";
+
+// A JSON string, valid whatever bytes text holds: quotes, backslashes and
+// control characters escaped, well-formed UTF-8 as it is, and each byte that
+// is not part of well-formed UTF-8 as U+FFFD, as a decoder replaces it.
 std::string jsonString(const std::string& text) {
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char c = text[pos];
+        const std::size_t length = utf8SequenceLength(text, pos);
+        if (length == 0) {
+            quoted += kReplacementCharacter;
+            ++pos;
+            continue;
+        }
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += c;
@@ -93,8 +104,9 @@ std::string jsonString(const std::string& text) {
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
             quoted += escape;
         } else {
-            quoted += c;
+            quoted.append(text, pos, length);
         }
+        pos += length;
     }
     return quoted + '"';
 }
@@ -107,7 +119,7 @@ void printHeader(std::ostream& out, const std::string& path, std::uint32_t tileC
             << ", \"picture_count\": " << count << ", \"pictures\": [";
         return;
     }
-    if (options.archives.size() > 1) out << "archive: " << path << '\n';
+    if (options.archives.size() > 1) out << "archive: " << escapeForTerminal(path) << '\n';
     out << "tiles: " << tileCount << "\npictures: " << count << '\n';
 }
 

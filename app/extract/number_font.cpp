@@ -1,5 +1,7 @@
 #include "number_font.h"
 
+#include "shown_text.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -49,7 +51,7 @@ struct FreeType {
         if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("Cannot start FreeType");
         if (FT_New_Face(library, font.path.c_str(), font.index, &face) != 0) {
             FT_Done_FreeType(library);
-            throw std::runtime_error("Cannot read the font \"" + font.path + "\"");
+            throw std::runtime_error("Cannot read the font " + quotedFileName(font.path));
         }
     }
     ~FreeType() {
@@ -80,13 +82,14 @@ NumberFont::NumberFont(int pixelSize) {
     const FreeType freeType(font);
     FT_Face face = freeType.face;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
-        throw std::runtime_error("Cannot size the font \"" + font.path + "\"");
+        throw std::runtime_error("Cannot size the font " + quotedFileName(font.path));
     }
     ascent_ = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     descent_ = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
     for (int d = 0; d < 10; ++d) {
         if (FT_Load_Char(face, FT_ULong('0' + d), FT_LOAD_RENDER) != 0) {
-            throw std::runtime_error("Cannot render digits with the font \"" + font.path + "\"");
+            throw std::runtime_error("Cannot render digits with the font " +
+                                     quotedFileName(font.path));
         }
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;

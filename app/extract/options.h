@@ -2,6 +2,7 @@
 // What the export and info commands of vork74-extract are asked to do.
 
 #include "option_values.h"
+#include "progress_display.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,7 @@ struct ExportOptions {
     std::optional<TColor> background;  // for palette entry 0
     bool transparent = false;          // PNG only: index 0 fully transparent
     bool skipExisting = false;
-    bool progress = false;  // a progress line on stderr, redrawn in place
+    ProgressLine progress = ProgressLine::None;  // on stderr, redrawn in place
 };
 
 struct InfoOptions {

@@ -2,11 +2,13 @@
 
 #include "file_name.h"
 #include "archive_reader.h"
-#include "atomic_file.h"
+#include "command_notes.h"
 #include "option_values.h"
 #include "file_stream.h"
+#include "output_file.h"
 #include "rendered_picture.h"
 #include "save_name.h"
+#include "shown_text.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,11 +27,14 @@ struct PaletteFlags {
 // Settles the file and its format once the options are parsed.
 void settleOutput(PaletteOptions& options, const PaletteFlags& flags) {
     if (options.output.empty()) options.output = removeExtension(options.archive) + ".gpl";
+    if (flags.format.empty() && namesStandardOutput(options.output)) {
+        throw CLI::ValidationError("--format", "needed to write standard output: act, gpl or pal");
+    }
     const auto format = flags.format.empty() ? paletteFormatOfPath(options.output)
                                              : parsePaletteFormat(flags.format);
     if (!format) {
-        throw CLI::ValidationError("--format",
-                                   "needed: \"" + options.output + "\" names no palette format");
+        throw CLI::ValidationError(
+            "--format", "needed: " + quotedFileName(options.output) + " names no palette format");
     }
     options.format = *format;
     if (!flags.background.empty()) options.background = parseBackgroundColor(flags.background);
@@ -42,8 +47,8 @@ std::uint64_t paletteBytesInFile(const ByteSource& archive, std::uint32_t tileCo
 }
 
 std::string cutPaletteWarning(const std::string& archive, std::uint64_t bytes) {
-    return "vork74-extract: warning: the palette of \"" + archive +
-           "\" is cut short by the end of the file after " + std::to_string(bytes) + " of " +
+    return "vork74-extract: warning: the palette of " + quotedFileName(archive) +
+           " is cut short by the end of the file after " + std::to_string(bytes) + " of " +
            std::to_string(kPaletteSize) + " bytes; the rest is written as zeros";
 }
 
@@ -56,10 +61,11 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
     auto flags = std::make_shared<PaletteFlags>();
     palette->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
         ->required()
-        ->type_name("FILE");
+        ->type_name("FILE.chr");
     palette
         ->add_option("-o,--output", options.output,
-                     "The palette file (default: the archive's name with .gpl)")
+                     "The palette file, - for standard output (default: the archive's name with "
+                     ".gpl)")
         ->type_name("FILE");
     palette
         ->add_option("--format", flags->format, "act, gpl or pal (default: from FILE's extension)")
@@ -68,6 +74,12 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
     palette->add_option("--background", flags->background, "Colour RRGGBB for palette entry 0")
         ->check(checkBackgroundColor)
         ->type_name("RRGGBB");
+    palette->footer(
+        formatCommandNotes({{{0, "done, also for a palette cut short by the end of the file"},
+                             {1, "a file cannot be opened or written"},
+                             usageErrorNote()},
+                            {"vork74-extract palette chara.chr -o chara.act --background FF00FF",
+                             "vork74-extract palette chara.chr -o - --format gpl"}}));
     palette->callback([&options, flags] { settleOutput(options, *flags); });
     return palette;
 }
@@ -80,8 +92,7 @@ int runPalette(const PaletteOptions& options, std::ostream& err) {
             paletteBytesInFile(archive, readTileCount(archive).value_or(0));
         if (present < kPaletteSize) err << cutPaletteWarning(options.archive, present) << '\n';
         const std::string name = std::filesystem::path(removeExtension(options.archive)).filename();
-        writeFileAtomically(options.output, encodePalette(palette, options.format, name),
-                            [] { return false; });
+        writeOutputFile(options.output, encodePalette(palette, options.format, name));
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';
         return 1;

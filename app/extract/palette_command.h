@@ -18,7 +18,7 @@ namespace vork {
 
 struct PaletteOptions {
     std::string archive;
-    std::string output;  // with its format settled by parsing
+    std::string output;  // "-": standard output; with its format settled by parsing
     PaletteFormat format = PaletteFormat::Gpl;
     std::optional<TColor> background;  // for entry 0
 };
@@ -30,7 +30,7 @@ struct PaletteCommand {
 // Adds "palette ARCHIVE [-o FILE] [--format F] [--background RRGGBB]" to app.
 // Once parsed, command holds the file (default: the archive's name with
 // .gpl) and its format (--format, else FILE's extension; a FILE whose
-// extension names no format needs --format).
+// extension names no format, and "-" for standard output, need --format).
 CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command);
 
 // Writes the palette as it stands in the archive, entry 0 replaced by the

@@ -1,6 +1,6 @@
 #include "png_stream.h"
 
-#include "atomic_file.h"
+#include "output_file.h"
 
 #include <png.h>
 
@@ -11,7 +11,7 @@
 namespace vork {
 
 struct PngStreamState {
-    PendingFile file;
+    OutputFile file;
     std::exception_ptr writeError;
     png_structp png = nullptr;
     png_infop info = nullptr;

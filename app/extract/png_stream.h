@@ -1,6 +1,7 @@
 #pragma once
 // A PNG written a band of rows at a time into a file that gets its name only
-// once complete, so a picture larger than memory can be written.
+// once complete (or to standard output for "-"), so a picture larger than
+// memory can be written.
 
 #include "rgba_canvas.h"
 
@@ -26,7 +27,8 @@ public:
     void writeRows(const RgbaCanvas& band, int rows);
 
     // Ends the PNG once all its rows are written and puts the file in place.
-    // Unless finished, nothing is left at path or beside it.
+    // Unless finished, nothing is left at path or beside it (standard output
+    // keeps what went out).
     void finish();
 
     // writeRows and finish throw the StreamError of a write that failed, or

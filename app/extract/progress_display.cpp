@@ -1,12 +1,13 @@
 #include "progress_display.h"
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 namespace vork {
 namespace {
 
-constexpr const char* kReturnAndWipe = "\r\x1b[K";
+constexpr const char* kEraseToEndOfLine = "\x1b[K";
 
 std::string timeLeftText(double seconds) {
     const auto whole = static_cast<std::uint64_t>(std::ceil(seconds));
@@ -27,8 +28,13 @@ std::string progressText(std::uint64_t done, std::uint64_t total, double seconds
 
 }  // namespace
 
-ProgressDisplay::ProgressDisplay(std::ostream& err, bool showProgress)
-    : err_(err), showProgress_(showProgress) {}
+ProgressLine progressLineFor(bool stderrIsTerminal, const char* term) {
+    if (!stderrIsTerminal) return ProgressLine::None;
+    return term != nullptr && std::strcmp(term, "dumb") == 0 ? ProgressLine::Padded
+                                                             : ProgressLine::Erased;
+}
+
+ProgressDisplay::ProgressDisplay(std::ostream& err, ProgressLine line) : err_(err), line_(line) {}
 
 void ProgressDisplay::message(const std::string& text) {
     const std::lock_guard lock(mutex_);
@@ -37,10 +43,19 @@ void ProgressDisplay::message(const std::string& text) {
 }
 
 void ProgressDisplay::update(std::uint64_t done, std::uint64_t total, double seconds) {
-    if (!showProgress_) return;
+    if (line_ == ProgressLine::None) return;
     const std::lock_guard lock(mutex_);
-    err_ << '\r' << progressText(done, total, seconds) << "\x1b[K" << std::flush;
-    lineShown_ = true;
+    const std::string text = progressText(done, total, seconds);
+    err_ << '\r' << text;
+    if (line_ == ProgressLine::Erased) {
+        err_ << kEraseToEndOfLine;
+    } else if (text.size() < shownLength_) {
+        // Spaces over what the longer line before left, then back to the end
+        // of the text.
+        err_ << std::string(shownLength_ - text.size(), ' ') << '\r' << text;
+    }
+    err_ << std::flush;
+    shownLength_ = text.size();
 }
 
 void ProgressDisplay::finish() {
@@ -50,8 +65,14 @@ void ProgressDisplay::finish() {
 }
 
 void ProgressDisplay::wipeLine() {
-    if (lineShown_) err_ << kReturnAndWipe;
-    lineShown_ = false;
+    if (shownLength_ == 0) return;
+    err_ << '\r';
+    if (line_ == ProgressLine::Erased) {
+        err_ << kEraseToEndOfLine;
+    } else {
+        err_ << std::string(shownLength_, ' ') << '\r';
+    }
+    shownLength_ = 0;
 }
 
 }  // namespace vork

@@ -10,6 +10,7 @@
 #include "sheet_layout.h"
 #include "sheet_picture.h"
 #include "sheet_selection.h"
+#include "shown_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -128,7 +129,8 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
               const std::atomic<int>& stopSignal) {
     SheetSelection pictures(archive, options);
     if (pictures.count() == 0) {
-        throw std::runtime_error(options.archive + ": no picture to put on the sheet");
+        throw std::runtime_error(quotedFileName(options.archive) +
+                                 ": no picture to put on the sheet");
     }
     const ColorTable palette = readShownPalette(archive, options.background);
     const NumberFont font(kNumberPixelSize);

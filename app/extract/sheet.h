@@ -14,7 +14,7 @@ namespace vork {
 
 struct SheetOptions {
     std::string archive;
-    std::string output;  // empty: <archive name>_sheet.png beside the archive
+    std::string output;  // empty: <archive name>_sheet.png beside the archive; "-": stdout
     int cell = 128;      // the square each picture fits in
     int columns = 0;     // 0: a sheet about as wide as it is tall
     // --hidden: every marked record, also past the counted run

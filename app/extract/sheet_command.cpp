@@ -1,5 +1,6 @@
 #include "sheet_command.h"
 
+#include "command_notes.h"
 #include "option_values.h"
 #include "sheet_layout.h"
 
@@ -24,10 +25,11 @@ CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
     auto flags = std::make_shared<SheetFlags>();
     sheet->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
         ->required()
-        ->type_name("FILE");
+        ->type_name("FILE.chr");
     sheet
         ->add_option("-o,--output", options.output,
-                     "The PNG file (default: <archive name>_sheet.png beside the archive)")
+                     "The PNG file, - for standard output (default: <archive name>_sheet.png "
+                     "beside the archive)")
         ->type_name("FILE.png");
     sheet->add_option("--cell", options.cell, "The square each picture fits in (default: 128)")
         ->check(CLI::Range(8, kLargestSheetCell))
@@ -50,6 +52,16 @@ CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
         ->type_name("RRGGBB");
     sheet->add_flag("--transparent", options.transparent,
                     "Palette index 0 and the sheet's ground fully transparent");
+    sheet->footer(formatCommandNotes(
+        {{{0, "done"},
+          {1,
+           "no picture is selected, a file cannot be opened or written, or --columns makes "
+           "the sheet wider than " +
+               std::to_string(kLargestSheetWidth) + " pixels; nothing is left behind"},
+          usageErrorNote(),
+          interruptedNote()},
+         {"vork74-extract sheet chara.chr --cell 64 -o chara_sheet.png",
+          "vork74-extract sheet chara.chr --numbers 0-99 -o - | display -"}}));
     sheet->callback([&options, flags] {
         if (!flags->numbers.empty()) options.numbers = parseNumberRange(flags->numbers);
         if (!flags->background.empty())

@@ -1,11 +1,12 @@
 #include "thumbnail.h"
 
 #include "archive_reader.h"
-#include "atomic_file.h"
 #include "file_stream.h"
+#include "output_file.h"
 #include "picture.h"
 #include "rendered_picture.h"
 #include "rgb_image.h"
+#include "shown_text.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -15,7 +16,7 @@ namespace {
 
 RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
     if (countMarkedRun(archive) <= 0)
-        throw std::runtime_error(name + ": the archive holds no picture");
+        throw std::runtime_error(quotedFileName(name) + ": the archive holds no picture");
     const std::uint32_t tileCount = *readTileCount(archive);
     return toRgbImage(assemblePicture(archive, readImageRecord(archive, tileCount, 0)),
                       readShownPalette(archive, std::nullopt));
@@ -28,7 +29,7 @@ int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
         const FileStream archive = FileStream::openRead(options.archive);
         const auto png =
             encodeRgbPng(scaleToFit(firstPicture(archive, options.archive), options.size));
-        writeFileAtomically(options.output, png, [] { return false; });
+        writeOutputFile(options.output, png);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';
         return 1;

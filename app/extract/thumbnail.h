@@ -9,8 +9,8 @@ namespace vork {
 
 struct ThumbnailOptions {
     std::string archive;
-    std::string output;
-    int size = 0;  // the PNG fits in size x size pixels
+    std::string output;  // "-": standard output
+    int size = 0;        // the PNG fits in size x size pixels
 };
 
 // Writes picture 0, the first counted picture, in its palette colours,

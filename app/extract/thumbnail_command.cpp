@@ -1,5 +1,7 @@
 #include "thumbnail_command.h"
 
+#include "command_notes.h"
+
 #include <CLI/CLI.hpp>
 
 namespace vork {
@@ -10,14 +12,22 @@ CLI::App* addThumbnailCommand(CLI::App& app, ThumbnailCommand& command) {
     ThumbnailOptions& options = command.options;
     thumbnail->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
         ->required()
-        ->type_name("FILE");
-    thumbnail->add_option("OUTPUT", options.output, "The PNG file to write")
+        ->type_name("FILE.chr");
+    thumbnail->add_option("OUTPUT", options.output, "The PNG file to write, - for standard output")
         ->required()
         ->type_name("FILE");
     thumbnail->add_option("SIZE", options.size, "Largest width and height in pixels")
         ->required()
         ->check(CLI::Range(1, kLargestThumbnailSide))
         ->type_name("SIZE");
+    thumbnail->footer(formatCommandNotes(
+        {{{0, "done"},
+          {1,
+           "the archive holds no picture (nothing is written), or a file cannot be opened or "
+           "written"},
+          usageErrorNote()},
+         {"vork74-extract thumbnail chara.chr chara.png 256",
+          "vork74-extract thumbnail chara.chr - 128 | display -"}}));
     return thumbnail;
 }
 

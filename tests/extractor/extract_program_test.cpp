@@ -6,6 +6,7 @@
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "subprocess.h"
+#include "version_text.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ public:
 class UsageErrorTest : public ExtractProgramTest,
                        public ::testing::WithParamInterface<std::vector<std::string>> {};
 
-TEST_P(UsageErrorTest, ExitsWithStatus2AndTheUsageWritingNothing) {
+TEST_P(UsageErrorTest, ExitsWithStatus2AndOneLineNamingTheProblemWritingNothing) {
     std::vector<std::string> arguments = GetParam();
     for (std::string& argument : arguments) {
         if (argument == "ARCHIVE") argument = archive;
@@ -75,8 +76,10 @@ TEST_P(UsageErrorTest, ExitsWithStatus2AndTheUsageWritingNothing) {
     arguments.insert(arguments.end(), {"-o", out});
     const Outcome outcome = runExtract(arguments);
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_TRUE(outcome.err.starts_with("vork74-extract: ")) << outcome.err;
-    EXPECT_NE(outcome.err.find("usage: vork74-extract export ARCHIVE"), std::string::npos);
+    EXPECT_TRUE(
+        std::regex_match(outcome.err, std::regex("vork74-extract: [^\n]+\nTry 'vork74-extract( "
+                                                 "export| info)? --help'\\.\n")))
+        << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_TRUE(testing::filesIn(out).empty());
 }
@@ -104,10 +107,14 @@ TEST_F(ExtractProgramTest, HelpPrintsTheUsageAndExits0) {
     EXPECT_EQ(outcome.err, "");
 }
 
-TEST_F(ExtractProgramTest, VersionNamesTheProgramAndTheProjectVersion) {
+TEST_F(ExtractProgramTest, VersionNamesTheProgramVersionCopyrightAndLicence) {
     const Outcome outcome = runExtract({"--version"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, std::string("vork74-extract ") + VORK_VERSION + "\n");
+    EXPECT_EQ(outcome.out, versionText("vork74-extract", VORK_VERSION));
+    EXPECT_TRUE(outcome.out.starts_with(std::string("vork74-extract ") + VORK_VERSION +
+                                        "\nCopyright (C) 2026 The VORK'74 pic hacker developers\n"
+                                        "License MIT"))
+        << outcome.out;
     EXPECT_EQ(outcome.err, "");
 }
 
@@ -274,14 +281,15 @@ TEST_F(ExtractProgramTest, SkipExistingLeavesPresentFilesAloneAndOtherwiseTheyAr
 }
 
 TEST_F(ExtractProgramTest, OnATerminalOneProgressLineIsRedrawnAndWipedUnlessQuiet) {
-    const Outcome shown = testing::runExtractOnTerminal({"export", archive, "-o", out});
+    const Outcome shown = testing::runExtractOnTerminal({"export", archive, "-o", out}, "xterm");
     EXPECT_EQ(shown.status, 0);
     EXPECT_TRUE(shown.out.starts_with("\r0 of 6 pictures\x1b[K")) << shown.out;
     EXPECT_TRUE(
         std::regex_search(shown.out, std::regex(std::string("\r\x1b\\[K") + kSummary + "\r\n$")))
         << shown.out;
 
-    const Outcome quiet = testing::runExtractOnTerminal({"export", archive, "-o", out, "--quiet"});
+    const Outcome quiet =
+        testing::runExtractOnTerminal({"export", archive, "-o", out, "--quiet"}, "xterm");
     EXPECT_EQ(quiet.status, 0);
     EXPECT_TRUE(std::regex_match(quiet.out, std::regex(std::string(kSummary) + "\r\n")))
         << quiet.out;

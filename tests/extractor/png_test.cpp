@@ -193,8 +193,7 @@ TEST_P(PngEncoderTest, LibpngReadsBackTheCanvasCornerAndEveryPaletteEntry) {
         ASSERT_EQ(png.height, picture.height());
         for (int row = 0; row < png.height; ++row) {
             const auto start = picture.canvas.begin() + row * kCanvasSide;
-            ASSERT_TRUE(std::equal(start, start + png.width,
-                                   png.pixels.begin() + row * png.width))
+            ASSERT_TRUE(std::equal(start, start + png.width, png.pixels.begin() + row * png.width))
                 << "row " << row;
         }
         ASSERT_EQ(png.palette.size(), 256u);
@@ -208,14 +207,13 @@ TEST_P(PngEncoderTest, LibpngReadsBackTheCanvasCornerAndEveryPaletteEntry) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, PngEncoderTest,
-    ::testing::Values(EncoderCase{"OneTileFlat", 0, 0, false},
-                      EncoderCase{"OneTileNoise", 0, 0, true},
-                      EncoderCase{"OddWidthNoise", 126, 14, true},
-                      EncoderCase{"WholeCanvasFlat", 495, 495, false},
-                      EncoderCase{"WholeCanvasNoise", 495, 495, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, PngEncoderTest,
+                         ::testing::Values(EncoderCase{"OneTileFlat", 0, 0, false},
+                                           EncoderCase{"OneTileNoise", 0, 0, true},
+                                           EncoderCase{"OddWidthNoise", 126, 14, true},
+                                           EncoderCase{"WholeCanvasFlat", 495, 495, false},
+                                           EncoderCase{"WholeCanvasNoise", 495, 495, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The window's user background, installed for ExportImageToBmp while alive.
 class BackgroundWindow final : public WindowOperations {
@@ -235,8 +233,8 @@ ExportOptions parsedExportOptions(std::vector<const char*> arguments) {
     std::ostringstream out;
     std::ostringstream err;
     arguments.insert(arguments.begin(), {"vork74-extract", "export"});
-    const auto command =
-        parseCommandLine(static_cast<int>(arguments.size()), arguments.data(), false, out, err);
+    const auto command = parseCommandLine(static_cast<int>(arguments.size()), arguments.data(),
+                                          ProgressLine::None, out, err);
     EXPECT_EQ(err.str(), "");
     return std::get<ExportCommand>(command).options;
 }

@@ -235,12 +235,14 @@ TEST(Sheet, WhatItRefuses) {
         std::string message;
     };
     const Case cases[] = {
-        {{"sheet", empty}, 1, empty + ": no picture to put on the sheet"},
+        {{"sheet", empty}, 1, "\"" + empty + "\": no picture to put on the sheet"},
         {{"sheet", archive, "--numbers", "5-9"}, 1, "no picture to put on the sheet"},
         {{"sheet", missing}, 1, missing},
         {{"sheet", archive, "-o", dir.path("no-dir/s.png")}, 1, dir.path("no-dir/s.png")},
-        {{"sheet", archive, "--cell", "513"}, 2, "usage: vork74-extract"},
-        {{"sheet", archive, "--hidden", "--numbers", "1"}, 2, "usage: vork74-extract"},
+        {{"sheet", archive, "--cell", "513"}, 2, "\nTry 'vork74-extract sheet --help'.\n"},
+        {{"sheet", archive, "--hidden", "--numbers", "1"},
+         2,
+         "\nTry 'vork74-extract sheet --help'.\n"},
         {{"sheet", archive, "--background", "red"}, 2, "expected RRGGBB"},
     };
     for (const Case& c : cases) {

@@ -106,13 +106,14 @@ Outcome runExtract(const std::vector<std::string>& arguments, const ChildSetting
     return Child(arguments, settings).wait();
 }
 
-Outcome runExtractOnTerminal(const std::vector<std::string>& arguments) {
+Outcome runExtractOnTerminal(const std::vector<std::string>& arguments, const char* term) {
     std::vector<std::string> words = arguments;
     std::vector<char*> argv = argumentVector(words);
     int terminal = -1;
     const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
+        ::setenv("TERM", term, 1);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

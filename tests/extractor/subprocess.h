@@ -46,8 +46,8 @@ private:
 
 Outcome runExtract(const std::vector<std::string>& arguments, const ChildSettings& settings = {});
 
-// Runs the exporter on a pseudo-terminal (stdout and stderr both) and returns
-// everything it printed there.
-Outcome runExtractOnTerminal(const std::vector<std::string>& arguments);
+// Runs the exporter on a pseudo-terminal (stdout and stderr both) of the
+// type term (the TERM variable) and returns everything it printed there.
+Outcome runExtractOnTerminal(const std::vector<std::string>& arguments, const char* term);
 
 }  // namespace vork::testing

@@ -74,7 +74,8 @@ TEST(Thumbnail, AnArchiveWithoutPictureWritesNothingAndFails) {
         const std::string archive = scratch.write(name, bytes);
         const Outcome outcome = runExtract({"thumbnail", archive, scratch.path("t.png"), "128"});
         EXPECT_EQ(outcome.status, 1) << name;
-        EXPECT_EQ(outcome.err, "vork74-extract: " + archive + ": the archive holds no picture\n");
+        EXPECT_EQ(outcome.err,
+                  "vork74-extract: \"" + archive + "\": the archive holds no picture\n");
         EXPECT_FALSE(std::filesystem::exists(scratch.path("t.png"))) << name;
     }
 }
@@ -121,7 +122,8 @@ TEST(ThumbnailOptions, BadSizesAndMissingArgumentsAreUsageErrors) {
     for (const auto& arguments : cases) {
         const Outcome outcome = runExtract(arguments);
         EXPECT_EQ(outcome.status, 2) << arguments.size() << " " << arguments.back();
-        EXPECT_NE(outcome.err.find("usage: vork74-extract"), std::string::npos);
+        EXPECT_TRUE(outcome.err.ends_with("\nTry 'vork74-extract thumbnail --help'.\n"))
+            << outcome.err;
     }
 }
 

@@ -1,0 +1,211 @@
+// The command-line conventions of vork74-extract: "-" for standard output,
+// usage errors, --help and --version, file names in messages and JSON, and
+// the progress line on a terminal without escape sequences.
+
+#include "extract_fixtures.h"
+#include "subprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+namespace vork {
+namespace {
+
+using testing::Outcome;
+using testing::runExtract;
+using testing::ScratchDir;
+
+// The tests' own working directory is the scratch folder while one lives, so
+// a file wrongly named "-" would land there.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+struct StandardOutputCase {
+    const char* name;
+    std::vector<std::string> toFile;    // FILE is the output file
+    std::vector<std::string> toOutput;  // the same with "-"
+};
+
+class StandardOutputTest : public ::testing::TestWithParam<StandardOutputCase> {};
+
+TEST_P(StandardOutputTest, DashWritesWhatTheFileWouldHoldToStandardOutput) {
+    ScratchDir dir;
+    const std::string archive = dir.write("pics.chr", testing::demoArchive().bytes);
+    const WorkingDirectory inScratch(dir.path(""));
+    auto substituted = [&](std::vector<std::string> arguments) {
+        for (std::string& argument : arguments) {
+            if (argument == "ARCHIVE") argument = archive;
+            if (argument == "FILE") argument = dir.path("file.out");
+        }
+        return arguments;
+    };
+    ASSERT_EQ(runExtract(substituted(GetParam().toFile)).status, 0);
+    const Outcome toOutput = runExtract(substituted(GetParam().toOutput));
+    EXPECT_EQ(toOutput.status, 0);
+    EXPECT_EQ(toOutput.err, "");
+    EXPECT_EQ(bytesOf(toOutput.out), testing::readBytes(dir.path("file.out")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path("-")));
+    EXPECT_EQ(testing::filesIn(dir.path("")).size(), 2u);  // the archive and file.out
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StandardOutputTest,
+    ::testing::Values(StandardOutputCase{"Sheet",
+                                         {"sheet", "ARCHIVE", "-o", "FILE", "--cell", "32"},
+                                         {"sheet", "ARCHIVE", "-o", "-", "--cell", "32"}},
+                      StandardOutputCase{"PaletteGpl",
+                                         {"palette", "ARCHIVE", "-o", "FILE", "--format", "gpl"},
+                                         {"palette", "ARCHIVE", "-o", "-", "--format", "gpl"}},
+                      StandardOutputCase{"PaletteAct",
+                                         {"palette", "ARCHIVE", "-o", "FILE", "--format", "act"},
+                                         {"palette", "ARCHIVE", "--format", "act", "-o", "-"}},
+                      StandardOutputCase{"Thumbnail",
+                                         {"thumbnail", "ARCHIVE", "FILE", "48"},
+                                         {"thumbnail", "ARCHIVE", "-", "48"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StandardOutput, AFullStandardOutputIsAnError) {
+    ScratchDir dir;
+    const std::string archive = dir.write("pics.chr", testing::demoArchive().bytes);
+    const Outcome outcome =
+        runExtract({"thumbnail", archive, "-", "48"}, {.fileSizeLimit = std::nullopt,
+                                                       .dropRoot = false,
+                                                       .processLimit = std::nullopt,
+                                                       .standardOutput = "/dev/full"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "vork74-extract: Cannot write standard output: No space left on device\n");
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string problem;  // the first line, after "vork74-extract: "
+    std::string command;  // named in the hint, or empty
+};
+
+TEST(UsageErrors, OneLineNamingTheProblemThenWhereHelpIsAndStatus2) {
+    const UsageCase cases[] = {
+        {{}, "a command is needed", ""},
+        {{"bogus"}, "'bogus' is not a command", ""},
+        {{"bo\x1b[2Jgus", "a.chr"}, "'bo\\x1B[2Jgus' is not a command", ""},
+        {{"--bogus"}, "'--bogus' is not an option", ""},
+        {{"export"}, "ARCHIVE_OR_FOLDER is required", "export"},
+        {{"export", "a.chr", "--bogus"},
+         "The following argument was not expected: --bogus",
+         "export"},
+        {{"export", "a.chr", "-j", "0"}, "--jobs: Value 0 not in range 1 to 1024", "export"},
+        {{"export", "a.chr", "--transparent"}, "--transparent: needs --format png", "export"},
+        {{"info"}, "ARCHIVE is required", "info"},
+        {{"thumbnail", "a.chr", "t.png"}, "SIZE is required", "thumbnail"},
+        {{"palette", "a.chr", "-o", "-"},
+         "--format: needed to write standard output: act, gpl or pal",
+         "palette"},
+        {{"palette", "a.chr", "-o", "p.txt"},
+         "--format: needed: \"p.txt\" names no palette format",
+         "palette"},
+        {{"sheet", "a.chr", "--cell", "513"}, "--cell: Value 513 not in range 8 to 512", "sheet"},
+    };
+    for (const UsageCase& c : cases) {
+        const Outcome outcome = runExtract(c.arguments);
+        const std::string hint = c.command.empty() ? "" : " " + c.command;
+        EXPECT_EQ(outcome.status, 2) << c.problem;
+        EXPECT_EQ(outcome.err,
+                  "vork74-extract: " + c.problem + "\nTry 'vork74-extract" + hint + " --help'.\n");
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(Help, NamesEveryCommandAndEachCommandsOptionsStatusesAndExamples) {
+    const Outcome all = runExtract({"--help"});
+    EXPECT_EQ(all.status, 0);
+    for (const char* command : {"export", "info", "thumbnail", "palette", "sheet"}) {
+        EXPECT_NE(all.out.find(command), std::string::npos) << command;
+    }
+    const Outcome sheet = runExtract({"sheet", "--help"});
+    EXPECT_EQ(sheet.status, 0);
+    EXPECT_EQ(sheet.err, "");
+    for (const char* text : {"--columns", "--transparent", "Exit status:\n  0",
+                             "\n  2   bad options", "Example:\n  vork74-extract sheet "}) {
+        EXPECT_NE(sheet.out.find(text), std::string::npos) << text << "\n" << sheet.out;
+    }
+}
+
+TEST(FileNamesInMessages, ControlCharactersAreEscaped) {
+    ScratchDir dir;
+    const std::string missing = dir.path("a\x1b[31m\n.chr");
+    const std::string shown = dir.path("a\\x1B[31m\\n.chr");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"info", missing},
+          {"export", missing},
+          {"thumbnail", missing, dir.path("t.png"), "48"},
+          {"palette", missing},
+          {"sheet", missing}}) {
+        const Outcome outcome = runExtract(arguments);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err,
+                  "vork74-extract: Cannot open \"" + shown + "\": No such file or directory\n")
+            << arguments.front();
+    }
+}
+
+// Python's json module, which refuses raw control characters, and a strict
+// UTF-8 decoding in front of it, which refuses stray bytes.
+std::string parsedArchiveName(const std::string& jsonPath) {
+    const std::string command =
+        "python3 -c 'import json, sys; "
+        "value = json.loads(open(sys.argv[1], \"rb\").read().decode(\"utf-8\")); "
+        "print(ascii(value[\"archive\"]))' '" +
+        jsonPath + "' 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    ::pclose(pipe);
+    return output;
+}
+
+TEST(InfoJson, ANameOfAnyBytesGivesValidJsonWithStrayBytesAsReplacementCharacters) {
+    ScratchDir dir;
+    const std::string archive =
+        dir.write("\xe9t\xe9\x01\tキャラ\xc3.chr", testing::demoArchive().bytes);
+    const Outcome outcome = runExtract({"info", archive, "--json"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string json = dir.write("info.json", bytesOf(outcome.out));
+    EXPECT_EQ(parsedArchiveName(json),
+              "'" + dir.path("") + "\\ufffdt\\ufffd\\x01\\t\\u30ad\\u30e3\\u30e9\\ufffd.chr'\n");
+}
+
+TEST(ProgressLine, ATerminalWithoutEscapesGetsCarriageReturnsAndSpacesOnly) {
+    ScratchDir dir;
+    const std::string archive = dir.write("pics.chr", testing::manyPicturesArchive(300));
+    std::filesystem::create_directory(dir.path("out"));
+    const Outcome outcome = testing::runExtractOnTerminal(
+        {"export", archive, "-o", dir.path("out"), "-j", "1"}, "dumb");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos) << outcome.out;
+    EXPECT_TRUE(outcome.out.starts_with("\r0 of 300 pictures")) << outcome.out;
+    EXPECT_TRUE(std::regex_search(
+        outcome.out, std::regex("\r +\r300 pictures written, \\d+ bytes, [0-9.]+ s\r\n$")))
+        << outcome.out;
+}
+
+}  // namespace
+}  // namespace vork

@@ -1,0 +1,147 @@
+#include "man_page.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace vork {
+namespace {
+
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// Text safe for troff: backslashes as \e, a minus sign \- wherever the hyphen
+// does not join two letters (options, ranges), and a line never starting
+// with a control character.
+std::string troff(const std::string& text) {
+    std::string escaped;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            escaped += "\\e";
+        } else if (c == '-' && !(i > 0 && isLetter(text[i - 1]) && i + 1 < text.size() &&
+                                 isLetter(text[i + 1]))) {
+            escaped += "\\-";
+        } else {
+            escaped += c;
+        }
+    }
+    if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\'')) escaped.insert(0, "\\&");
+    return escaped;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string lowerFirst(std::string text) {
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string sentence(const std::string& text) {
+    return text.empty() || text.back() == '.' ? text : text + ".";
+}
+
+std::string bold(const std::string& text) { return "\\fB" + troff(text) + "\\fR"; }
+std::string italic(const std::string& text) { return "\\fI" + troff(text) + "\\fR"; }
+
+std::string optionHeading(const ArgumentModel& option) {
+    std::string heading;
+    for (const auto* list : {&option.shortNames, &option.longNames}) {
+        for (const std::string& name : *list) {
+            heading += (heading.empty() ? "" : ", ") + bold(name);
+        }
+    }
+    if (option.takesValue) heading += " " + italic(option.valueName);
+    return heading;
+}
+
+std::string choicesNote(const ArgumentModel& option) {
+    if (option.choices.empty()) return "";
+    std::string note = " One of:";
+    for (const std::string& choice : option.choices) note += " " + bold(choice);
+    return note + ".";
+}
+
+std::string positionalUsage(const ArgumentModel& positional) {
+    std::string usage = italic(positional.name) + (positional.repeated ? "..." : "");
+    return positional.required ? usage : "[" + usage + "]";
+}
+
+void writeCommand(std::ostream& page, const std::string& program, const CommandModel& command) {
+    page << ".SS " << troff(command.name) << "\n";
+    page << bold(program) << " " << bold(command.name) << " [\\fIOPTIONS\\fR]";
+    for (const ArgumentModel& positional : command.positionals) {
+        page << " " << positionalUsage(positional);
+    }
+    page << "\n.PP\n" << troff(sentence(command.description)) << "\n";
+    for (const ArgumentModel& positional : command.positionals) {
+        page << ".TP\n"
+             << italic(positional.name) << "\n"
+             << troff(sentence(positional.description)) << "\n";
+    }
+    for (const ArgumentModel& option : command.options) {
+        page << ".TP\n"
+             << optionHeading(option) << "\n"
+             << troff(sentence(option.description)) << choicesNote(option) << "\n";
+    }
+    if (!command.notes.exitStatuses.empty()) {
+        page << ".PP\nExit status:\n.RS\n";
+        for (const ExitStatusNote& note : command.notes.exitStatuses) {
+            page << ".TP 5\n"
+                 << bold(std::to_string(note.status)) << "\n"
+                 << troff(sentence(note.meaning)) << "\n";
+        }
+        page << ".RE\n";
+    }
+    if (!command.notes.examples.empty()) {
+        page << ".PP\nExample" << (command.notes.examples.size() > 1 ? "s" : "") << ":\n.RS\n.nf\n";
+        for (const std::string& example : command.notes.examples) {
+            page << "$ " << troff(example) << "\n";
+        }
+        page << ".fi\n.RE\n";
+    }
+}
+
+}  // namespace
+
+std::string manPage(const ProgramModel& program, const std::string& versionText) {
+    std::istringstream versionLines(versionText);
+    std::string title;
+    std::getline(versionLines, title);
+
+    std::ostringstream page;
+    page << ".\\\" Generated from the program's option definitions; edit those instead.\n";
+    page << ".TH " << upperCase(troff(program.name)) << " 1 \"\" \"" << troff(title)
+         << "\" \"User Commands\"\n";
+    page << ".SH NAME\n"
+         << troff(program.name) << " \\- " << troff(lowerFirst(program.description)) << "\n";
+    page << ".SH SYNOPSIS\n";
+    for (const CommandModel& command : program.commands) {
+        page << ".br\n" << bold(program.name) << " " << bold(command.name) << " [\\fIOPTIONS\\fR]";
+        for (const ArgumentModel& positional : command.positionals) {
+            page << " " << positionalUsage(positional);
+        }
+        page << "\n";
+    }
+    page << ".br\n" << bold(program.name) << " [\\fICOMMAND\\fR] " << bold("--help") << "\n";
+    page << ".br\n" << bold(program.name) << " " << bold("--version") << "\n";
+    page << ".SH DESCRIPTION\n" << troff(sentence(program.description)) << "\n";
+    page << ".SH OPTIONS\n";
+    for (const ArgumentModel& option : program.options) {
+        page << ".TP\n"
+             << optionHeading(option) << "\n"
+             << troff(sentence(option.description)) << "\n";
+    }
+    page << ".SH COMMANDS\n";
+    for (const CommandModel& command : program.commands) writeCommand(page, program.name, command);
+    page << ".SH \"EXIT STATUS\"\nEach command above lists its own; " << bold("2")
+         << " always means bad options.\n";
+    page << ".SH SEE ALSO\n.BR vork74\\-pic\\-hacker (1)\n";
+    page << ".SH COPYRIGHT\n";
+    for (std::string line; std::getline(versionLines, line);) page << troff(line) << "\n.br\n";
+    return page.str();
+}
+
+}  // namespace vork
