@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <fstream>
+
 namespace vork::testing {
 namespace {
 
@@ -268,6 +270,16 @@ TEST_F(WindowTest, StandardDialogsSpeakJapanese) {
 TEST_F(WindowTest, IsCentredOnTheScreen) {
     start();
     EXPECT_EQ(form->frameGeometry().center(), form->screen()->availableGeometry().center());
+}
+
+// On X11 the window's class is the application's name, and docks tie the
+// window to the launcher whose StartupWMClass names that class.
+TEST(DesktopEntry, StartupWMClassIsTheWindowsClass) {
+    std::ifstream entry(VORK_DESKTOP_ENTRY);
+    std::string line;
+    while (std::getline(entry, line) && !line.starts_with("StartupWMClass=")) {
+    }
+    EXPECT_EQ(line, "StartupWMClass=" + QApplication::applicationName().toStdString());
 }
 
 }  // namespace
