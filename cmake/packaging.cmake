@@ -5,12 +5,14 @@ set(CPACK_PACKAGE_VENDOR "The VORK'74 pic hacker developers")
 set(CPACK_PACKAGE_CONTACT "The VORK'74 pic hacker developers <maintainers@vork74.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Show, save and export the pictures of VORK'74 character archives")
+# Each line becomes a line of the package's extended description, which
+# must fit 80 columns after its leading space.
 set(CPACK_PACKAGE_DESCRIPTION
-    "VORK'74 character archives (.chr files) hold pictures built from 16 x 16 tiles
-and one 256-colour palette. vork74-pic-hacker shows any picture of an archive in
-a window and saves pictures as 8-bit BMP files; vork74-extract exports them all
-as BMP or PNG files. File managers show an archive's first picture as its
-thumbnail.")
+    "VORK'74 character archives (.chr files) hold pictures built from
+16 x 16 tiles and one 256-colour palette. vork74-pic-hacker shows any
+picture of an archive in a window and saves pictures as 8-bit BMP files;
+vork74-extract exports them all as BMP or PNG files. File managers show
+an archive's first picture as its thumbnail.")
 set(CPACK_STRIP_FILES ON)
 # Staged through DESTDIR, so the install step knows not to update the
 # system's MIME and desktop databases.
