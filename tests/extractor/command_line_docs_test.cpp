@@ -37,7 +37,7 @@ std::string shellOutput(const std::string& command) {
 
 std::string manEscaped(const std::string& name) {
     std::string escaped;
-    for (const char c : name) escaped += c == '-' ? "\\-" : std::string(1, c);
+    for (const char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
     return escaped;
 }
 
@@ -100,14 +100,14 @@ TEST(ManPage, HoldsEachCommandsExitStatusesAndExamplesAndReadsWithoutWarnings) {
 // What bash-completion offers after the words of line, the last one being
 // completed, one candidate a line.
 std::string bashCandidates(const std::string& folder, const std::string& line) {
-    return shellOutput(
-        "cd '" + folder +
-        "' && bash -c 'source /usr/share/bash-completion/bash_completion; "
-        "source \"$1\"; COMP_LINE=\"$2\"; COMP_POINT=${#COMP_LINE}; "
-        "read -ra COMP_WORDS <<< \"$2\"; [[ $2 == *\" \" ]] && COMP_WORDS+=(\"\"); "
-        "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vork74_extract; "
-        "for word in \"${COMPREPLY[@]}\"; do echo \"$word\"; done | sort' _ '" VORK_EXTRACT_BASH_COMPLETION "' '" +
-        line + "'");
+    return shellOutput("cd '" + folder +
+                       "' && bash -c 'source /usr/share/bash-completion/bash_completion; "
+                       "source \"$1\"; COMP_LINE=\"$2\"; COMP_POINT=${#COMP_LINE}; "
+                       "read -ra COMP_WORDS <<< \"$2\"; [[ $2 == *\" \" ]] && COMP_WORDS+=(\"\"); "
+                       "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vork74_extract; "
+                       "for word in \"${COMPREPLY[@]}\"; do echo \"$word\"; done | sort' _ "
+                       "'" VORK_EXTRACT_BASH_COMPLETION "' '" +
+                       line + "'");
 }
 
 // A folder with an archive, another file and a folder.

@@ -44,13 +44,20 @@ std::string sentence(const std::string& text) {
 }
 
 std::string bold(const std::string& text) { return "\\fB" + troff(text) + "\\fR"; }
+
+// An option's or a command's name, every hyphen a minus sign as typed.
+std::string boldName(const std::string& name) {
+    std::string escaped;
+    for (const char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return "\\fB" + escaped + "\\fR";
+}
 std::string italic(const std::string& text) { return "\\fI" + troff(text) + "\\fR"; }
 
 std::string optionHeading(const ArgumentModel& option) {
     std::string heading;
     for (const auto* list : {&option.shortNames, &option.longNames}) {
         for (const std::string& name : *list) {
-            heading += (heading.empty() ? "" : ", ") + bold(name);
+            heading += (heading.empty() ? "" : ", ") + boldName(name);
         }
     }
     if (option.takesValue) heading += " " + italic(option.valueName);

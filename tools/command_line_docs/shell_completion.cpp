@@ -168,10 +168,10 @@ void writeZshCommand(std::ostream& script, const CommandModel& command) {
 
 // --- fish
 
-std::string fishValueArguments(const ArgumentModel& argument) {
+std::string fishValueArguments(const ArgumentModel& argument, const std::string& archives) {
     switch (argument.kind) {
         case ValueKind::Archive:
-            return " -x -a '(__fish_complete_suffix .chr)'";
+            return " -x -a '(" + archives + ")'";
         case ValueKind::Directory:
             return " -x -a '(__fish_complete_directories)'";
         case ValueKind::File:
@@ -278,6 +278,15 @@ std::string fishCompletion(const ProgramModel& program) {
     const std::string complete = "complete -c " + program.name;
     std::ostringstream script;
     script << "# fish completion for " << program.name << "\n" << kGeneratedNote << "\n";
+    // .chr files in any case, and folders to go down into.
+    const std::string archives = "_" + functionName(program.name) + "_archives";
+    script << "function " << archives << "\n"
+           << "    for path in (__fish_complete_path (commandline -ct))\n"
+           << "        if string match -q -r -i -- '(\\.chr|/)$' (string split -f1 \\t -- $path)\n"
+           << "            echo $path\n"
+           << "        end\n"
+           << "    end\n"
+           << "end\n\n";
     script << complete << " -f\n";
     for (const ArgumentModel& option : program.options) {
         script << complete << " -n __fish_use_subcommand" << fishOptionNames(option) << " -d "
@@ -292,13 +301,14 @@ std::string fishCompletion(const ProgramModel& program) {
             complete + " -n " + quoted("__fish_seen_subcommand_from " + command.name);
         for (const ArgumentModel& option : command.options) {
             script << inCommand << fishOptionNames(option)
-                   << (option.takesValue ? fishValueArguments(option) : "") << " -d "
+                   << (option.takesValue ? fishValueArguments(option, archives) : "") << " -d "
                    << quoted(option.description) << "\n";
         }
         for (const ArgumentModel& positional : command.positionals) {
             if (positional.kind == ValueKind::Other) continue;
-            const std::string value =
-                positional.kind == ValueKind::File ? " -F" : fishValueArguments(positional);
+            const std::string value = positional.kind == ValueKind::File
+                                          ? " -F"
+                                          : fishValueArguments(positional, archives);
             script << inCommand << value << " -d " << quoted(positional.description) << "\n";
         }
     }
