@@ -57,17 +57,24 @@ std::string optionHeading(const ArgumentModel& option) {
     std::string heading;
     for (const auto* list : {&option.shortNames, &option.longNames}) {
         for (const std::string& name : *list) {
-            heading += (heading.empty() ? "" : ", ") + boldName(name);
+            if (!heading.empty()) heading += ", ";
+            heading += boldName(name);
         }
     }
-    if (option.takesValue) heading += " " + italic(option.valueName);
+    if (option.takesValue) {
+        heading += ' ';
+        heading += italic(option.valueName);
+    }
     return heading;
 }
 
 std::string choicesNote(const ArgumentModel& option) {
     if (option.choices.empty()) return "";
     std::string note = " One of:";
-    for (const std::string& choice : option.choices) note += " " + bold(choice);
+    for (const std::string& choice : option.choices) {
+        note += ' ';
+        note += bold(choice);
+    }
     return note + ".";
 }
 

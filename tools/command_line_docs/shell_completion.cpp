@@ -97,6 +97,13 @@ void writeBashCommand(std::ostream& script, const std::string& positionalFunctio
 
 // --- zsh
 
+std::string parenthesized(const std::string& text) {
+    std::string result = "(";
+    result += text;
+    result += ')';
+    return result;
+}
+
 // text inside an _arguments spec's [description].
 std::string zshDescription(const std::string& text) {
     std::string escaped;
@@ -126,7 +133,7 @@ std::string zshValueAction(const ArgumentModel& argument) {
         case ValueKind::File:
             return "_files";
         case ValueKind::Choice:
-            return "(" + joined(argument.choices) + ")";
+            return parenthesized(joined(argument.choices));
         case ValueKind::Other:
             break;
     }
@@ -135,16 +142,23 @@ std::string zshValueAction(const ArgumentModel& argument) {
 
 std::string zshOptionSpec(const ArgumentModel& option) {
     const std::vector<std::string> names = namesOf({option});
-    std::string exclusions = names.size() > 1 ? "(" + joined(names) + ")" : "";
+    const std::string exclusions = names.size() > 1 ? parenthesized(joined(names)) : "";
     std::string spec;
     for (const std::string& name : names) {
-        std::string word = exclusions + name;
+        std::string word = exclusions;
+        word += name;
         if (option.takesValue) word += name.starts_with("--") ? "=" : "+";
-        word += "[" + zshDescription(option.description) + "]";
+        word += '[';
+        word += zshDescription(option.description);
+        word += ']';
         if (option.takesValue) {
-            word += ":" + zshMessage(option.valueName) + ":" + zshValueAction(option);
+            word += ':';
+            word += zshMessage(option.valueName);
+            word += ':';
+            word += zshValueAction(option);
         }
-        spec += (spec.empty() ? "" : " ") + quoted(word);
+        if (!spec.empty()) spec += ' ';
+        spec += quoted(word);
     }
     return spec;
 }
@@ -279,7 +293,9 @@ std::string fishCompletion(const ProgramModel& program) {
     std::ostringstream script;
     script << "# fish completion for " << program.name << "\n" << kGeneratedNote << "\n";
     // .chr files in any case, and folders to go down into.
-    const std::string archives = "_" + functionName(program.name) + "_archives";
+    std::string archives = "_";
+    archives += functionName(program.name);
+    archives += "_archives";
     script << "function " << archives << "\n"
            << "    for path in (__fish_complete_path (commandline -ct))\n"
            << "        if string match -q -r -i -- '(\\.chr|/)$' (string split -f1 \\t -- $path)\n"
