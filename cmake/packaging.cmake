@@ -14,9 +14,6 @@ picture of an archive in a window and saves pictures as 8-bit BMP files;
 vork74-extract exports them all as BMP or PNG files. File managers show
 an archive's first picture as its thumbnail.")
 set(CPACK_STRIP_FILES ON)
-# Staged through DESTDIR, so the install step knows not to update the
-# system's MIME and desktop databases.
-set(CPACK_SET_DESTDIR ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${VORK_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
