@@ -1,5 +1,6 @@
 #include "archive_list.h"
 
+#include "file_identity.h"
 #include "file_name.h"
 #include "save_name.h"
 #include "shown_text.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace vork {
 namespace {
@@ -34,17 +36,39 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, error);
 }
 
-// The save names' common part: DIR/x for DIR/x_0000.bmp and the rest.
-std::string pictureNameStem(const std::string& archive, const std::string& outputDirectory) {
-    const fs::path path(archive);
-    const fs::path named =
-        outputDirectory.empty() ? path : fs::path(outputDirectory) / path.filename();
-    return removeExtension(named.lexically_normal().string());
+// Which folder a path names: by device and inode where it exists, so that
+// a relative path, an absolute one and one through a symbolic link agree;
+// by its normalised path where it does not.
+using FolderKey = std::tuple<dev_t, ino_t, std::string>;
+
+FolderKey folderKey(const fs::path& folder) {
+    const std::string path = folder.empty() ? "." : folder.string();
+    if (const auto identity = fileIdentity(path)) return {identity->device, identity->inode, ""};
+    return {0, 0, fs::path(path).lexically_normal().string()};
 }
 
-std::string folderOf(const std::string& path) {
-    const fs::path folder = fs::path(path).parent_path();
+// Where the pictures of archive land: their folder and the save names'
+// common part (x for x_0000.bmp and the rest).
+std::pair<FolderKey, std::string> picturePlace(const std::string& archive,
+                                               const std::string& outputDirectory) {
+    const fs::path path(archive);
+    const fs::path folder =
+        outputDirectory.empty() ? path.parent_path() : fs::path(outputDirectory);
+    return {folderKey(folder), removeExtension(path.filename().string())};
+}
+
+std::string folderOf(const std::string& archive, const std::string& outputDirectory) {
+    if (!outputDirectory.empty()) return outputDirectory;
+    const fs::path folder = fs::path(archive).parent_path();
     return folder.empty() ? "." : folder.string();
+}
+
+// The same archive however it is named; a missing one by its normalised path.
+std::string archiveKey(const std::string& archive) {
+    if (const auto identity = fileIdentity(archive)) {
+        return std::to_string(identity->device) + ":" + std::to_string(identity->inode);
+    }
+    return "path:" + fs::path(archive).lexically_normal().string();
 }
 
 }  // namespace
@@ -54,7 +78,7 @@ std::vector<std::string> findArchives(const std::vector<std::string>& paths, boo
     std::vector<std::string> archives;
     std::set<std::string> seen;
     const auto take = [&](const std::string& archive) {
-        if (seen.insert(fs::path(archive).lexically_normal().string()).second) {
+        if (seen.insert(archiveKey(archive)).second) {
             archives.push_back(archive);
         }
     };
@@ -73,15 +97,15 @@ std::vector<std::string> findArchives(const std::vector<std::string>& paths, boo
 
 std::optional<std::string> findNameClash(const std::vector<std::string>& archives,
                                          const std::string& outputDirectory) {
-    std::map<std::string, std::string> archiveByStem;
+    std::map<std::pair<FolderKey, std::string>, std::string> archiveByPlace;
     for (const std::string& archive : archives) {
         const auto [place, fresh] =
-            archiveByStem.emplace(pictureNameStem(archive, outputDirectory), archive);
+            archiveByPlace.emplace(picturePlace(archive, outputDirectory), archive);
         if (!fresh) {
             return quotedFileName(place->second) + " and " + quotedFileName(archive) +
                    " would write pictures of the same names (" +
-                   escapeForTerminal(fs::path(place->first).filename().string()) +
-                   "_0000 and on) in " + quotedFileName(folderOf(place->first));
+                   escapeForTerminal(place->first.second) + "_0000 and on) in " +
+                   quotedFileName(folderOf(place->second, outputDirectory));
         }
     }
     return std::nullopt;

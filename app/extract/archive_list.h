@@ -13,14 +13,17 @@ namespace vork {
 // any case) in name order, with recursive those of its sub-folders too, in
 // the order of their paths; warn(path) is called for a folder without one.
 // Any other path is taken as an archive, whether it exists or not (opening
-// it names it if not). The same archive named twice is taken once.
+// it names it if not). The same archive named twice, by whatever path (the
+// same device and inode), is taken once.
 std::vector<std::string> findArchives(const std::vector<std::string>& paths, bool recursive,
                                       const std::function<void(const std::string&)>& warn);
 
 // Two archives whose pictures would get the same file names (x.chr from two
 // folders into one output directory, or x.chr and x.CHR side by side): the
 // message naming both, or nothing when every name is the run's only one.
-// outputDirectory empty means each archive's own.
+// Folders are told apart by device and inode, not by how they are written
+// (a relative and an absolute path, a symbolic link). outputDirectory empty
+// means each archive's own.
 std::optional<std::string> findNameClash(const std::vector<std::string>& archives,
                                          const std::string& outputDirectory);
 

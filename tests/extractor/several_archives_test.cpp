@@ -91,6 +91,29 @@ TEST(NameClash, ArchivesWhosePicturesWouldShareNamesInOneFolder) {
               "in \"out\"");
 }
 
+// Folders are compared by device and inode: a relative path, an absolute
+// one and one through a symbolic link name the same folder.
+TEST(NameClash, OneFolderNamedInTwoWaysIsOneFolder) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path("a"));
+    const std::string archive = dir.write("a/x.chr", testing::demoArchive().bytes);
+    dir.write("a/x.CHR", testing::demoArchive().bytes);
+    std::filesystem::create_directory_symlink(dir.path("a"), dir.path("link"));
+    std::filesystem::create_directory(dir.path("out"));
+    std::filesystem::create_directory_symlink(dir.path("out"), dir.path("out-link"));
+    const auto noWarning = [](const std::string&) {};
+    EXPECT_EQ(
+        findArchives({archive, dir.path("link/x.chr"), dir.path("a/../a/x.chr")}, false, noWarning),
+        std::vector<std::string>{archive});
+    EXPECT_TRUE(findNameClash({archive, dir.path("link/x.CHR")}, ""));
+    EXPECT_TRUE(findNameClash({archive, dir.path("link/x.CHR")}, dir.path("out-link")));
+    ExportOptions options;
+    options.archives = {archive, dir.path("link/x.CHR")};
+    options.outputDirectory = dir.path("out");
+    EXPECT_EQ(testing::exportInProcess(options), 1);
+    EXPECT_TRUE(testing::filesIn(dir.path("out")).empty());
+}
+
 TEST_F(FolderTest, EveryArchiveKeepsItsNamesAndBytesInOneRunWithOneSummary) {
     for (const bool recursive : {false, true}) {
         SCOPED_TRACE(recursive);
