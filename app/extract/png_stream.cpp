@@ -49,6 +49,9 @@ void flushNothing(png_structp) {}
 // between setjmp and their end owns resources.
 bool writeHeader(png_structp png, png_infop info, int width, std::int64_t height, bool withAlpha) {
     if (setjmp(png_jmpbuf(png))) return false;
+    // libpng's default limit of a million rows guards readers against
+    // hostile files; a PNG may have 2^31 - 1 rows, and a tall sheet needs them.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

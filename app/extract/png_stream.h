@@ -16,7 +16,7 @@ struct PngStreamState;
 class PngStream {
 public:
     // An 8-bit RGBA PNG of width x height, or RGB without withAlpha (the
-    // canvases' alpha is then dropped). Throws StreamError naming path when
+    // canvases' alpha is then dropped); height up to PNG's 2^31 - 1 rows. Throws StreamError naming path when
     // the file cannot be created.
     PngStream(const std::string& path, int width, std::int64_t height, bool withAlpha);
     ~PngStream();
