@@ -14,9 +14,24 @@
 #include <cstring>
 #include <iostream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+// A descriptor 0, 1 or 2 that the caller closed (2>&-) would be taken by the
+// first file the program opens, and a warning would then land in a
+// picture: they are opened on /dev/null first.
+void openClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
 
 int runCommand(int argc, char** argv) {
     const vork::ProgressLine progress =
@@ -52,4 +67,7 @@ int checkStandardOutput(int status) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return checkStandardOutput(runCommand(argc, argv)); }
+int main(int argc, char** argv) {
+    openClosedStandardDescriptors();
+    return checkStandardOutput(runCommand(argc, argv));
+}

@@ -62,6 +62,7 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
     if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) {
         ::_exit(127);
     }
+    if (settings.closeStandardError) ::close(STDERR_FILENO);
     if (settings.fileSizeLimit) {
         const rlimit limit{static_cast<rlim_t>(*settings.fileSizeLimit),
                            static_cast<rlim_t>(*settings.fileSizeLimit)};

@@ -30,6 +30,8 @@ struct ChildSettings {
     std::optional<long> processLimit;
     // A file to take as stdout in place of the captured one (/dev/full).
     std::optional<std::string> standardOutput;
+    // Start with descriptor 2 closed (2>&-); err then comes back empty.
+    bool closeStandardError = false;
 };
 
 class Child {
