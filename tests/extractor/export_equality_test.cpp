@@ -32,6 +32,9 @@ std::vector<EqualityCase> equalityCases() {
         cases.push_back({archive, false});
         cases.push_back({archive, true});
     }
+    for (const TestArchive& archive : testing::readAheadBoundaryArchives()) {
+        cases.push_back({archive, false});
+    }
     return cases;
 }
 

@@ -3,6 +3,7 @@
 #include "demo_archive.h"
 #include "export_image.h"
 #include "export_run.h"
+#include "archive_format.h"
 #include "little_endian.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,88 @@ TestArchive manyArchive() {
 std::vector<TestArchive> allTestArchives() {
     return {demoArchive(),          truncatedArchive(),     hostileArchive(),
             hiddenRecordsArchive(), hugeTileCountArchive(), manyArchive()};
+}
+
+namespace {
+
+constexpr std::uint64_t kReadAheadWindow = 256 * 1024;
+
+// Pictures of the given tile counts whose runs follow each other from the
+// first tile after the image table (the header's tile count is 0, so the
+// palette and the table come first and the tiles lie past them), cut or
+// padded with tiles to fileSize bytes. Every tile lies on the canvas and no
+// byte outside the table reads as a record marker: X and Y are odd and
+// pixels are never 0 or 1.
+TestArchive tileWalkArchive(const std::string& name, const std::vector<std::uint32_t>& tileCounts,
+                            std::uint64_t fileSize) {
+    const auto pictures = static_cast<std::uint32_t>(tileCounts.size());
+    const std::uint64_t tableEnd = imageRecordOffset(0, pictures);
+    const auto firstTile = static_cast<std::uint32_t>(
+        (tableEnd - kHeaderSize + kTileRecordSize - 1) / kTileRecordSize);
+    std::vector<std::uint8_t> bytes(fileSize + kTileRecordSize, 0xFF);
+    writeU32Le(&bytes[kTileCountOffset], 0);
+    const ColorTable palette = distinctPalette();
+    for (int i = 0; i < kPaletteEntries; ++i)
+        writeU32Le(&bytes[paletteOffset(0) + 4 * i], palette[i]);
+    std::uint32_t tile = firstTile;
+    for (std::uint32_t number = 0; number < pictures; ++number) {
+        std::uint8_t* record = &bytes[imageRecordOffset(0, number)];
+        writeU32Le(record, tile);
+        writeU32Le(record + 4, tileCounts[number]);
+        writeU32Le(record + 8, ImageMarker);
+        tile += tileCounts[number];
+    }
+    for (std::uint64_t t = firstTile; tileOffset(t) < fileSize; ++t) {
+        std::uint8_t* p = &bytes[tileOffset(t)];
+        writeU16Le(p, static_cast<std::uint16_t>(t % 31 * 16 + 1));
+        writeU16Le(p + 2, static_cast<std::uint16_t>(t / 31 % 31 * 16 + 1));
+        for (std::uint64_t i = 0; i < kTilePixelBytes; ++i) {
+            p[kTileHeaderSize + i] = static_cast<std::uint8_t>((t * 7 + i) % 254 + 2);
+        }
+    }
+    bytes.resize(fileSize);
+    std::vector<std::uint32_t> numbers(pictures);
+    std::iota(numbers.begin(), numbers.end(), 0u);
+    return {name, bytes, numbers, numbers};
+}
+
+// Where a worker's read-ahead window starts in these archives: at picture 1,
+// the second of a walk.
+std::uint64_t windowStart(std::uint32_t pictures, std::uint32_t firstPictureTiles) {
+    const std::uint64_t tableEnd = imageRecordOffset(0, pictures);
+    const std::uint64_t firstTile =
+        (tableEnd - kHeaderSize + kTileRecordSize - 1) / kTileRecordSize;
+    return tileOffset(firstTile + firstPictureTiles);
+}
+
+}  // namespace
+
+std::vector<TestArchive> readAheadBoundaryArchives() {
+    std::vector<TestArchive> archives;
+    // 17 pictures: 1 to 16 fill the window of the walk, and the last one runs
+    // on past the end of the file, which ends around the window's end.
+    std::vector<std::uint32_t> counts(16, 64);
+    counts.push_back(64);
+    const std::uint64_t windowEnd = windowStart(17, 64) + kReadAheadWindow;
+    archives.push_back(tileWalkArchive("file_ends_before_window", counts, windowEnd - 1));
+    archives.push_back(tileWalkArchive("file_ends_at_window", counts, windowEnd));
+    archives.push_back(tileWalkArchive("file_ends_after_window", counts, windowEnd + 1));
+    // 40 pictures: the first batch's tiles (pictures 0 to 31) end one tile
+    // before or after the end of the window, and the next batch walks on.
+    for (const std::uint32_t last : {48u, 49u}) {
+        std::vector<std::uint32_t> batch = {64};
+        batch.insert(batch.end(), 30, 32);
+        batch.push_back(last);
+        batch.insert(batch.end(), 8, 32);
+        std::uint64_t tiles = 0;
+        for (const std::uint32_t count : batch) tiles += count;
+        const std::uint64_t firstTile =
+            (imageRecordOffset(0, 40) - kHeaderSize + kTileRecordSize - 1) / kTileRecordSize;
+        archives.push_back(
+            tileWalkArchive(last == 48 ? "batch_ends_before_window" : "batch_ends_after_window",
+                            batch, tileOffset(firstTile + tiles)));
+    }
+    return archives;
 }
 
 std::vector<std::uint8_t> manyPicturesArchive(int count) {

@@ -38,6 +38,11 @@ TestArchive hugeTileCountArchive();
 
 std::vector<TestArchive> allTestArchives();
 
+// Archives whose tile walk meets the edges of a worker's 256 KiB read-ahead
+// window: the file ending just before, at and just after a window's end,
+// and a batch of pictures whose tiles end one tile before or after it.
+std::vector<TestArchive> readAheadBoundaryArchives();
+
 // count pictures of 64 tiles (8 x 8 tiles) each.
 std::vector<std::uint8_t> manyPicturesArchive(int count);
 
