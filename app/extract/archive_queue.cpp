@@ -13,7 +13,9 @@ OpenArchive::OpenArchive(const ArchivePlan& plan, const ExportOptions& options)
       tileCount(readTileCount(file).value_or(0)),
       selection(plan.selection),
       output(plan.path, options),
-      numbersWithoutPicture(plan.numbersWithoutPicture) {}
+      sizeAtStart(plan.sizeAtStart),
+      numbersWithoutPicture(plan.numbersWithoutPicture),
+      lostNumbers(plan.lostNumbers) {}
 
 ArchiveQueue::ArchiveQueue(const std::vector<ArchivePlan>& plans, const ExportOptions& options,
                            ProgressDisplay& display)

@@ -20,12 +20,16 @@
 
 namespace vork {
 
-// An archive of the run, the numbers it visits, and those of them found to
-// hold no picture when they are reported.
+// An archive of the run, the numbers it visits, its size when the run
+// planned them, those of them found to hold no picture when they are
+// reported, and those whose record or tiles were in the file then and are
+// gone when read.
 struct ArchivePlan {
     std::string path;
     PictureSelection selection;
+    std::uint64_t sizeAtStart = 0;
     std::shared_ptr<NumberRuns> numbersWithoutPicture = std::make_shared<NumberRuns>();
+    std::shared_ptr<NumberRuns> lostNumbers = std::make_shared<NumberRuns>();
 };
 
 struct OpenArchive {
@@ -38,7 +42,9 @@ struct OpenArchive {
     const std::uint32_t tileCount;
     const PictureSelection selection;
     const PictureOutput output;
+    const std::uint64_t sizeAtStart;
     const std::shared_ptr<NumberRuns> numbersWithoutPicture;
+    const std::shared_ptr<NumberRuns> lostNumbers;
 };
 
 // Numbers first .. end - 1 of an archive, visited by one worker: the tiles

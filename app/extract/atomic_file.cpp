@@ -7,14 +7,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vork {
@@ -87,39 +89,81 @@ bool isNumber(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The process id in a temporary name made for a final name that starts with
-// namePrefix (or, shortened, a part of it); 0 for any other name.
-pid_t temporaryOwner(std::string_view name, std::string_view namePrefix) {
-    if (!name.starts_with('.') || !name.ends_with(kTemporarySuffix)) return 0;
+// The final name a temporary name ".NAME.PID.N.part" was made for; nothing
+// for any other name.
+std::optional<std::string_view> finalNameOfTemporary(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(kTemporarySuffix)) return std::nullopt;
     name.remove_prefix(1);
     name.remove_suffix(std::string_view(kTemporarySuffix).size());
     const std::size_t counterDot = name.rfind('.');
-    if (counterDot == std::string_view::npos || counterDot == 0 ||
-        !isNumber(name.substr(counterDot + 1))) {
-        return 0;
+    if (counterDot == std::string_view::npos || !isNumber(name.substr(counterDot + 1))) {
+        return std::nullopt;
     }
-    const std::size_t pidDot = name.rfind('.', counterDot - 1);
-    if (pidDot == std::string_view::npos) return 0;
-    const std::string_view pid = name.substr(pidDot + 1, counterDot - pidDot - 1);
-    const std::string_view finalName = name.substr(0, pidDot);
-    if (!isNumber(pid) || pid.size() > 9) return 0;
-    if (!finalName.starts_with(namePrefix) && !namePrefix.starts_with(finalName)) return 0;
-    return static_cast<pid_t>(std::stol(std::string(pid)));
+    const std::size_t pidDot = name.substr(0, counterDot).rfind('.');
+    if (pidDot == std::string_view::npos || pidDot == 0 ||
+        !isNumber(name.substr(pidDot + 1, counterDot - pidDot - 1))) {
+        return std::nullopt;
+    }
+    return name.substr(0, pidDot);
 }
 
-bool processEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+std::chrono::system_clock::time_point lastChange(const struct stat& info) {
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) +
+            std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+}
+
+// Removes the temporary file name in directory if nobody writes it: its
+// writer holds it under an exclusive lock as long as it lives, in whatever
+// process namespace, so a lock we get means the writer is gone. The name is
+// removed only while it still names the file locked.
+void removeIfAbandoned(int directory, const std::string& name,
+                       std::chrono::system_clock::time_point startedAt) {
+    const Descriptor file(
+        ::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        lastChange(opened) >= startedAt || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        return;
+    }
+    struct stat named {};
+    if (::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        ::unlinkat(directory, name.c_str(), 0);
+    }
+}
+
+// Holds a temporary file under an exclusive lock for as long as one of its
+// descriptors stays open, which tells clean-ups that it is being written.
+void holdAsBeingWritten(int fd) { ::flock(fd, LOCK_EX | LOCK_NB); }
 
 bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR; }
 
 }  // namespace
 
-void removeLeftoverTemporaries(const std::string& directory, const std::string& namePrefix) {
+void removeAbandonedTemporaries(const std::string& directory,
+                                const std::function<bool(std::string_view)>& isOurs,
+                                std::chrono::system_clock::time_point startedAt) {
+    const Descriptor folder(
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const pid_t owner = temporaryOwner(entry->path().filename().string(), namePrefix);
-        if (owner > 0 && processEnded(owner)) ::unlink(entry->path().c_str());
+    for (std::filesystem::directory_iterator entry(directory.empty() ? "." : directory, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const auto finalName = finalNameOfTemporary(name);
+        if (finalName && isOurs(*finalName)) removeIfAbandoned(folder.get(), name, startedAt);
     }
+}
+
+void removeAbandonedTemporariesOf(const std::string& path,
+                                  std::chrono::system_clock::time_point startedAt) {
+    const std::size_t nameStart = path.rfind('/') + 1;  // 0 without a slash
+    const std::string name = path.substr(nameStart);
+    removeAbandonedTemporaries(
+        path.substr(0, nameStart),
+        [&name](std::string_view finalName) { return finalName == name; }, startedAt);
 }
 
 OutputDirectory::OutputDirectory(std::string path)
@@ -153,6 +197,8 @@ bool OutputDirectory::writeThroughTemporaryName(const std::string& name,
                                                 const std::function<bool()>& abandon) const {
     std::string temporary;
     Descriptor file = createTemporary(name, temporary);
+    // Keeps the lock while closing reports the file system's errors.
+    const Descriptor lock(::dup(file.get()));
     int error = writeAll(file.get(), bytes);
     if (::close(file.release()) != 0 && error == 0) error = errno;
     if (error != 0 || abandon()) {
@@ -175,6 +221,7 @@ Descriptor OutputDirectory::createTemporary(const std::string& name, std::string
             return file.get() < 0 ? errno : 0;
         });
     if (file.get() < 0) fail("Cannot create", pathOf(name), openError);
+    holdAsBeingWritten(file.get());
     return file;
 }
 
@@ -195,6 +242,7 @@ void OutputDirectory::remove(const std::string& temporary) const {
 void OutputDirectory::linkIntoPlace(int file, const std::string& name) const {
     int error = linkUnnamed(file, fd_.get(), name);
     if (error == EEXIST) {
+        holdAsBeingWritten(file);
         const auto [temporary, linkError] =
             tryTemporaryNames(name, [this, file](const std::string& hidden) {
                 return linkUnnamed(file, fd_.get(), hidden);
@@ -242,6 +290,8 @@ void PendingFile::write(std::span<const std::uint8_t> bytes) {
 }
 
 void PendingFile::commit() {
+    // Keeps the lock while closing reports the file system's errors.
+    const Descriptor lock(::dup(file_.get()));
     if (::close(file_.release()) != 0) {
         const int error = errno;
         directory_.remove(temporary_);

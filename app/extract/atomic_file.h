@@ -8,10 +8,12 @@
 
 #include "descriptor.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vork {
@@ -37,8 +39,9 @@ public:
     bool writeThroughTemporaryName(const std::string& name, std::span<const std::uint8_t> bytes,
                                    const std::function<bool()>& abandon) const;
 
-    // A fresh hidden temporary file for name, created exclusively; its name
-    // goes to temporary. Throws StreamError naming the file.
+    // A fresh hidden temporary file for name, created exclusively and held
+    // under an exclusive lock while the descriptor is open; its name goes to
+    // temporary. Throws StreamError naming the file.
     Descriptor createTemporary(const std::string& name, std::string& temporary) const;
 
     // Renames temporary to name; on failure removes temporary and throws
@@ -64,10 +67,19 @@ private:
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          const std::function<bool()>& abandon);
 
-// Removes the hidden temporary files in directory that processes which no
-// longer run left behind (killed between writing and renaming), for final
-// names that start with namePrefix. Files it cannot remove stay.
-void removeLeftoverTemporaries(const std::string& directory, const std::string& namePrefix);
+// Removes the hidden temporary files (".NAME.PID.N.part") in directory that
+// are certainly abandoned: made for a final name NAME that isOurs accepts,
+// last changed before startedAt, and not locked: every writer here holds its
+// temporary file under an exclusive lock while it writes, whatever process
+// namespace it runs in. Anything else stays, as do files that cannot be
+// removed.
+void removeAbandonedTemporaries(const std::string& directory,
+                                const std::function<bool(std::string_view)>& isOurs,
+                                std::chrono::system_clock::time_point startedAt);
+
+// The same for the temporary files of the one file path.
+void removeAbandonedTemporariesOf(const std::string& path,
+                                  std::chrono::system_clock::time_point startedAt);
 
 // The same through a temporary name only, as on file systems without unnamed
 // files.

@@ -1,21 +1,37 @@
 #include "export_job.h"
 
+#include "complete_picture.h"
 #include "read_ahead_source.h"
 #include "rendered_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
 
-#include <sys/stat.h>
-
 namespace vork {
 namespace {
 
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+// Whether the file still holds its bytes up to end, asked of the file itself
+// rather than of a worker's cached view.
+bool fileStillHolds(const FileStream& file, std::uint64_t end) {
+    std::array<std::uint8_t, 1> last{};
+    return end == 0 || file.readAt(end - 1, last) == 1;
+}
+
+// Record number was in the file when the run planned it and is gone now.
+bool recordGone(const OpenArchive& open, std::uint32_t number) {
+    const std::uint64_t end = imageRecordOffset(open.tileCount, number) + kImageRecordSize;
+    return end <= open.sizeAtStart && !fileStillHolds(open.file, end);
+}
+
+// Tiles of record that were in the file when the run planned it are gone now.
+bool tilesGone(const OpenArchive& open, const ImageRecord& record) {
+    if (tileRangeOverflows(record)) return false;
+    const std::uint64_t end =
+        std::min(tileOffset(std::uint64_t{record.firstTile} + record.tileCount), open.sizeAtStart);
+    return !fileStillHolds(open.file, end);
 }
 
 // Where the tiles of the batch's pictures end in the file. The pictures of
@@ -67,27 +83,37 @@ ExportCounts ExportJob::counts() const {
 
 void ExportJob::visit(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
                       RenderingBuffers& rendering) {
-    if (!readImageRecord(archive, open.tileCount, number).holdsPicture()) {
-        if (!open.selection.reportNumbersWithoutPicture) return;
-        open.numbersWithoutPicture->add(number);
+    const ImageRecord record = readImageRecord(archive, open.tileCount, number);
+    if (!record.holdsPicture()) {
+        if (recordGone(open, number)) {
+            open.lostNumbers->add(number);
+        } else if (open.selection.reportNumbersWithoutPicture) {
+            open.numbersWithoutPicture->add(number);
+        } else {
+            return;
+        }
         ++handled_;
         return;
     }
-    if (options_.skipExisting && fileExists(open.output.pathFor(number))) {
+    if (options_.skipExisting &&
+        holdsCompletePicture(open.output.pathFor(number), options_.format)) {
         ++skipped_;
     } else {
-        writePicture(archive, open, number, rendering);
+        writePicture(archive, open, record, number, rendering);
     }
     ++handled_;
 }
 
 void ExportJob::writePicture(const ByteSource& archive, const OpenArchive& open,
-                             std::uint32_t number, RenderingBuffers& rendering) {
+                             const ImageRecord& record, std::uint32_t number,
+                             RenderingBuffers& rendering) {
     const auto stop = [this] { return shouldStop(); };
     open.output.render(rendering, archive, number, stop);
     // No marker: the file changed under its advisory lock since the record
     // was read. A stop request leaves the picture incomplete.
     if (!rendering.rendered.holdsPicture() || stop()) return;
+    // Cut short by another program while it was read: not the picture.
+    if (tilesGone(open, record)) return open.lostNumbers->add(number);
     if (open.output.write(number, rendering.file, stop)) {
         ++written_;
         bytes_ += rendering.file.size();

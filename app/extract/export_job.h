@@ -33,7 +33,9 @@ public:
 
     // One worker's loop: takes pictures until none is left, an error occurred
     // or a stop signal came. A picture is either wholly in place or not
-    // written at all. Never throws.
+    // written at all. A picture whose record or tiles were in the archive
+    // when the run was planned and are gone when read is not written but
+    // added to the archive's lostNumbers. Never throws.
     void work();
 
     ExportCounts counts() const;
@@ -45,8 +47,8 @@ private:
     // it keeps from one picture to the next.
     void visit(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
                RenderingBuffers& rendering);
-    void writePicture(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
-                      RenderingBuffers& rendering);
+    void writePicture(const ByteSource& archive, const OpenArchive& open, const ImageRecord& record,
+                      std::uint32_t number, RenderingBuffers& rendering);
     bool shouldStop() const;
     void fail(const std::string& message);
 

@@ -5,20 +5,26 @@
 #include "atomic_file.h"
 #include "export_job.h"
 #include "file_stream.h"
+#include "output_folders.h"
 #include "picture_output.h"
 #include "picture_selection.h"
 #include "progress_display.h"
 #include "shown_text.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace vork {
 namespace {
@@ -45,6 +51,14 @@ std::string numbersWithoutPictureWarning(const std::string& path, const NumberRa
     }
     return "vork74-extract: warning: pictures " + std::to_string(run.first) + "-" +
            std::to_string(run.last) + archive + "hold no picture; nothing written";
+}
+
+std::string lostPicturesWarning(const std::string& path, const NumberRange& run) {
+    const std::string pictures = run.first == run.last ? "picture " + std::to_string(run.first)
+                                                       : "pictures " + std::to_string(run.first) +
+                                                             "-" + std::to_string(run.last);
+    return "vork74-extract: warning: " + pictures + " of \"" + path +
+           "\" lost: the archive was cut short during the export; nothing written for them";
 }
 
 std::string workersWarning(unsigned started, unsigned jobs, const std::system_error& error) {
@@ -99,12 +113,12 @@ std::string summary(const ExportCounts& counts, double seconds) {
 }
 
 // The archives that can be opened and what each visits, in order; the others
-// are named and left out. Temporary files that killed exports left for the
-// archives' pictures are removed.
+// are named and left out. The folders they write into are looked at once.
 struct RunPlan {
     std::vector<ArchivePlan> archives;
     std::uint64_t expected = 0;  // pictures over all archives, for progress
     bool skippedAnArchive = false;
+    OutputFolders folders;
 };
 
 RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& options,
@@ -117,9 +131,8 @@ RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& o
             if (selection.pastEndOfFile) {
                 display.message(pastEndWarning(path, *selection.pastEndOfFile));
             }
-            const PictureOutput output(path, options);
-            removeLeftoverTemporaries(output.directory(), output.namePrefix());
-            plan.archives.push_back({path, selection});
+            plan.folders.add(path, PictureNames(path, options), selection);
+            plan.archives.push_back({path, selection, archive.size()});
             plan.expected += selection.expected;
         } catch (const std::exception& error) {
             display.message(std::string("vork74-extract: ") + error.what());
@@ -127,6 +140,18 @@ RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& o
         }
     }
     return plan;
+}
+
+// Why the pictures cannot go into outputDirectory, checked before any work;
+// nothing when they can (or each goes beside its archive).
+std::optional<std::string> outputDirectoryProblem(const std::string& outputDirectory) {
+    if (outputDirectory.empty()) return std::nullopt;
+    struct stat info {};
+    const int error = ::stat(outputDirectory.c_str(), &info) != 0 ? errno
+                      : S_ISDIR(info.st_mode)                     ? 0
+                                                                  : ENOTDIR;
+    if (error == 0) return std::nullopt;
+    return "Cannot write pictures into \"" + outputDirectory + "\": " + std::strerror(error);
 }
 
 std::string emptyFolderWarning(const std::string& folder) {
@@ -142,8 +167,21 @@ void warnAboutNumbersWithoutPicture(const std::vector<ArchivePlan>& archives,
     }
 }
 
-// The exit status, with the one line that goes with it.
-int finish(const ExportJob& job, bool skippedAnArchive, int stopSignal, Clock::time_point start,
+// Returns whether a picture was lost.
+bool warnAboutLostPictures(const std::vector<ArchivePlan>& archives, ProgressDisplay& display) {
+    bool lost = false;
+    for (const ArchivePlan& archive : archives) {
+        for (const NumberRange& run : archive.lostNumbers->runs()) {
+            display.message(lostPicturesWarning(archive.path, run));
+            lost = true;
+        }
+    }
+    return lost;
+}
+
+// The exit status, with the one line that goes with it. failedInPart: an
+// archive was skipped or lost pictures.
+int finish(const ExportJob& job, bool failedInPart, int stopSignal, Clock::time_point start,
            std::ostream& out, std::ostream& err) {
     if (job.error()) {
         err << "vork74-extract: " << *job.error() << '\n';
@@ -154,7 +192,7 @@ int finish(const ExportJob& job, bool skippedAnArchive, int stopSignal, Clock::t
         return 128 + stopSignal;
     }
     out << summary(job.counts(), secondsSince(start)) << '\n';
-    return skippedAnArchive ? 1 : 0;
+    return failedInPart ? 1 : 0;
 }
 
 }  // namespace
@@ -162,7 +200,12 @@ int finish(const ExportJob& job, bool skippedAnArchive, int stopSignal, Clock::t
 int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err,
               const std::atomic<int>& stopSignal) {
     const Clock::time_point start = Clock::now();
+    const auto startedAt = std::chrono::system_clock::now();
     ProgressDisplay display(err, options.progress);
+    if (const auto problem = outputDirectoryProblem(options.outputDirectory)) {
+        err << "vork74-extract: " << *problem << '\n';
+        return 1;
+    }
     try {
         const std::vector<std::string> archives = findArchives(
             options.archives, options.recursive,
@@ -173,12 +216,18 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         }
         const RunPlan plan = planRun(archives, options, display);
         if (plan.archives.empty() && plan.skippedAnArchive) return 1;  // each one named already
+        if (const auto overwritten = plan.folders.findArchiveWrittenOver()) {
+            err << "vork74-extract: " << *overwritten << '\n';
+            return 1;
+        }
+        plan.folders.removeAbandonedTemporaries(startedAt);
         ArchiveQueue queue(plan.archives, options, display);
         ExportJob job(queue, options, stopSignal);
         runWorkers(job, options.jobs, display, plan.expected, start);
         warnAboutNumbersWithoutPicture(plan.archives, display);
-        return finish(job, plan.skippedAnArchive || queue.skippedAnArchive(), stopSignal, start,
-                      out, err);
+        const bool lostPictures = warnAboutLostPictures(plan.archives, display);
+        return finish(job, plan.skippedAnArchive || queue.skippedAnArchive() || lostPictures,
+                      stopSignal, start, out, err);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';
         return 1;

@@ -6,6 +6,7 @@
 #include "option_values.h"
 #include "file_stream.h"
 #include "output_file.h"
+#include "output_file_check.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "shown_text.h"
@@ -13,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 
@@ -85,7 +87,10 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
 }
 
 int runPalette(const PaletteOptions& options, std::ostream& err) {
+    const auto startedAt = std::chrono::system_clock::now();
     try {
+        checkOutputIsNotArchive(options.output, options.archive);
+        removeAbandonedTemporariesOf(options.output, startedAt);
         const FileStream archive = FileStream::openRead(options.archive);
         const ColorTable palette = readShownPalette(archive, options.background);
         const std::uint64_t present =

@@ -37,7 +37,9 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command);
 // background when given, put in place atomically. A palette cut short by the
 // end of the file is written as far as it goes and zeros after it, with a
 // warning on err. Returns 0, or 1 with one message on err naming the file
-// that cannot be opened or written.
+// that cannot be opened or written, or the output when it is the archive
+// itself (nothing is written). Temporary files a killed run left for the
+// output are removed first (removeAbandonedTemporariesOf).
 int runPalette(const PaletteOptions& options, std::ostream& err);
 
 }  // namespace vork

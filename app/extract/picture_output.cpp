@@ -20,17 +20,29 @@ std::string archiveNameInOutput(const std::string& archive, const ExportOptions&
 
 }  // namespace
 
-PictureOutput::PictureOutput(const std::string& archive, const ExportOptions& options)
-    : archiveName_(archiveNameInOutput(archive, options)),
-      format_(options.format),
-      transparent_(options.transparent),
-      background_(options.background),
-      directory_(OutputDirectory::holding(archiveName_).first) {}
+PictureNames::PictureNames(const std::string& archive, const ExportOptions& options)
+    : archiveName_(archiveNameInOutput(archive, options)), format_(options.format) {}
 
-std::string PictureOutput::pathFor(std::uint32_t number) const {
+std::string PictureNames::pathFor(std::uint32_t number) const {
     const std::string bmp = saveNameFor(archiveName_, number);
     return format_ == PictureFormat::Bmp ? bmp : removeExtension(bmp) + ".png";
 }
+
+std::string PictureNames::directory() const {
+    const std::filesystem::path parent = std::filesystem::path(archiveName_).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string PictureNames::namePrefix() const {
+    return std::filesystem::path(removeExtension(archiveName_)).filename().string() + "_";
+}
+
+PictureOutput::PictureOutput(const std::string& archive, const ExportOptions& options)
+    : names_(archive, options),
+      format_(options.format),
+      transparent_(options.transparent),
+      background_(options.background),
+      directory_(OutputDirectory::holding(archiveNameInOutput(archive, options)).first) {}
 
 void PictureOutput::render(RenderingBuffers& rendering, const ByteSource& archive,
                            std::uint32_t number, const StopRequest& stop) const {
@@ -50,15 +62,6 @@ bool PictureOutput::write(std::uint32_t number, std::span<const std::uint8_t> by
                           const std::function<bool()>& abandon) const {
     const std::string path = pathFor(number);
     return directory_.write(path.substr(path.rfind('/') + 1), bytes, abandon);
-}
-
-std::string PictureOutput::directory() const {
-    const std::filesystem::path parent = std::filesystem::path(archiveName_).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-std::string PictureOutput::namePrefix() const {
-    return std::filesystem::path(removeExtension(archiveName_)).filename().string() + "_";
 }
 
 }  // namespace vork

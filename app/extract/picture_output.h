@@ -14,13 +14,31 @@
 
 namespace vork {
 
-class PictureOutput {
+// The names of an archive's pictures; costs no open file.
+class PictureNames {
 public:
-    PictureOutput(const std::string& archive, const ExportOptions& options);
+    PictureNames(const std::string& archive, const ExportOptions& options);
 
     // DIR/chara_0012.bmp (or .png) for chara.chr and 12; DIR is the archive's
     // own directory unless another one is given.
     std::string pathFor(std::uint32_t number) const;
+
+    // The directory the pictures go to, and what their names start with
+    // ("chara_").
+    std::string directory() const;
+    std::string namePrefix() const;
+
+private:
+    std::string archiveName_;  // DIR/chara.chr
+    PictureFormat format_;
+};
+
+class PictureOutput {
+public:
+    PictureOutput(const std::string& archive, const ExportOptions& options);
+
+    const PictureNames& names() const { return names_; }
+    std::string pathFor(std::uint32_t number) const { return names_.pathFor(number); }
 
     // Renders picture number into rendering, reading it from archive; when
     // its record holds a picture, rendering.file then holds its file, BMP or
@@ -32,13 +50,8 @@ public:
     bool write(std::uint32_t number, std::span<const std::uint8_t> bytes,
                const std::function<bool()>& abandon) const;
 
-    // The directory the pictures go to, and what their names start with
-    // ("chara_").
-    std::string directory() const;
-    std::string namePrefix() const;
-
 private:
-    std::string archiveName_;  // DIR/chara.chr
+    PictureNames names_;
     PictureFormat format_;
     bool transparent_;
     std::optional<TColor> background_;

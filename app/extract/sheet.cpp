@@ -2,8 +2,10 @@
 
 #include "file_name.h"
 #include "archive_reader.h"
+#include "atomic_file.h"
 #include "file_stream.h"
 #include "number_font.h"
+#include "output_file_check.h"
 #include "rendered_picture.h"
 #include "png_stream.h"
 #include "save_name.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <ostream>
@@ -165,7 +168,10 @@ int runSheet(const SheetOptions& options, std::ostream& err, const std::atomic<i
     // cost more than the drawing: keep them on the heap instead.
     mallopt(M_MMAP_THRESHOLD, kCellBufferBudget);
     mallopt(M_TRIM_THRESHOLD, 2 * kCellBufferBudget);
+    const auto startedAt = std::chrono::system_clock::now();
     try {
+        checkOutputIsNotArchive(outputPath(options), options.archive);
+        removeAbandonedTemporariesOf(outputPath(options), startedAt);
         const FileStream archive = FileStream::openRead(options.archive);
         if (const int signal = drawSheet(options, archive, stopSignal)) {
             err << "vork74-extract: interrupted; no sheet written\n";

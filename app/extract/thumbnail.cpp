@@ -3,11 +3,13 @@
 #include "archive_reader.h"
 #include "file_stream.h"
 #include "output_file.h"
+#include "output_file_check.h"
 #include "picture.h"
 #include "rendered_picture.h"
 #include "rgb_image.h"
 #include "shown_text.h"
 
+#include <chrono>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,7 +27,10 @@ RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
 }  // namespace
 
 int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
+    const auto startedAt = std::chrono::system_clock::now();
     try {
+        checkOutputIsNotArchive(options.output, options.archive);
+        removeAbandonedTemporariesOf(options.output, startedAt);
         const FileStream archive = FileStream::openRead(options.archive);
         const auto png =
             encodeRgbPng(scaleToFit(firstPicture(archive, options.archive), options.size));

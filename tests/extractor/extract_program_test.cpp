@@ -157,7 +157,13 @@ std::string lockArchive(ExtractProgramTest& test) {
 
 std::string removeDirectory(ExtractProgramTest& test) {
     std::filesystem::remove(test.out);
-    return "Cannot create \"" + test.out + "/pics_0000.bmp\": No such file or directory";
+    return "Cannot write pictures into \"" + test.out + "\": No such file or directory";
+}
+
+std::string fileInPlaceOfDirectory(ExtractProgramTest& test) {
+    std::filesystem::remove(test.out);
+    writeFile(test.out, {'x'});
+    return "Cannot write pictures into \"" + test.out + "\": Not a directory";
 }
 
 // Read and search only, for everybody; the child runs as nobody when the
@@ -179,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
         FileErrorCase{"LockedArchiveForInfo", lockArchive, {"info", "ARCHIVE", "--json"}, {}},
         FileErrorCase{
             "MissingDirectory", removeDirectory, {"export", "ARCHIVE", "-o", "OUT", "-j", "1"}, {}},
+        // Checked before any work, also when no picture would be written.
+        FileErrorCase{"MissingDirectoryForNoPicture",
+                      removeDirectory,
+                      {"export", "ARCHIVE", "-o", "OUT", "--numbers", "100"},
+                      {}},
+        FileErrorCase{
+            "FileAsDirectory", fileInPlaceOfDirectory, {"export", "ARCHIVE", "-o", "OUT"}, {}},
         FileErrorCase{"UnwritableDirectory",
                       writeProtectDirectory,
                       {"export", "ARCHIVE", "-o", "OUT", "-j", "1"},
@@ -261,23 +274,138 @@ TEST_F(ExtractProgramTest, NumbersWithoutPictureAreWarnedAboutAndWriteNothing) {
     EXPECT_EQ(names, (std::vector<std::string>{"pics_0002.bmp", "pics_0004.bmp", "pics_0005.bmp"}));
 }
 
-TEST_F(ExtractProgramTest, SkipExistingLeavesPresentFilesAloneAndOtherwiseTheyAreReplaced) {
-    const std::string present = out + "/pics_0001.bmp";
-    writeFile(present, {'o', 'l', 'd'});
-    ExportOptions options;
-    options.archives = {archive};
-    options.outputDirectory = out;
-    options.skipExisting = true;
-    std::string summary;
-    ASSERT_EQ(testing::exportInProcess(options, &summary), 0);
-    EXPECT_TRUE(std::regex_match(summary, std::regex("5 pictures written, 1 already there, .*\n")))
-        << summary;
-    EXPECT_EQ(testing::readBytes(present), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+// Only a complete picture counts as already there: the file of another
+// picture, complete, is kept as it is; anything cut short is written anew.
+TEST_F(ExtractProgramTest, SkipExistingKeepsOnlyCompletePictures) {
+    for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Png}) {
+        const std::string extension = format == PictureFormat::Bmp ? ".bmp" : ".png";
+        SCOPED_TRACE(extension);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        const std::string reference = dir.path("reference");
+        std::filesystem::create_directory(reference);
+        ExportOptions options;
+        options.archives = {archive};
+        options.outputDirectory = reference;
+        options.format = format;
+        ASSERT_EQ(testing::exportInProcess(options), 0);
+        const auto name = [&](const std::string& folder, int number) {
+            return folder + "/pics_000" + std::to_string(number) + extension;
+        };
+        const auto complete = testing::readBytes(name(reference, 2));
 
-    options.skipExisting = false;
-    ASSERT_EQ(testing::exportInProcess(options), 0);
-    expectOnlyCompletePictures(out, testing::demoArchive().bytes, 6);
-    EXPECT_EQ(testing::filesIn(out).size(), 6u);
+        writeFile(name(out, 0), complete);  // complete, though not picture 0: kept
+        writeFile(name(out, 1), {complete.begin(), complete.end() - 1});
+        writeFile(name(out, 2), {});
+        std::filesystem::create_symlink("nowhere", name(out, 3));
+        writeFile(name(out, 4), {'o', 'l', 'd'});
+        options.outputDirectory = out;
+        options.skipExisting = true;
+        std::string summary;
+        ASSERT_EQ(testing::exportInProcess(options, &summary), 0);
+        EXPECT_TRUE(
+            std::regex_match(summary, std::regex("5 pictures written, 1 already there, .*\n")))
+            << summary;
+        EXPECT_EQ(testing::readBytes(name(out, 0)), complete);
+        for (const int number : {1, 2, 3, 4}) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(name(out, number))));
+            EXPECT_EQ(testing::readBytes(name(out, number)),
+                      testing::readBytes(name(reference, number)))
+                << number;
+        }
+        std::filesystem::remove_all(reference);
+    }
+}
+
+// With stderr closed the first file opened would take descriptor 2, and a
+// warning would land in it: the exporter runs with /dev/null there instead.
+TEST_F(ExtractProgramTest, WithStderrClosedNoMessageLandsInAPicture) {
+    const auto bytes = testing::manyPicturesArchive(100);
+    writeFile(archive, bytes);
+    testing::Child child({"export", archive, "-o", out, "-j", "2", "--numbers", "0-200"},
+                         {.fileSizeLimit = std::nullopt,
+                          .dropRoot = false,
+                          .processLimit = std::nullopt,
+                          .standardOutput = std::nullopt,
+                          .closeStandardError = true});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(out + "/pics_0000.bmp") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::error_code error;
+    const auto standardError =
+        std::filesystem::read_symlink("/proc/" + std::to_string(child.pid()) + "/fd/2", error);
+    const Outcome outcome = child.wait();
+    EXPECT_EQ(standardError, "/dev/null") << error.message();
+    EXPECT_EQ(outcome.status, 0);
+    expectOnlyCompletePictures(out, bytes, 100);
+    EXPECT_EQ(testing::filesIn(out).size(), 100u);
+}
+
+// Whatever path names it, the archive being read is never an output.
+TEST_F(ExtractProgramTest, NoCommandWritesOverAnArchiveItReads) {
+    const auto original = testing::demoArchive().bytes;
+    const std::string gpl = dir.write("foo.gpl", original);
+    const std::string bmp = dir.write("pics_0001.bmp", original);
+    std::filesystem::create_directory(dir.path("link"));
+    std::filesystem::create_hard_link(archive, dir.path("link/hard.png"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string archive;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"palette", gpl}, gpl, gpl},
+        {{"thumbnail", archive, dir.path("link/hard.png"), "64"},
+         archive,
+         dir.path("link/hard.png")},
+        {{"sheet", archive, "-o", dir.path("link/../pics.chr")},
+         archive,
+         dir.path("link/../pics.chr")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        const Outcome outcome = runExtract(c.arguments);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "vork74-extract: \"" + c.output + "\" is the archive \"" +
+                                   c.archive +
+                                   "\" itself; choose another output file; nothing written\n");
+        EXPECT_EQ(testing::readBytes(c.archive), original);
+    }
+    // An archive named like a picture another archive of the run writes.
+    const Outcome outcome = runExtract({"export", archive, dir.path("./pics_0001.bmp")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "vork74-extract: \"" + dir.path("./pics_0001.bmp") +
+                               "\" would be written over by a picture of \"" + archive +
+                               "\"; nothing written\n");
+    EXPECT_EQ(testing::readBytes(bmp), original);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("pics_0000.bmp")));
+}
+
+// Pictures whose records and tiles were there when the export began and are
+// gone when read are not counted as holding no picture.
+TEST_F(ExtractProgramTest, AnArchiveCutShortDuringTheExportIsAWarningAndStatus1) {
+    const auto bytes = testing::manyPicturesArchive(2000);
+    writeFile(archive, bytes);
+    testing::Child child({"export", archive, "-o", out, "-j", "1"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(out + "/pics_0000.bmp") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::filesystem::resize_file(archive, 44);  // the header: no tile, palette or record left
+    const Outcome outcome = child.wait();
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(std::regex_match(
+        outcome.err, std::regex("vork74-extract: warning: pictures \\d+-1999 of \"" + archive +
+                                "\" lost: the archive was cut short during the export; nothing "
+                                "written for them\n")))
+        << outcome.err;
+    expectOnlyCompletePictures(out, bytes, 2000);
+    EXPECT_LT(testing::filesIn(out).size(), 2000u);
 }
 
 TEST_F(ExtractProgramTest, OnATerminalOneProgressLineIsRedrawnAndWipedUnlessQuiet) {

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,29 +129,49 @@ TEST_F(HostileFileTest, WorkersThatCannotStartLeaveTheExportToTheMainThread) {
     EXPECT_EQ(namesIn(out).size(), 6u);
 }
 
-// What a SIGKILL between writing and renaming leaves: hidden copies named
-// after a process that has ended. Those of live processes, of other
-// pictures' names and other files stay.
-TEST_F(HostileFileTest, TemporaryFilesOfEndedProcessesAreRemoved) {
-    const pid_t ended = [] {
-        const pid_t child = ::fork();
-        if (child == 0) ::_exit(0);
-        ::waitpid(child, nullptr, 0);
-        return child;
-    }();
-    const std::string self = std::to_string(::getpid());
-    const std::string gone = std::to_string(ended);
-    for (const std::string& name : std::vector<std::string>{
-             ".pics_0003.bmp." + gone + ".0.part", ".pics_00." + gone + ".12.part",
-             ".pics_0003.bmp." + self + ".0.part", ".other_0001.bmp." + gone + ".0.part",
-             "notes.part"}) {
+// A hidden copy is removed only when it is certainly abandoned: made for a
+// picture this run writes, unlocked (a live writer in any process namespace
+// holds it locked) and older than the run. Process ids say nothing: the
+// writer may run in another namespace.
+TEST_F(HostileFileTest, OnlyAbandonedTemporaryFilesOfThisRunsPicturesAreRemoved) {
+    const std::string pid = std::to_string(::getpid());
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto make = [&](const std::string& name) {
         writeFile(out + "/" + name, {'x'});
-    }
-    const Outcome outcome = runExtract({"export", archive, "-o", out, "--numbers", "0"});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(namesIn(out), (std::vector<std::string>{".other_0001.bmp." + gone + ".0.part",
-                                                      ".pics_0003.bmp." + self + ".0.part",
-                                                      "notes.part", "pics_0000.bmp"}));
+        std::filesystem::last_write_time(out + "/" + name, old);
+        return out + "/" + name;
+    };
+    const std::string abandoned = ".pics_0003.bmp." + pid + ".0.part";
+    make(abandoned);
+    make(".pics_0005.bmp.1.7.part");
+    const std::string live = make(".pics_0004.bmp." + pid + ".1.part");
+    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    const std::string fresh = make(".pics_0002.bmp." + pid + ".2.part");
+    std::filesystem::last_write_time(
+        fresh, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    const std::vector<std::string> kept = {
+        "..4242.0.part",
+        ".k_notes.txt.4242.3.part",
+        ".other_0001.bmp.4242.0.part",
+        ".pics_00.4242.12.part",       // shortened: not certainly ours
+        ".pics_0003.png.4242.0.part",  // not the format of this run
+        ".pics_0099.bmp.4242.0.part",  // not a number of this run
+        ".pics_003.bmp.4242.0.part",   // not how the number is written
+        "notes.part",
+    };
+    for (const std::string& name : kept) make(name);
+
+    const Outcome outcome = runExtract({"export", archive, "-o", out, "--numbers", "0-5"});
+    ::close(writer);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(),
+                    {".pics_0002.bmp." + pid + ".2.part", ".pics_0004.bmp." + pid + ".1.part"});
+    for (int number = 0; number < 6; ++number)
+        expected.push_back("pics_000" + std::to_string(number) + ".bmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(out), expected);
 }
 
 TEST_F(HostileFileTest, WithoutAnOutputDirectoryPicturesGoBesideTheArchive) {

@@ -3,6 +3,7 @@
 // what it refuses.
 
 #include "extract_fixtures.h"
+#include "png_stream.h"
 #include "rgb_image.h"
 #include "sheet_layout.h"
 #include "sheet_picture.h"
@@ -14,6 +15,10 @@
 #include <csignal>
 #include <filesystem>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vork {
 namespace {
@@ -195,6 +200,48 @@ TEST(Sheet, CtrlCStopsWithStatus130LeavingNothing) {
     EXPECT_EQ(outcome.status, 130);
     EXPECT_EQ(outcome.err, "vork74-extract: interrupted; no sheet written\n");
     EXPECT_EQ(testing::filesIn(dir.path(".")).size(), 1u);
+}
+
+// What a killed sheet leaves is removed by the next one, unless its writer
+// still holds it locked.
+TEST(Sheet, ARerunRemovesTheTemporaryFileOfAKilledSheet) {
+    ScratchDir dir;
+    const std::string archive = dir.write("three.chr", encodeArchive(threePictures()));
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const std::string killed = dir.write(".three_sheet.png.4242.0.part", {'x'});
+    const std::string live = dir.write(".three_sheet.png.4242.1.part", {'x'});
+    std::filesystem::last_write_time(killed, old);
+    std::filesystem::last_write_time(live, old);
+    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    const Outcome outcome = runExtract({"sheet", archive});
+    ::close(writer);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(dir.path("three_sheet.png")));
+}
+
+// libpng refuses more than a million rows unless told otherwise; PNG allows
+// 2^31 - 1.
+TEST(Sheet, APngTallerThanAMillionRowsIsWritten) {
+    ScratchDir dir;
+    const std::string path = dir.path("tall.png");
+    constexpr int kRows = 1'000'001;
+    constexpr int kBand = 1001;
+    const RgbaCanvas band(1, kBand, RgbaColor{1, 2, 3, 255});
+    PngStream png(path, 1, kRows, false);
+    for (int row = 0; row < kRows; row += kBand) png.writeRows(band, std::min(kBand, kRows - row));
+    png.finish();
+    const auto bytes = testing::readBytes(path);
+    ASSERT_GT(bytes.size(), 33u);
+    const auto bigEndian = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+               std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), 1u);  // IHDR width
+    EXPECT_EQ(bigEndian(20), static_cast<std::uint32_t>(kRows));
+    EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND");
 }
 
 struct LayoutCase {
