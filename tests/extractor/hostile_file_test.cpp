@@ -175,10 +175,16 @@ TEST_F(HostileFileTest, OnlyAbandonedTemporaryFilesOfThisRunsPicturesAreRemoved)
 }
 
 TEST_F(HostileFileTest, WithoutAnOutputDirectoryPicturesGoBesideTheArchive) {
-    const Outcome outcome = runExtract({"export", archive, "--numbers", "1"});
+    // Run from a folder of its own: a picture put in the working directory
+    // by mistake must not land in the build tree.
+    const std::string elsewhere = dir.path("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    testing::ChildSettings settings;
+    settings.workingDirectory = elsewhere;
+    const Outcome outcome = runExtract({"export", archive, "--numbers", "1"}, settings);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path("pics_0001.bmp")));
-    EXPECT_FALSE(std::filesystem::exists("pics_0001.bmp"));
+    EXPECT_TRUE(testing::filesIn(elsewhere).empty());
 }
 
 }  // namespace

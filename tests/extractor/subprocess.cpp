@@ -63,6 +63,7 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
         ::_exit(127);
     }
     if (settings.closeStandardError) ::close(STDERR_FILENO);
+    if (settings.workingDirectory && ::chdir(settings.workingDirectory->c_str()) != 0) ::_exit(127);
     if (settings.fileSizeLimit) {
         const rlimit limit{static_cast<rlim_t>(*settings.fileSizeLimit),
                            static_cast<rlim_t>(*settings.fileSizeLimit)};

@@ -32,6 +32,8 @@ struct ChildSettings {
     std::optional<std::string> standardOutput;
     // Start with descriptor 2 closed (2>&-); err then comes back empty.
     bool closeStandardError = false;
+    // The child's working directory in place of the test's (the build tree).
+    std::optional<std::string> workingDirectory;
 };
 
 class Child {
