@@ -14,7 +14,6 @@
 #include <filesystem>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,9 +143,7 @@ TEST_F(HostileFileTest, OnlyAbandonedTemporaryFilesOfThisRunsPicturesAreRemoved)
     const std::string abandoned = ".pics_0003.bmp." + pid + ".0.part";
     make(abandoned);
     make(".pics_0005.bmp.1.7.part");
-    const std::string live = make(".pics_0004.bmp." + pid + ".1.part");
-    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    const testing::ForeignLock writer(make(".pics_0004.bmp." + pid + ".1.part"));
     const std::string fresh = make(".pics_0002.bmp." + pid + ".2.part");
     std::filesystem::last_write_time(
         fresh, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
@@ -163,7 +160,6 @@ TEST_F(HostileFileTest, OnlyAbandonedTemporaryFilesOfThisRunsPicturesAreRemoved)
     for (const std::string& name : kept) make(name);
 
     const Outcome outcome = runExtract({"export", archive, "-o", out, "--numbers", "0-5"});
-    ::close(writer);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     std::vector<std::string> expected = kept;
     expected.insert(expected.end(),

@@ -16,10 +16,6 @@
 #include <filesystem>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace vork {
 namespace {
 
@@ -212,10 +208,10 @@ TEST(Sheet, ARerunRemovesTheTemporaryFileOfAKilledSheet) {
     const std::string live = dir.write(".three_sheet.png.4242.1.part", {'x'});
     std::filesystem::last_write_time(killed, old);
     std::filesystem::last_write_time(live, old);
-    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
-    const Outcome outcome = runExtract({"sheet", archive});
-    ::close(writer);
+    const Outcome outcome = [&] {
+        const testing::ForeignLock writer(live);
+        return runExtract({"sheet", archive});
+    }();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(killed));
     EXPECT_TRUE(std::filesystem::exists(live));
