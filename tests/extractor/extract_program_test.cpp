@@ -198,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {.fileSizeLimit = std::nullopt,
                        .dropRoot = true,
                        .processLimit = std::nullopt,
-                       .standardOutput = std::nullopt}}),
+                       .standardOutput = std::nullopt,
+                       .closeStandardError = false,
+                       .workingDirectory = std::nullopt}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file size limit makes the second demo picture (38906 bytes) fail part-way
@@ -213,7 +215,9 @@ TEST_P(FailingWriteTest, LeavesNoPartialPictureAndNoTemporaryFileAndKeepsTheOldF
                    {.fileSizeLimit = 20000,
                     .dropRoot = false,
                     .processLimit = std::nullopt,
-                    .standardOutput = std::nullopt});
+                    .standardOutput = std::nullopt,
+                    .closeStandardError = false,
+                    .workingDirectory = std::nullopt});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               "vork74-extract: Cannot write \"" + secondPicture + "\": File too large\n");
@@ -328,7 +332,8 @@ TEST_F(ExtractProgramTest, WithStderrClosedNoMessageLandsInAPicture) {
                           .dropRoot = false,
                           .processLimit = std::nullopt,
                           .standardOutput = std::nullopt,
-                          .closeStandardError = true});
+                          .closeStandardError = true,
+                          .workingDirectory = std::nullopt});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!std::filesystem::exists(out + "/pics_0000.bmp") &&
            std::chrono::steady_clock::now() < deadline) {
