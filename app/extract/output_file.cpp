@@ -1,9 +1,12 @@
 #include "output_file.h"
 
 #include "descriptor.h"
+#include "file_identity.h"
 #include "file_stream.h"
+#include "shown_text.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -19,6 +22,17 @@ void writeStandardOutput(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 bool namesStandardOutput(const std::string& path) { return path == "-"; }
+
+void prepareOutputFile(const std::string& output, const std::string& archive,
+                       std::chrono::system_clock::time_point startedAt) {
+    if (namesStandardOutput(output)) return;
+    if (isSameFile(output, archive)) {
+        throw std::runtime_error(quotedFileName(output) + " is the archive " +
+                                 quotedFileName(archive) +
+                                 " itself; choose another output file; nothing written");
+    }
+    removeAbandonedTemporariesOf(output, startedAt);
+}
 
 void writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (namesStandardOutput(path)) {

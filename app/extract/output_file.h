@@ -4,6 +4,7 @@
 
 #include "atomic_file.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,6 +14,14 @@ namespace vork {
 
 // Whether path stands for standard output.
 bool namesStandardOutput(const std::string& path);
+
+// Before any work on archive: refuses (std::runtime_error naming both) an
+// output that is the archive itself, by whatever path (a hard link, a
+// symbolic link, another spelling), and removes the abandoned temporary copies
+// of output that a killed run left before startedAt. Nothing to do for
+// standard output.
+void prepareOutputFile(const std::string& output, const std::string& archive,
+                       std::chrono::system_clock::time_point startedAt);
 
 // Writes bytes as path (atomically) or to standard output. Throws StreamError
 // naming the file, or standard output, when they cannot be written.

@@ -6,7 +6,6 @@
 #include "option_values.h"
 #include "file_stream.h"
 #include "output_file.h"
-#include "output_file_check.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "shown_text.h"
@@ -89,8 +88,7 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
 int runPalette(const PaletteOptions& options, std::ostream& err) {
     const auto startedAt = std::chrono::system_clock::now();
     try {
-        checkOutputIsNotArchive(options.output, options.archive);
-        removeAbandonedTemporariesOf(options.output, startedAt);
+        prepareOutputFile(options.output, options.archive, startedAt);
         const FileStream archive = FileStream::openRead(options.archive);
         const ColorTable palette = readShownPalette(archive, options.background);
         const std::uint64_t present =

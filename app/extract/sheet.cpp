@@ -5,7 +5,7 @@
 #include "atomic_file.h"
 #include "file_stream.h"
 #include "number_font.h"
-#include "output_file_check.h"
+#include "output_file.h"
 #include "rendered_picture.h"
 #include "png_stream.h"
 #include "save_name.h"
@@ -170,8 +170,7 @@ int runSheet(const SheetOptions& options, std::ostream& err, const std::atomic<i
     mallopt(M_TRIM_THRESHOLD, 2 * kCellBufferBudget);
     const auto startedAt = std::chrono::system_clock::now();
     try {
-        checkOutputIsNotArchive(outputPath(options), options.archive);
-        removeAbandonedTemporariesOf(outputPath(options), startedAt);
+        prepareOutputFile(outputPath(options), options.archive, startedAt);
         const FileStream archive = FileStream::openRead(options.archive);
         if (const int signal = drawSheet(options, archive, stopSignal)) {
             err << "vork74-extract: interrupted; no sheet written\n";

@@ -3,7 +3,6 @@
 #include "archive_reader.h"
 #include "file_stream.h"
 #include "output_file.h"
-#include "output_file_check.h"
 #include "picture.h"
 #include "rendered_picture.h"
 #include "rgb_image.h"
@@ -29,8 +28,7 @@ RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
 int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
     const auto startedAt = std::chrono::system_clock::now();
     try {
-        checkOutputIsNotArchive(options.output, options.archive);
-        removeAbandonedTemporariesOf(options.output, startedAt);
+        prepareOutputFile(options.output, options.archive, startedAt);
         const FileStream archive = FileStream::openRead(options.archive);
         const auto png =
             encodeRgbPng(scaleToFit(firstPicture(archive, options.archive), options.size));
