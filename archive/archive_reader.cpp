@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace vork {
 
@@ -31,14 +32,96 @@ ImageRecord readImageRecord(const ByteSource& archive, std::uint32_t tileCount,
     return {readU32Le(bytes.data()), readU32Le(bytes.data() + 4), readU32Le(bytes.data() + 8)};
 }
 
-std::int32_t countMarkedRun(const ByteSource& archive) {
+RecordStretch recordStretchAt(const ByteSource& archive, std::uint32_t tileCount,
+                              std::uint64_t number) {
+    const std::uint64_t offset = imageTableOffset(tileCount) + kImageRecordSize * number;
+    if (offset >= archive.size()) return {true, UINT64_MAX};
+    const ByteSource::Extent extent = archive.extentAt(offset);
+    const std::uint64_t reach = extent.end > offset ? extent.end - offset : 0;
+    if (extent.hole && reach >= kImageRecordSize) {
+        return {true, number + reach / kImageRecordSize};
+    }
+    if (extent.hole) return {false, number + 1};  // the record reaches into data
+    return {false,
+            number + std::max<std::uint64_t>(1, (reach + kImageRecordSize - 1) / kImageRecordSize)};
+}
+
+ImageTableReader::ImageTableReader(const ByteSource& archive, std::uint64_t first, StopRequest stop)
+    : archive_(archive), stop_(std::move(stop)), unread_(first) {
+    const auto tileCount = readTileCount(archive);
+    if (!tileCount) {
+        ended_ = true;
+        return;
+    }
+    tileCount_ = *tileCount;
+    const std::uint64_t table = imageTableOffset(tileCount_);
+    const std::uint64_t wholeRecords =
+        archive.size() > table ? (archive.size() - table) / kImageRecordSize : 0;
+    recordsEnd_ = std::min<std::uint64_t>(wholeRecords, std::uint64_t{UINT32_MAX} + 1);
+}
+
+// Holes are passed over by asking where they end; data is read in chunks that
+// stop where the data does, so that no read runs far into a hole.
+bool ImageTableReader::readChunk() {
+    chunkIndex_ = chunkRecords_ = 0;
+    while (!ended_ && unread_ < recordsEnd_) {
+        if (stop_ && stop_()) break;
+        if (unread_ >= dataEnd_) {
+            const RecordStretch stretch = recordStretchAt(archive_, tileCount_, unread_);
+            if (stretch.withoutData) {
+                unread_ = stretch.end;
+                continue;
+            }
+            dataEnd_ = stretch.end;
+        }
+        const std::uint64_t records =
+            std::min({kRecordsPerChunk, dataEnd_ - unread_, recordsEnd_ - unread_});
+        if (chunk_.size() < records * kImageRecordSize) {
+            chunk_.resize(kRecordsPerChunk * kImageRecordSize);
+        }
+        const std::size_t got =
+            archive_.readAt(imageTableOffset(tileCount_) + kImageRecordSize * unread_,
+                            {chunk_.data(), records * kImageRecordSize});
+        chunkFirst_ = unread_;
+        chunkRecords_ = got / kImageRecordSize;
+        unread_ += chunkRecords_;
+        // Short: the file has shrunk since it was opened.
+        if (chunkRecords_ < records) ended_ = true;
+        return chunkRecords_ > 0;
+    }
+    ended_ = true;
+    return false;
+}
+
+std::int32_t countMarkedRun(const ByteSource& archive, const StopRequest& stop) {
     std::int32_t count = 0;
-    forEachImageRecord(archive, [&count](std::uint32_t, const ImageRecord& record) {
-        if (!record.holdsPicture() || count == INT32_MAX) return false;
-        ++count;
-        return true;
-    });
+    forEachImageRecord(
+        archive,
+        [&count](std::uint32_t number, const ImageRecord& record) {
+            // A number passed over lies in a hole: all zeros, no marker.
+            if (number != static_cast<std::uint32_t>(count) || !record.holdsPicture() ||
+                count == INT32_MAX) {
+                return false;
+            }
+            ++count;
+            return true;
+        },
+        0, stop);
     return count;
+}
+
+std::uint64_t countMarkedRecords(const ByteSource& archive, std::uint64_t first, std::uint64_t end,
+                                 const StopRequest& stop) {
+    std::uint64_t marked = 0;
+    forEachImageRecord(
+        archive,
+        [&](std::uint32_t number, const ImageRecord& record) {
+            if (number >= end) return false;
+            if (record.holdsPicture()) ++marked;
+            return true;
+        },
+        first, stop);
+    return marked;
 }
 
 bool tileRangeOverflows(const ImageRecord& record) {

@@ -36,15 +36,75 @@ void readPalette(const ByteSource& archive, std::uint32_t tileCount, ColorTable&
 ImageRecord readImageRecord(const ByteSource& archive, std::uint32_t tileCount,
                             std::uint32_t number);
 
-// The length of the unbroken run of marked records from record 0. The run also
-// ends at the first record the file cannot hold whole. 0 for a file too short
-// to hold N.
-std::int32_t countMarkedRun(const ByteSource& archive);
+// Asked before each stretch of a walk; true ends the walk there. An empty one
+// never stops it.
+using StopRequest = std::function<bool()>;
 
-// Calls visit(number, record) for every whole record of the image table, in
-// order, up to the end of the file, marked or not.
+// Records from a number on that lie in one stretch of the file: either
+// without data (wholly inside a hole, where they read as zeros, or past the
+// end of the file), so that none of them holds a picture and they cost
+// nothing to pass over, or over data, which must be read. A record that a
+// hole cuts short lies over data.
+struct RecordStretch {
+    bool withoutData = false;
+    std::uint64_t end = 0;  // one past the stretch's last record
+};
+
+RecordStretch recordStretchAt(const ByteSource& archive, std::uint32_t tileCount,
+                              std::uint64_t number);
+
+// Reads the image table in number order from a number on, a chunk of records
+// at a time, passing over the records that lie wholly inside a hole of the
+// file: those read as zeros and hold no picture, so a walk costs what the
+// file holds, not its apparent size. Ends at the last whole record of the
+// file, after number 0xFFFFFFFF, or when stop asks for it (asked before each
+// chunk and each hole).
+class ImageTableReader {
+public:
+    struct Entry {
+        std::uint32_t number;
+        ImageRecord record;
+    };
+
+    explicit ImageTableReader(const ByteSource& archive, std::uint64_t first = 0,
+                              StopRequest stop = {});
+
+    // The next record the file holds data for; a gap in the numbers is a
+    // hole. Nothing once the walk has ended.
+    std::optional<Entry> next();
+
+private:
+    bool readChunk();
+
+    static constexpr std::uint64_t kRecordsPerChunk = 4096;
+
+    const ByteSource& archive_;
+    const StopRequest stop_;
+    std::uint32_t tileCount_ = 0;
+    std::uint64_t recordsEnd_ = 0;  // one past the last number to read
+    std::uint64_t unread_ = 0;      // the number of the first record not yet read
+    std::uint64_t dataEnd_ = 0;     // where the data stretch being read ends
+    bool ended_ = false;
+    std::vector<std::uint8_t> chunk_;
+    std::uint64_t chunkFirst_ = 0;
+    std::size_t chunkRecords_ = 0;
+    std::size_t chunkIndex_ = 0;
+};
+
+// Calls visit(number, record) for every record of the image table from first
+// on that ImageTableReader reads, until visit returns false.
 template <typename Visit>
-void forEachImageRecord(const ByteSource& archive, Visit&& visit);
+void forEachImageRecord(const ByteSource& archive, Visit&& visit, std::uint64_t first = 0,
+                        const StopRequest& stop = {});
+
+// The length of the unbroken run of marked records from record 0. The run also
+// ends at the first record the file cannot hold whole, or inside a hole. 0 for
+// a file too short to hold N.
+std::int32_t countMarkedRun(const ByteSource& archive, const StopRequest& stop = {});
+
+// The marked records among numbers first ... end - 1.
+std::uint64_t countMarkedRecords(const ByteSource& archive, std::uint64_t first, std::uint64_t end,
+                                 const StopRequest& stop = {});
 
 // A stretch of a picture's tiles, read in one piece. Only tiles whose X, Y
 // header lies wholly inside the file are present; the last one may have its
@@ -96,10 +156,6 @@ bool tileRangeOverflows(const ImageRecord& record);
 TileRun readTileRun(const ByteSource& archive, const ImageRecord& record,
                     std::vector<std::uint8_t>& storage, std::uint64_t skip = 0,
                     std::uint64_t maxTiles = kTilesPerRead);
-
-// Asked before each stretch of a tile walk; true ends the walk there. An
-// empty one never stops it.
-using StopRequest = std::function<bool()>;
 
 // Calls visit(tile) for every tile of record's range that the file holds, in
 // order, at most kTilesPerRead read at a time: memory stays bounded and a

@@ -7,24 +7,20 @@
 
 namespace vork {
 
+inline std::optional<ImageTableReader::Entry> ImageTableReader::next() {
+    if (chunkIndex_ == chunkRecords_ && !readChunk()) return std::nullopt;
+    const std::uint8_t* p = chunk_.data() + chunkIndex_ * kImageRecordSize;
+    const auto number = static_cast<std::uint32_t>(chunkFirst_ + chunkIndex_);
+    ++chunkIndex_;
+    return Entry{number, {readU32Le(p), readU32Le(p + 4), readU32Le(p + 8)}};
+}
+
 template <typename Visit>
-void forEachImageRecord(const ByteSource& archive, Visit&& visit) {
-    const auto tileCount = readTileCount(archive);
-    if (!tileCount) return;
-    constexpr std::size_t kRecordsPerChunk = 4096;
-    std::vector<std::uint8_t> chunk(kRecordsPerChunk * kImageRecordSize);
-    std::uint64_t offset = imageTableOffset(*tileCount);
-    std::uint64_t number = 0;
-    while (number <= UINT32_MAX) {
-        const std::size_t got = archive.readAt(offset, chunk);
-        const std::size_t records = got / kImageRecordSize;
-        for (std::size_t i = 0; i < records && number <= UINT32_MAX; ++i, ++number) {
-            const std::uint8_t* p = chunk.data() + i * kImageRecordSize;
-            const ImageRecord record{readU32Le(p), readU32Le(p + 4), readU32Le(p + 8)};
-            if (!visit(static_cast<std::uint32_t>(number), record)) return;
-        }
-        if (got < chunk.size()) return;
-        offset += got;
+void forEachImageRecord(const ByteSource& archive, Visit&& visit, std::uint64_t first,
+                        const StopRequest& stop) {
+    ImageTableReader table(archive, first, stop);
+    while (const auto entry = table.next()) {
+        if (!visit(entry->number, entry->record)) return;
     }
 }
 

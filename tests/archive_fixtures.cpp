@@ -1,5 +1,7 @@
 #include "archive_fixtures.h"
 
+#include "little_endian.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -64,5 +66,39 @@ ForeignLock::ForeignLock(const std::string& path)
 }
 
 ForeignLock::~ForeignLock() { ::close(fd_); }
+
+std::string writeSparseFile(const std::string& path, std::uint64_t size,
+                            const std::map<std::uint64_t, std::vector<std::uint8_t>>& pieces) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    for (const auto& [offset, bytes] : pieces) {
+        written = written && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
+                                 static_cast<ssize_t>(bytes.size());
+    }
+    if (fd >= 0) ::close(fd);
+    if (!written) throw std::runtime_error("cannot write the sparse file " + path);
+    return path;
+}
+
+std::vector<std::uint8_t> tileCountHeader(std::uint32_t tileCount) {
+    std::vector<std::uint8_t> bytes(kHeaderSize);
+    writeU32Le(bytes.data() + kTileCountOffset, tileCount);
+    return bytes;
+}
+
+std::vector<std::uint8_t> tileRecord(const TileData& tile) {
+    ArchiveContents contents;
+    contents.tiles = {tile};
+    const auto bytes = encodeArchive(contents);
+    return {bytes.begin() + tileOffset(0), bytes.begin() + tileOffset(1)};
+}
+
+std::vector<std::uint8_t> imageRecord(std::uint32_t first, std::uint32_t count) {
+    std::vector<std::uint8_t> bytes(kImageRecordSize);
+    writeU32Le(bytes.data(), first);
+    writeU32Le(bytes.data() + 4, count);
+    writeU32Le(bytes.data() + 8, ImageMarker);
+    return bytes;
+}
 
 }  // namespace vork::testing

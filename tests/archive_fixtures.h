@@ -2,10 +2,12 @@
 // Small archives and scratch files for the core's tests.
 
 #include "archive_writer.h"
+#include "byte_source.h"
 #include "window_operations.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,36 @@ public:
 
 private:
     int fd_;
+};
+
+// A file of size bytes that holds only the pieces given (offset -> bytes);
+// everything else is a hole, which costs no disk. Returns path; throws
+// std::runtime_error naming it when it cannot be written.
+std::string writeSparseFile(const std::string& path, std::uint64_t size,
+                            const std::map<std::uint64_t, std::vector<std::uint8_t>>& pieces);
+
+// The pieces of an archive, for sparse files: a header holding only the tile
+// count, one tile record, one marked image record.
+std::vector<std::uint8_t> tileCountHeader(std::uint32_t tileCount);
+std::vector<std::uint8_t> tileRecord(const TileData& tile);
+std::vector<std::uint8_t> imageRecord(std::uint32_t first, std::uint32_t count);
+
+// Counts what passes through, so a test can tell what a walk cost.
+class CountingSource final : public ByteSource {
+public:
+    explicit CountingSource(const ByteSource& source) : source_(source) {}
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override {
+        const std::size_t got = source_.readAt(offset, dst);
+        bytesRead += got;
+        return got;
+    }
+    std::uint64_t size() const override { return source_.size(); }
+    Extent extentAt(std::uint64_t offset) const override { return source_.extentAt(offset); }
+
+    mutable std::uint64_t bytesRead = 0;
+
+private:
+    const ByteSource& source_;
 };
 
 // Records what the export does to the window.

@@ -1,6 +1,7 @@
 // Archives built to trip the reader: files that shrink or are no regular
-// file, sparse files whose holes span gigabytes, offsets past 4 GiB with a
-// decoy where a 32-bit offset would land, and tile walks asked to stop.
+// file, sparse files whose holes span gigabytes of tiles or records, offsets
+// past 4 GiB with a decoy where a 32-bit offset would land, and tile and
+// record walks asked to stop.
 
 #include "archive_fixtures.h"
 #include "file_stream.h"
@@ -18,63 +19,14 @@
 namespace vork {
 namespace {
 
+using testing::CountingSource;
 using testing::countingTile;
+using testing::imageRecord;
 using testing::ScratchDir;
 using testing::solidTile;
-
-// A file of size bytes that holds only the pieces given (offset -> bytes);
-// everything else is a hole.
-std::string writeSparseFile(const std::string& path, std::uint64_t size,
-                            const std::map<std::uint64_t, std::vector<std::uint8_t>>& pieces) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
-    for (const auto& [offset, bytes] : pieces) {
-        EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)),
-                  static_cast<ssize_t>(bytes.size()));
-    }
-    ::close(fd);
-    return path;
-}
-
-std::vector<std::uint8_t> tileRecord(const TileData& tile) {
-    ArchiveContents contents;
-    contents.tiles = {tile};
-    const auto bytes = encodeArchive(contents);
-    return {bytes.begin() + tileOffset(0), bytes.begin() + tileOffset(1)};
-}
-
-std::vector<std::uint8_t> imageRecord(std::uint32_t first, std::uint32_t count) {
-    std::vector<std::uint8_t> bytes(kImageRecordSize);
-    writeU32Le(bytes.data(), first);
-    writeU32Le(bytes.data() + 4, count);
-    writeU32Le(bytes.data() + 8, ImageMarker);
-    return bytes;
-}
-
-std::vector<std::uint8_t> tileCountHeader(std::uint32_t tileCount) {
-    std::vector<std::uint8_t> bytes(kHeaderSize);
-    writeU32Le(bytes.data() + kTileCountOffset, tileCount);
-    return bytes;
-}
-
-// Counts what passes through, so a test can tell what a walk cost.
-class CountingSource final : public ByteSource {
-public:
-    explicit CountingSource(const ByteSource& source) : source_(source) {}
-    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override {
-        const std::size_t got = source_.readAt(offset, dst);
-        bytesRead += got;
-        return got;
-    }
-    std::uint64_t size() const override { return source_.size(); }
-    Extent extentAt(std::uint64_t offset) const override { return source_.extentAt(offset); }
-
-    mutable std::uint64_t bytesRead = 0;
-
-private:
-    const ByteSource& source_;
-};
+using testing::tileCountHeader;
+using testing::tileRecord;
+using testing::writeSparseFile;
 
 TEST(HostileFile, ReadsAreShortOnceTheFileShrankUnderTheReader) {
     ScratchDir dir;
@@ -174,6 +126,59 @@ TEST(HostileFile, ATileWalkEndsWhenAStopIsRequested) {
         [&] { return ++asked > 3; });
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(tiles, 3 * kTilesPerRead);
+}
+
+// One tile, record 0 marked, then a table of 400 million records that is a
+// hole of 4.8 GB, and a marked record at its end.
+TEST(HostileFile, RecordsInAHoleCostNothingAndHoldNoPicture) {
+    ScratchDir dir;
+    constexpr std::uint32_t kLast = 400'000'000;
+    const std::string path =
+        writeSparseFile(dir.path("sparse.chr"), imageRecordOffset(1, kLast + 1),
+                        {{0, tileCountHeader(1)},
+                         {tileOffset(0), tileRecord(countingTile(0, 0))},
+                         {imageRecordOffset(1, 0), imageRecord(0, 1)},
+                         {imageRecordOffset(1, kLast), imageRecord(0, 1)}});
+    const FileStream file = FileStream::openRead(path);
+    const CountingSource counting(file);
+
+    EXPECT_EQ(countMarkedRun(counting), 1);
+    EXPECT_EQ(countMarkedRecords(counting, 0, UINT64_MAX), 2u);
+    EXPECT_EQ(countMarkedRecords(counting, 1, kLast), 0u);
+    std::vector<std::uint32_t> marked;
+    std::uint64_t visited = 0;
+    forEachImageRecord(counting, [&](std::uint32_t number, const ImageRecord& record) {
+        ++visited;
+        if (record.holdsPicture()) marked.push_back(number);
+        return true;
+    });
+    EXPECT_EQ(marked, (std::vector<std::uint32_t>{0, kLast}));
+    EXPECT_LT(visited, 100'000u);
+    EXPECT_LT(counting.bytesRead, 1u << 20);
+
+    const RecordStretch hole = recordStretchAt(file, 1, 1000);
+    EXPECT_TRUE(hole.withoutData);
+    EXPECT_GT(hole.end, kLast - 1000);
+    EXPECT_LE(hole.end, kLast);
+    EXPECT_FALSE(recordStretchAt(file, 1, kLast).withoutData);
+    EXPECT_TRUE(recordStretchAt(file, 1, kLast + 1).withoutData);  // past the end
+}
+
+// Endless records: without a stop request the walk would read 2^32 of them.
+TEST(HostileFile, ARecordWalkEndsWhenAStopIsRequested) {
+    const EndlessSource endless;
+    int asked = 0;
+    std::uint64_t visited = 0;
+    forEachImageRecord(
+        endless,
+        [&](std::uint32_t, const ImageRecord&) {
+            ++visited;
+            return true;
+        },
+        0, [&] { return ++asked > 3; });
+    EXPECT_EQ(asked, 4);
+    EXPECT_GT(visited, 0u);
+    EXPECT_LT(visited, 1u << 20);
 }
 
 // The tile table passes 4 GiB: the image table and the picture's tile lie
