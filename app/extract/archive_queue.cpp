@@ -27,7 +27,16 @@ std::optional<PictureBatch> ArchiveQueue::next() {
         if (!openNextArchive()) return std::nullopt;
     }
     const std::uint64_t first = nextNumber_;
-    nextNumber_ = std::min(first + kBatchSize, current_->selection.end);
+    const std::uint64_t end = current_->selection.end;
+    if (first >= dataEnd_) {
+        const RecordStretch stretch = recordStretchAt(current_->file, current_->tileCount, first);
+        if (stretch.withoutData) {
+            nextNumber_ = std::min(stretch.end, end);
+            return PictureBatch{current_, first, nextNumber_, true};
+        }
+        dataEnd_ = stretch.end;
+    }
+    nextNumber_ = std::min({first + kBatchSize, end, dataEnd_});
     return PictureBatch{current_, first, nextNumber_};
 }
 
@@ -40,6 +49,7 @@ bool ArchiveQueue::openNextArchive() {
     try {
         current_ = std::make_shared<const OpenArchive>(plan, options_);
         nextNumber_ = plan.selection.first;
+        dataEnd_ = 0;
     } catch (const std::exception& error) {
         display_.message(std::string("vork74-extract: ") + error.what());
         skipped_ = true;

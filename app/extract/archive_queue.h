@@ -54,6 +54,10 @@ struct PictureBatch {
     std::shared_ptr<const OpenArchive> archive;
     std::uint64_t first;
     std::uint64_t end;
+    // The records lie wholly inside a hole of the file: none of them holds a
+    // picture, and there is nothing to read. Such a batch is as long as the
+    // hole, however many numbers that makes.
+    bool withoutData = false;
 };
 
 class ArchiveQueue {
@@ -61,8 +65,9 @@ public:
     ArchiveQueue(const std::vector<ArchivePlan>& plans, const ExportOptions& options,
                  ProgressDisplay& display);
 
-    // The next numbers to visit, at most kBatchSize of one archive, in
-    // archive order; nothing once all are handed out. An archive that cannot
+    // The next numbers to visit, at most kBatchSize of one archive over data
+    // or all those of a hole, in archive order; nothing once all are handed
+    // out. An archive that cannot
     // be opened is named through display and skipped. Safe from several
     // threads at once.
     std::optional<PictureBatch> next();
@@ -83,6 +88,7 @@ private:
     std::size_t nextPlan_ = 0;
     std::shared_ptr<const OpenArchive> current_;
     std::uint64_t nextNumber_ = 0;
+    std::uint64_t dataEnd_ = 0;  // where the records over data known so far end
     bool skipped_ = false;
 };
 

@@ -66,6 +66,10 @@ void ExportJob::work() {
                 view.emplace(batch->archive->file);
                 viewedArchive = batch->archive;
             }
+            if (batch->withoutData) {
+                passOver(*batch);
+                continue;
+            }
             view->limitReadAhead(tilesEnd(*view, *batch));
             for (std::uint64_t number = batch->first; number < batch->end && !shouldStop();
                  ++number) {
@@ -79,6 +83,13 @@ void ExportJob::work() {
 
 ExportCounts ExportJob::counts() const {
     return {handled_.load(), written_.load(), skipped_.load(), bytes_.load()};
+}
+
+void ExportJob::passOver(const PictureBatch& batch) {
+    if (!batch.archive->selection.reportNumbersWithoutPicture) return;
+    batch.archive->numbersWithoutPicture->add(static_cast<std::uint32_t>(batch.first),
+                                              static_cast<std::uint32_t>(batch.end - 1));
+    handled_ += batch.end - batch.first;
 }
 
 void ExportJob::visit(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,

@@ -45,6 +45,8 @@ public:
 private:
     // archive: the worker's own view of open's file; rendering: the buffers
     // it keeps from one picture to the next.
+    // A batch without data: its numbers hold no picture.
+    void passOver(const PictureBatch& batch);
     void visit(const ByteSource& archive, const OpenArchive& open, std::uint32_t number,
                RenderingBuffers& rendering);
     void writePicture(const ByteSource& archive, const OpenArchive& open, const ImageRecord& record,

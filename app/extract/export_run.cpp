@@ -113,7 +113,8 @@ std::string summary(const ExportCounts& counts, double seconds) {
 }
 
 // The archives that can be opened and what each visits, in order; the others
-// are named and left out. The folders they write into are looked at once.
+// are named and left out. The folders they write into are looked at once. A
+// stop request cuts the plan short.
 struct RunPlan {
     std::vector<ArchivePlan> archives;
     std::uint64_t expected = 0;  // pictures over all archives, for progress
@@ -122,12 +123,13 @@ struct RunPlan {
 };
 
 RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& options,
-                ProgressDisplay& display) {
+                ProgressDisplay& display, const StopRequest& stop) {
     RunPlan plan;
     for (const std::string& path : archives) {
+        if (stop()) break;
         try {
             const FileStream archive = FileStream::openRead(path);
-            const PictureSelection selection = selectPictures(archive, options);
+            const PictureSelection selection = selectPictures(archive, options, stop);
             if (selection.pastEndOfFile) {
                 display.message(pastEndWarning(path, *selection.pastEndOfFile));
             }
@@ -214,7 +216,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
             err << "vork74-extract: " << *clash << '\n';
             return 1;
         }
-        const RunPlan plan = planRun(archives, options, display);
+        const RunPlan plan =
+            planRun(archives, options, display, [&stopSignal] { return stopSignal != 0; });
         if (plan.archives.empty() && plan.skippedAnArchive) return 1;  // each one named already
         if (const auto overwritten = plan.folders.findArchiveWrittenOver()) {
             err << "vork74-extract: " << *overwritten << '\n';

@@ -19,16 +19,6 @@ std::uint64_t recordsInFile(const ByteSource& archive) {
     return std::min(records, kNumbersPossible);
 }
 
-std::uint64_t markedRecords(const ByteSource& archive, std::uint64_t end) {
-    std::uint64_t marked = 0;
-    forEachImageRecord(archive, [&](std::uint32_t number, const ImageRecord& record) {
-        if (number >= end) return false;
-        if (record.holdsPicture()) ++marked;
-        return true;
-    });
-    return marked;
-}
-
 PictureSelection numbersAskedFor(const ByteSource& archive, const NumberRange& numbers) {
     PictureSelection selection;
     selection.first = numbers.first;
@@ -46,41 +36,36 @@ PictureSelection numbersAskedFor(const ByteSource& archive, const NumberRange& n
 
 }  // namespace
 
-PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options) {
+PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options,
+                                const StopRequest& stop) {
     if (options.numbers) return numbersAskedFor(archive, *options.numbers);
     PictureSelection selection;
     if (options.allMarkedRecords) {
         selection.end = recordsInFile(archive);
-        selection.expected = markedRecords(archive, selection.end);
+        selection.expected = countMarkedRecords(archive, 0, selection.end, stop);
     } else {
-        selection.end = static_cast<std::uint64_t>(countMarkedRun(archive));
+        selection.end = static_cast<std::uint64_t>(countMarkedRun(archive, stop));
         selection.expected = selection.end;
     }
     return selection;
 }
 
-void NumberRuns::add(std::uint32_t number) {
+void NumberRuns::add(std::uint32_t first, std::uint32_t last) {
     const std::lock_guard lock(mutex_);
-    auto next = lastByFirst_.upper_bound(number);
-    if (next != lastByFirst_.begin()) {
-        const auto previous = std::prev(next);
-        if (previous->second >= number) return;
-        if (previous->second + 1 == number) {
-            previous->second = number;
-            if (next != lastByFirst_.end() && next->first == number + 1) {
-                previous->second = next->second;
-                lastByFirst_.erase(next);
-            }
-            return;
-        }
+    // Widened so that a run ending at 0xFFFFFFFF has a neighbour after it.
+    std::uint64_t mergedFirst = first;
+    std::uint64_t mergedLast = last;
+    auto run = lastByFirst_.upper_bound(first);
+    if (run != lastByFirst_.begin() && std::uint64_t{std::prev(run)->second} + 1 >= first) {
+        --run;
     }
-    if (next != lastByFirst_.end() && next->first == number + 1) {
-        const std::uint32_t last = next->second;
-        lastByFirst_.erase(next);
-        lastByFirst_.emplace(number, last);
-        return;
+    while (run != lastByFirst_.end() && run->first <= mergedLast + 1) {
+        mergedFirst = std::min<std::uint64_t>(mergedFirst, run->first);
+        mergedLast = std::max<std::uint64_t>(mergedLast, run->second);
+        run = lastByFirst_.erase(run);
     }
-    lastByFirst_.emplace(number, number);
+    lastByFirst_.emplace(static_cast<std::uint32_t>(mergedFirst),
+                         static_cast<std::uint32_t>(mergedLast));
 }
 
 std::vector<NumberRange> NumberRuns::runs() const {

@@ -5,7 +5,7 @@
 // without a picture are kept as runs, so that millions of them make a few
 // lines.
 
-#include "byte_source.h"
+#include "archive_reader.h"
 #include "options.h"
 
 #include <cstdint>
@@ -29,15 +29,19 @@ struct PictureSelection {
     std::uint64_t expected = 0;
 };
 
-// The counted run 0 ... ImageCount - 1; with allMarkedRecords every marked record of
-// the file up to 2147483647; with numbers exactly those.
-PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options);
+// The counted run 0 ... ImageCount - 1; with allMarkedRecords every marked
+// record of the file up to 2147483647; with numbers exactly those. When stop
+// asks for it the walk over the records ends early and the selection is cut short.
+PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options,
+                                const StopRequest& stop = {});
 
 // Numbers collected in any order and given back as runs of consecutive
 // numbers. Safe to add to from several threads.
 class NumberRuns {
 public:
-    void add(std::uint32_t number);
+    // Adds first ... last, joined to the runs they touch or overlap.
+    void add(std::uint32_t first, std::uint32_t last);
+    void add(std::uint32_t number) { add(number, number); }
 
     // The runs in ascending order, each as long as it can be.
     std::vector<NumberRange> runs() const;

@@ -130,7 +130,9 @@ std::string outputPath(const SheetOptions& options) {
 // Returns the signal that stopped the drawing, or 0 once the sheet is in place.
 int drawSheet(const SheetOptions& options, const ByteSource& archive,
               const std::atomic<int>& stopSignal) {
-    SheetSelection pictures(archive, options);
+    const StopRequest stop = [&stopSignal] { return stopSignal != 0; };
+    SheetSelection pictures(archive, options, stop);
+    if (stop()) return stopSignal;
     if (pictures.count() == 0) {
         throw std::runtime_error(quotedFileName(options.archive) +
                                  ": no picture to put on the sheet");
@@ -145,7 +147,7 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
     PngStream png(outputPath(options), layout.width(), layout.height(), options.transparent);
     RgbaCanvas band(layout.width(), layout.cellHeight, ground);
     for (std::int64_t row = 0; row < layout.rows; ++row) {
-        if (stopSignal != 0) return stopSignal;
+        if (stop()) return stopSignal;
         fill(band, ground);
         std::vector<std::uint32_t> numbers;
         while (numbers.size() < static_cast<std::size_t>(layout.columns)) {
@@ -156,6 +158,8 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
         drawBand(band, numbers, pictures, painter);
         png.writeRows(band, band.height);
     }
+    // The last band's pictures may have been cut short.
+    if (stop()) return stopSignal;
     png.finish();
     return 0;
 }

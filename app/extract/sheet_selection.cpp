@@ -1,34 +1,48 @@
 #include "sheet_selection.h"
 
-#include "archive_reader.h"
 #include "options.h"
 #include "picture_selection.h"
 
 namespace vork {
+namespace {
 
-SheetSelection::SheetSelection(const ByteSource& archive, const SheetOptions& options)
-    : archive_(archive), tileCount_(readTileCount(archive).value_or(0)) {
+PictureSelection selectionFor(const ByteSource& archive, const SheetOptions& options,
+                              const StopRequest& stop) {
     ExportOptions asked;
     asked.allMarkedRecords = options.allMarkedRecords;
     asked.numbers = options.numbers;
-    const PictureSelection selection = selectPictures(archive, asked);
-    next_ = selection.first;
-    end_ = selection.end;
-    for (std::uint64_t n = next_; n < end_; ++n) count_ += holdsPicture(n) ? 1 : 0;
+    return selectPictures(archive, asked, stop);
 }
 
+}  // namespace
+
+SheetSelection::SheetSelection(const ByteSource& archive, const SheetOptions& options,
+                               const StopRequest& stop)
+    : SheetSelection(archive, selectionFor(archive, options, stop), stop) {}
+
+SheetSelection::SheetSelection(const ByteSource& archive, const PictureSelection& selection,
+                               const StopRequest& stop)
+    : archive_(archive),
+      stop_(stop),
+      tileCount_(readTileCount(archive).value_or(0)),
+      end_(selection.end),
+      // Numbers asked for may hold no picture; every other selection counted
+      // exactly the marked records it visits.
+      count_(selection.reportNumbersWithoutPicture
+                 ? countMarkedRecords(archive, selection.first, selection.end, stop)
+                 : selection.expected),
+      table_(archive, selection.first, stop) {}
+
 std::optional<std::uint32_t> SheetSelection::next() {
-    while (next_ < end_ && !holdsPicture(next_)) ++next_;
-    if (next_ == end_) return std::nullopt;
-    return static_cast<std::uint32_t>(next_++);
+    while (const auto entry = table_.next()) {
+        if (entry->number >= end_) break;
+        if (entry->record.holdsPicture()) return entry->number;
+    }
+    return std::nullopt;
 }
 
 Picture SheetSelection::assemble(std::uint32_t number) const {
-    return assemblePicture(archive_, readImageRecord(archive_, tileCount_, number));
-}
-
-bool SheetSelection::holdsPicture(std::uint64_t number) const {
-    return readImageRecord(archive_, tileCount_, static_cast<std::uint32_t>(number)).holdsPicture();
+    return assemblePicture(archive_, readImageRecord(archive_, tileCount_, number), stop_);
 }
 
 }  // namespace vork

@@ -1,8 +1,10 @@
 #pragma once
 // The pictures a contact sheet shows, handed out in number order.
 
+#include "archive_reader.h"
 #include "byte_source.h"
 #include "picture.h"
+#include "picture_selection.h"
 #include "sheet.h"
 
 #include <cstdint>
@@ -11,10 +13,14 @@
 namespace vork {
 
 // The numbers of the selection (the counted run, every marked record with
-// allMarkedRecords, or numbers) whose records hold a picture.
+// allMarkedRecords, or numbers) whose records hold a picture. Records inside holes of
+// the file are passed over without a read. When stop asks for it, the walks
+// over records and tiles end early: the count and the pictures are then cut
+// short.
 class SheetSelection {
 public:
-    SheetSelection(const ByteSource& archive, const SheetOptions& options);
+    SheetSelection(const ByteSource& archive, const SheetOptions& options,
+                   const StopRequest& stop = {});
 
     std::uint64_t count() const { return count_; }
     // One past the highest number the selection visits.
@@ -27,13 +33,15 @@ public:
     Picture assemble(std::uint32_t number) const;
 
 private:
-    bool holdsPicture(std::uint64_t number) const;
+    SheetSelection(const ByteSource& archive, const PictureSelection& selection,
+                   const StopRequest& stop);
 
     const ByteSource& archive_;
+    const StopRequest stop_;
     std::uint32_t tileCount_;
-    std::uint64_t next_ = 0;
     std::uint64_t end_ = 0;
     std::uint64_t count_ = 0;
+    ImageTableReader table_;
 };
 
 }  // namespace vork

@@ -165,6 +165,25 @@ std::vector<std::uint8_t> manyPicturesArchive(int count) {
     return encodeArchive(contents);
 }
 
+std::string writeHoleTableArchive(const std::string& path, std::uint32_t tiles,
+                                  std::uint32_t markedAfterHole) {
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    std::vector<TileData> picture;
+    for (std::uint32_t t = 0; t < tiles; ++t) {
+        picture.push_back(countingTile(0, 0, static_cast<std::uint8_t>(t)));
+    }
+    contents.addPicture(picture);
+    std::vector<std::uint8_t> afterHole;
+    for (std::uint32_t i = 0; i < markedAfterHole; ++i) {
+        const auto record = imageRecord(0, tiles);
+        afterHole.insert(afterHole.end(), record.begin(), record.end());
+    }
+    const std::uint64_t afterHoleOffset = imageRecordOffset(tiles, kRecordAfterHole);
+    return writeSparseFile(path, afterHoleOffset + afterHole.size(),
+                           {{0, encodeArchive(contents)}, {afterHoleOffset, afterHole}});
+}
+
 std::map<std::string, std::vector<std::uint8_t>> filesIn(const std::string& dir) {
     std::map<std::string, std::vector<std::uint8_t>> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

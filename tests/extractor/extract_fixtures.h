@@ -46,6 +46,16 @@ std::vector<TestArchive> readAheadBoundaryArchives();
 // count pictures of 64 tiles (8 x 8 tiles) each.
 std::vector<std::uint8_t> manyPicturesArchive(int count);
 
+// The number of the first record after the hole of a hole-table archive.
+inline constexpr std::uint32_t kRecordAfterHole = 400'000'000;
+
+// A sparse archive written to path: tiles counting tiles at (0, 0) in a
+// distinct palette, record 0 marked, then records that are a hole of 4.8 GB,
+// then markedAfterHole marked records from kRecordAfterHole on. Every marked
+// record is a picture of all the tiles. Returns path.
+std::string writeHoleTableArchive(const std::string& path, std::uint32_t tiles,
+                                  std::uint32_t markedAfterHole);
+
 // File name -> bytes of every entry in dir.
 std::map<std::string, std::vector<std::uint8_t>> filesIn(const std::string& dir);
 
