@@ -146,6 +146,28 @@ TEST_F(FolderTest, EveryArchiveKeepsItsNamesAndBytesInOneRunWithOneSummary) {
     }
 }
 
+// One worker holds the first name open while the queue opens the second:
+// reading one file twice at once must lock neither out.
+TEST_F(FolderTest, TwoHardLinksOfOneArchiveAreBothExported) {
+    std::filesystem::create_hard_link(dir.path("top/a.chr"), dir.path("top/link.chr"));
+    for (const unsigned jobs : {1u, 2u}) {
+        SCOPED_TRACE(jobs);
+        std::filesystem::remove_all(dir.path("out"));
+        std::filesystem::create_directory(dir.path("out"));
+        ExportOptions options;
+        options.archives = {dir.path("top/a.chr"), dir.path("top/link.chr")};
+        options.outputDirectory = dir.path("out");
+        options.jobs = jobs;
+        std::string err;
+        EXPECT_EQ(testing::exportInProcess(options, nullptr, &err), 0);
+        EXPECT_EQ(err, "");
+        Files expected;
+        addPictures(expected, "a.chr", small);
+        addPictures(expected, "link.chr", small);
+        EXPECT_EQ(testing::filesIn(dir.path("out")), expected);
+    }
+}
+
 long filesCount(const std::string& folder) {
     const std::filesystem::directory_iterator entries(folder);
     return std::count_if(begin(entries), end(entries),
