@@ -4,6 +4,7 @@
 #include "file_stream.h"
 #include "output_file.h"
 #include "picture.h"
+#include "read_budget_source.h"
 #include "rendered_picture.h"
 #include "rgb_image.h"
 #include "shown_text.h"
@@ -13,17 +14,16 @@
 #include <stdexcept>
 
 namespace vork {
-namespace {
 
-RgbImage firstPicture(const ByteSource& archive, const std::string& name) {
-    if (countMarkedRun(archive) <= 0)
+RgbImage thumbnailPicture(const ByteSource& archive, const std::string& name) {
+    const ReadBudgetSource budgeted(archive, kThumbnailReadBudget);
+    const auto tileCount = readTileCount(budgeted);
+    // Record 0 marked is all it takes for a counted run of at least one.
+    const ImageRecord record = tileCount ? readImageRecord(budgeted, *tileCount, 0) : ImageRecord{};
+    if (!record.holdsPicture())
         throw std::runtime_error(quotedFileName(name) + ": the archive holds no picture");
-    const std::uint32_t tileCount = *readTileCount(archive);
-    return toRgbImage(assemblePicture(archive, readImageRecord(archive, tileCount, 0)),
-                      readShownPalette(archive, std::nullopt));
+    return toRgbImage(assemblePicture(budgeted, record), readShownPalette(budgeted, std::nullopt));
 }
-
-}  // namespace
 
 int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
     const auto startedAt = std::chrono::system_clock::now();
@@ -31,7 +31,7 @@ int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
         prepareOutputFile(options.output, options.archive, startedAt);
         const FileStream archive = FileStream::openRead(options.archive);
         const auto png =
-            encodeRgbPng(scaleToFit(firstPicture(archive, options.archive), options.size));
+            encodeRgbPng(scaleToFit(thumbnailPicture(archive, options.archive), options.size));
         writeOutputFile(options.output, png);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';

@@ -2,6 +2,10 @@
 // vork74-extract thumbnail: picture 0 of an archive as a small PNG, for file
 // managers.
 
+#include "byte_source.h"
+#include "rgb_image.h"
+
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -12,6 +16,18 @@ struct ThumbnailOptions {
     std::string output;  // "-": standard output
     int size = 0;        // the PNG fits in size x size pixels
 };
+
+// Tile data a thumbnail reads at most: 32 times the tiles that cover the
+// canvas, more than any picture made to be seen needs. Holes are free.
+inline constexpr std::uint64_t kThumbnailReadBudget = 8 << 20;
+
+// Picture 0 of archive in its palette colours, read from at most
+// kThumbnailReadBudget bytes: only record 0 is looked at, and a picture whose
+// tiles hold more data than that is drawn as far as the budget reaches, as
+// if the file ended there. So a thumbnail costs a bounded time and memory on
+// any file. Throws std::runtime_error naming name when record 0 holds no
+// picture.
+RgbImage thumbnailPicture(const ByteSource& archive, const std::string& name);
 
 // Writes picture 0, the first counted picture, in its palette colours,
 // reduced to fit (never enlarged), as an RGB PNG put in place atomically.

@@ -3,11 +3,16 @@
 // manager runs it.
 
 #include "extract_fixtures.h"
+#include "file_stream.h"
+#include "little_endian.h"
+#include "picture.h"
 #include "rgb_image.h"
 #include "subprocess.h"
+#include "thumbnail.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,6 +100,129 @@ TEST(Thumbnail, ADamagedPicture0StillGivesAThumbnail) {
         const RgbImage png = decodePng(output);
         EXPECT_EQ(png.width, 100) << name;
         EXPECT_LE(png.height, 100) << name;
+    }
+}
+
+// Picture 0 runs for 2^32 - 1 tiles of data, 1.1 TB, in cycles of 1024
+// tiles that cover the canvas the same way each time: any whole cycle gives
+// the picture. A walk without a bound ends at a ceiling far above it.
+class EndlessPictureSource final : public ByteSource {
+public:
+    static constexpr std::uint32_t kTiles = 0xFFFFFFFF;
+    static constexpr std::uint64_t kCeiling = 8 * kThumbnailReadBudget;
+
+    static std::uint8_t pixelOf(std::uint64_t tile) {
+        return static_cast<std::uint8_t>(tile % 1024 % 251 + 1);
+    }
+
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override {
+        if (offset >= size() || read_ >= kCeiling) return 0;
+        const std::size_t count =
+            std::min({std::uint64_t{dst.size()}, size() - offset, kCeiling - read_});
+        for (std::size_t i = 0; i < count; ++i) dst[i] = byteAt(offset + i);
+        read_ += count;
+        return count;
+    }
+    std::uint64_t size() const override { return imageTableOffset(kTiles) + kImageRecordSize; }
+
+private:
+    static std::uint8_t byteOf(std::uint32_t word, std::uint64_t index) {
+        return static_cast<std::uint8_t>(word >> (8 * (index % 4)));
+    }
+
+    std::uint8_t byteAt(std::uint64_t offset) const {
+        if (offset < kHeaderSize) return offset >= kTileCountOffset ? byteOf(kTiles, offset) : 0;
+        if (offset < paletteOffset(kTiles)) {
+            const std::uint64_t tile = (offset - kHeaderSize) / kTileRecordSize;
+            const std::uint64_t at = (offset - kHeaderSize) % kTileRecordSize;
+            const std::uint32_t x = tile % 32 * 16;
+            const std::uint32_t y = tile / 32 % 32 * 16;
+            return at < kTileHeaderSize ? byteOf(at < 2 ? x : y, at % 2) : pixelOf(tile);
+        }
+        if (offset < imageTableOffset(kTiles)) {
+            const std::uint64_t at = offset - paletteOffset(kTiles);
+            return byteOf(palette_[at / 4], at);
+        }
+        const std::uint64_t at = offset - imageTableOffset(kTiles);
+        const std::uint32_t fields[] = {0, kTiles, ImageMarker};
+        return byteOf(fields[at / 4], at);
+    }
+
+    const ColorTable palette_ = testing::distinctPalette();
+    mutable std::uint64_t read_ = 0;
+};
+
+TEST(ThumbnailPicture, ReadsABoundedAmountOfAnyArchive) {
+    const EndlessPictureSource endless;
+    const testing::CountingSource countingEndless(endless);
+    const RgbImage endlessPicture = thumbnailPicture(countingEndless, "endless.chr");
+    EXPECT_LE(countingEndless.bytesRead, kThumbnailReadBudget);
+    RgbImage expected{kCanvasSide, kCanvasSide, {}};
+    for (int y = 0; y < kCanvasSide; ++y) {
+        for (int x = 0; x < kCanvasSide; ++x) {
+            const std::uint8_t index = EndlessPictureSource::pixelOf(y / 16 * 32 + x / 16);
+            // distinctPalette: red and blue are the index, green its complement.
+            expected.pixels.insert(expected.pixels.end(),
+                                   {index, static_cast<std::uint8_t>(255 - index), index});
+        }
+    }
+    EXPECT_EQ(endlessPicture.width, expected.width);
+    EXPECT_EQ(endlessPicture.height, expected.height);
+    EXPECT_TRUE(endlessPicture.pixels == expected.pixels);
+
+    // A counted run of 100000 records: picture 0 needs record 0 alone.
+    ArchiveContents longTable;
+    longTable.tiles = {testing::countingTile(0, 0)};
+    longTable.images.assign(100000, ImageEntry{0, 1});
+    const std::vector<std::uint8_t> bytes = encodeArchive(longTable);
+    const MemorySource table(bytes);
+    const testing::CountingSource countingTable(table);
+    EXPECT_EQ(thumbnailPicture(countingTable, "long.chr").width, 17);
+    EXPECT_LT(countingTable.bytesRead, 4096u);
+}
+
+std::vector<std::uint8_t> paletteBytes(const ColorTable& palette) {
+    std::vector<std::uint8_t> bytes(kPaletteSize);
+    for (int i = 0; i < kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
+    return bytes;
+}
+
+// Sparse files of a terabyte or more that hold a few tiles: picture 0 of
+// 2^32 - 1 tiles, a record pointing near the end of the tile table, and an
+// image table that is a hole of 4.8 GB.
+TEST(Thumbnail, HugeSparseArchivesGiveTheirPicture0) {
+    ScratchDir scratch;
+    constexpr std::uint32_t kTiles = 0xFFFFFFFF;
+    const auto palette = paletteBytes(testing::distinctPalette());
+    const std::string billions = testing::writeSparseFile(
+        scratch.path("billions.chr"), imageTableOffset(kTiles) + kImageRecordSize,
+        {{0, testing::tileCountHeader(kTiles)},
+         {tileOffset(0), testing::tileRecord(testing::countingTile(0, 0))},
+         {tileOffset(kTiles - 1), testing::tileRecord(testing::solidTile(32, 0, 9))},
+         {paletteOffset(kTiles), palette},
+         {imageTableOffset(kTiles), testing::imageRecord(0, kTiles)}});
+    const std::string far = testing::writeSparseFile(
+        scratch.path("far.chr"), imageTableOffset(kTiles) + kImageRecordSize,
+        {{0, testing::tileCountHeader(kTiles)},
+         {tileOffset(0xFFFFFF00), testing::tileRecord(testing::countingTile(16, 8))},
+         {tileOffset(0xFFFFFFFE), testing::tileRecord(testing::countingTile(40, 0, 9))},
+         {paletteOffset(kTiles), palette},
+         {imageTableOffset(kTiles), testing::imageRecord(0xFFFFFF00, 0xFF)}});
+    const std::string holeTable = testing::writeHoleTableArchive(scratch.path("table.chr"), 3, 1);
+    for (const std::string& archive : {billions, far, holeTable}) {
+        SCOPED_TRACE(archive);
+        const std::string output = scratch.path("thumb.png");
+        const Outcome outcome = runExtract({"thumbnail", archive, output, "512"});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const FileStream file = FileStream::openRead(archive);
+        ColorTable colors{};
+        readPalette(file, *readTileCount(file), colors);
+        const RgbImage expected = toRgbImage(
+            assemblePicture(file, readImageRecord(file, *readTileCount(file), 0)), colors);
+        const RgbImage png = decodePng(output);
+        EXPECT_EQ(png.width, expected.width);
+        EXPECT_EQ(png.height, expected.height);
+        EXPECT_TRUE(png.pixels == expected.pixels);
     }
 }
 
