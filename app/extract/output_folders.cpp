@@ -79,7 +79,8 @@ std::optional<std::string> OutputFolders::findArchiveWrittenOver() const {
 
 void OutputFolders::removeAbandonedTemporaries(
     std::chrono::system_clock::time_point startedAt) const {
-    for (const auto& [key, folder] : folders_) {
+    for (const auto& entry : folders_) {
+        const Folder& folder = entry.second;
         vork::removeAbandonedTemporaries(
             folder.path, [&](std::string_view name) { return writerOf(folder, name) != nullptr; },
             startedAt);
