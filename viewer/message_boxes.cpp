@@ -3,11 +3,13 @@
 #include "viewer_texts.h"
 #include "window_look.h"
 
+#include <QShowEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace vork {
 namespace {
@@ -15,16 +17,29 @@ namespace {
 // Room for the window manager's icon and buttons beside the title.
 constexpr int kTitleBarFurnitureWidth = 128;
 
-// Qt centres a box over its parent window; ours go to the middle of the
-// screen, whatever the window's position.
-class ScreenCentredBox : public QMessageBox {
+// A message box that stays where it is put while the program waits on it.
+class ModalBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
 protected:
+    // Qt centres a box over its parent window; ours go to the middle of the
+    // screen, whatever the window's position. Only when the box opens: the
+    // window manager's own show on coming back from minimised must not move it.
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        centreOnScreen(*this);
+        if (!event->spontaneous()) centreOnScreen(*this);
+    }
+
+    // Some window managers keep the minimise button whatever the hints say
+    // (openbox ignores the Motif minimise and maximise functions); minimised,
+    // the box would take the window it holds along, and the program would
+    // wait on a box nobody sees. So it comes straight back.
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && isMinimized())
+            QTimer::singleShot(0, this,
+                               [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
     }
 };
 
@@ -40,8 +55,8 @@ void makeRoomForTitle(QMessageBox& box) {
 }
 
 void showBox(QWidget* window, QMessageBox::Icon icon, const std::string& text) {
-    ScreenCentredBox box(icon, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(text),
-                         QMessageBox::NoButton, window);
+    ModalBox box(icon, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(text),
+                 QMessageBox::NoButton, window);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

@@ -1,7 +1,8 @@
 #pragma once
 // The program's two modal boxes, both titled with the application title,
 // centred on the screen, with one "OK" button that Enter and Esc also press,
-// and only a close button in the title bar.
+// and only a close button in the title bar. Where the window manager shows
+// a minimise button anyway, a minimised box comes straight back.
 
 #include <string>
 

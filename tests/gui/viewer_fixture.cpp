@@ -28,12 +28,18 @@ QStringList BoxWatcher::texts() const {
 void BoxWatcher::answerOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
+    if (minimiseFirst && box != lastMinimised_) {
+        lastMinimised_ = box;
+        box->setWindowState(box->windowState() | Qt::WindowMinimized);
+        return;
+    }
     QStringList buttons;
     for (QAbstractButton* button : box->buttons()) buttons.append(button->text());
-    seen.push_back({box->windowTitle(), box->text(), box->icon(), buttons, box->frameGeometry(),
-                    box->windowFlags(),
-                    Form1 != nullptr && Form1->windowHandle() != nullptr &&
-                        Form1->windowHandle()->isVisible()});
+    seen.push_back(
+        {box->windowTitle(), box->text(), box->icon(), buttons, box->frameGeometry(),
+         box->windowFlags(),
+         Form1 != nullptr && Form1->windowHandle() != nullptr && Form1->windowHandle()->isVisible(),
+         box->isMinimized()});
     // A box the key did not close is counted again and then closed, so the
     // test fails instead of hanging.
     if (box == lastAnswered_) {

@@ -27,17 +27,21 @@ struct SeenBox {
     QRect geometry;
     Qt::WindowFlags flags;
     bool windowVisible;  // whether the main window was on screen meanwhile
+    bool minimised;
 };
 
 // Looks for a modal message box every few milliseconds, also inside the
 // boxes' own event loops, records it and presses a key on it (Enter unless
 // told otherwise). Each box is answered once, so every showing is counted.
+// Told to, it first minimises each box as the window manager's button does,
+// and looks again a moment later.
 class BoxWatcher {
 public:
     BoxWatcher();
 
     std::vector<SeenBox> seen;
     int answerKey = Qt::Key_Enter;
+    bool minimiseFirst = false;
 
     QStringList texts() const;
 
@@ -46,6 +50,7 @@ private:
 
     QTimer timer_;
     QPointer<QMessageBox> lastAnswered_;
+    QPointer<QMessageBox> lastMinimised_;
 };
 
 // An archive of count one-tile pictures; picture n's tile lies at

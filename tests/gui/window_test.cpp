@@ -219,6 +219,20 @@ TEST_F(WindowTest, MessageBoxesHaveOnlyTheCloseButton) {
     }
 }
 
+// Window managers that keep the minimise button anyway (openbox) must not
+// hide the box: it comes back, in its place, and still answers Enter.
+TEST_F(WindowTest, MinimisedMessageBoxComesBackInPlace) {
+    start();
+    boxes.minimiseFirst = true;
+    clickShow();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_FALSE(boxes.seen.front().minimised);
+    QRect centred = boxes.seen.front().geometry;
+    centred.moveCenter(form->screen()->availableGeometry().center());
+    EXPECT_EQ(boxes.seen.front().geometry.topLeft(), centred.topLeft());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // Alt alone puts the menu bar in keyboard mode on its first item; that item
 // must look selected, as Return would now run it.
 TEST_F(WindowTest, KeyboardMenuModeShowsTheSelectedItem) {
