@@ -2,11 +2,11 @@
 // summary of what an archive holds, thumbnails for file managers, a
 // contact sheet of every picture and the palette as a file.
 
+#include "cli/stop_signals.h"
 #include "command_line.h"
-#include "export_run.h"
-#include "info_report.h"
-#include "stop_signals.h"
-#include "thumbnail.h"
+#include "export/export_run.h"
+#include "info/info_report.h"
+#include "thumbnail/thumbnail.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -15,9 +15,9 @@
 // writes each picture while it is still in the cache.
 
 #include "archive_reader.h"
-#include "atomic_file.h"
 #include "bmp_encoder.h"
 #include "file_stream.h"
+#include "output/atomic_file.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 

@@ -4,8 +4,8 @@
 // Neither may crash, read outside its buffers or fail for any reason other
 // than a file it cannot write.
 
-#include "export_run.h"
-#include "info_report.h"
+#include "export/export_run.h"
+#include "info/info_report.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,10 +1,12 @@
 #pragma once
-// The command line of vork74-extract: which command, with which options.
+// The command line of vork74-extract: gathers each command's own definition
+// and tells which one the arguments chose, with its options.
 
-#include "options.h"
-#include "palette_command.h"
-#include "sheet_command.h"
-#include "thumbnail_command.h"
+#include "export/export_command.h"
+#include "info/info_command.h"
+#include "palette/palette_command.h"
+#include "sheet/sheet_command.h"
+#include "thumbnail/thumbnail_command.h"
 
 #include <iosfwd>
 #include <memory>
@@ -15,14 +17,6 @@ class App;
 }
 
 namespace vork {
-
-struct ExportCommand {
-    ExportOptions options;
-};
-
-struct InfoCommand {
-    InfoOptions options;
-};
 
 // The exit status when parsing ends the program: 0 after --help (usage on
 // out) or --version, 2 for a usage error (one line naming it, one pointing

@@ -83,11 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StandardOutput, AFullStandardOutputIsAnError) {
     ScratchDir dir;
     const std::string archive = dir.write("pics.chr", testing::demoArchive().bytes);
-    const Outcome outcome =
-        runExtract({"thumbnail", archive, "-", "48"}, {.fileSizeLimit = std::nullopt,
-                                                       .dropRoot = false,
-                                                       .processLimit = std::nullopt,
-                                                       .standardOutput = "/dev/full"});
+    testing::ChildSettings settings;
+    settings.standardOutput = "/dev/full";
+    const Outcome outcome = runExtract({"thumbnail", archive, "-", "48"}, settings);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               "vork74-extract: Cannot write standard output: No space left on device\n");

@@ -1,9 +1,9 @@
 #include "extract_fixtures.h"
 
-#include "demo_archive.h"
-#include "export_image.h"
-#include "export_run.h"
 #include "archive_format.h"
+#include "demo_archive.h"
+#include "export/export_run.h"
+#include "export_image.h"
 #include "little_endian.h"
 
 #include <gtest/gtest.h>

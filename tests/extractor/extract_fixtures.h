@@ -2,7 +2,7 @@
 // Archives and helpers for the exporter's tests.
 
 #include "archive_fixtures.h"
-#include "options.h"
+#include "export/export_options.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 // info: sizes, and damaged pictures with the reason, as text and JSON.
 
 #include "extract_fixtures.h"
-#include "info_report.h"
+#include "info/info_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "option_values.h"
-#include "picture_selection.h"
+#include "cli/option_values.h"
+#include "reading/picture_selection.h"
 
 #include <gtest/gtest.h>
 

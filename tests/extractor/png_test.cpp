@@ -4,9 +4,9 @@
 #include "command_line.h"
 #include "export_image.h"
 #include "extract_fixtures.h"
-#include "little_endian.h"
 #include "file_name.h"
-#include "png_encoder.h"
+#include "little_endian.h"
+#include "png/png_encoder.h"
 #include "save_name.h"
 #include "window_operations.h"
 

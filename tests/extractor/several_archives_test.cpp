@@ -3,9 +3,9 @@
 // archive that cannot be opened, empty folders, and info's blocks and JSON
 // stream.
 
-#include "archive_list.h"
-#include "extract_fixtures.h"
 #include "bmp_encoder.h"
+#include "extract_fixtures.h"
+#include "reading/archive_list.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "subprocess.h"

@@ -3,10 +3,10 @@
 // what it refuses.
 
 #include "extract_fixtures.h"
-#include "png_stream.h"
-#include "rgb_image.h"
-#include "sheet_layout.h"
-#include "sheet_picture.h"
+#include "image/rgb_image.h"
+#include "png/png_stream.h"
+#include "sheet/sheet_layout.h"
+#include "sheet/sheet_picture.h"
 #include "subprocess.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // what choosing the pictures reads, what is written, and Ctrl+C while the
 // pictures are chosen or drawn.
 
-#include "archive_queue.h"
+#include "export/archive_queue.h"
+#include "export/progress_display.h"
 #include "extract_fixtures.h"
 #include "file_stream.h"
-#include "picture_selection.h"
-#include "progress_display.h"
+#include "reading/picture_selection.h"
 #include "subprocess.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_F(HoleTableTest, ChoosingAndHandingOutThePicturesCostsWhatTheFileHolds) {
 
     const std::vector<ArchivePlan> plans{{archive, selection}};
     std::ostringstream err;
-    ProgressDisplay display(err, false);
+    ProgressDisplay display(err, ProgressLine::None);
     ArchiveQueue queue(plans, options, display);
     std::uint64_t batches = 0;
     std::uint64_t numbers = 0;

@@ -4,11 +4,11 @@
 
 #include "extract_fixtures.h"
 #include "file_stream.h"
+#include "image/rgb_image.h"
 #include "little_endian.h"
 #include "picture.h"
-#include "rgb_image.h"
 #include "subprocess.h"
-#include "thumbnail.h"
+#include "thumbnail/thumbnail.h"
 
 #include <gtest/gtest.h>
 

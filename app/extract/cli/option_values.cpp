@@ -1,0 +1,46 @@
+#include "cli/option_values.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace vork {
+namespace {
+
+std::optional<std::uint32_t> parseNumber(std::string_view text) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        value > kHighestPictureNumber) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<NumberRange> parseNumberRange(const std::string& text) {
+    const std::size_t dash = text.find('-');
+    const auto first = parseNumber(std::string_view(text).substr(0, dash));
+    const auto last =
+        dash == std::string::npos ? first : parseNumber(std::string_view(text).substr(dash + 1));
+    if (!first || !last || *first > *last) return std::nullopt;
+    return NumberRange{*first, *last};
+}
+
+std::optional<TColor> parseBackgroundColor(const std::string& text) {
+    std::uint32_t rrggbb = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, rrggbb, 16);
+    if (text.size() != 6 || error != std::errc() || stop != end) return std::nullopt;
+    return tColorFromRgb(rgbOfRrggbb(rrggbb));
+}
+
+std::string checkNumberRange(const std::string& text) {
+    return parseNumberRange(text) ? std::string() : "expected A-B with 0 <= A <= B <= 2147483647";
+}
+
+std::string checkBackgroundColor(const std::string& text) {
+    return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
+}
+
+}  // namespace vork

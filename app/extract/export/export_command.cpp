@@ -1,0 +1,88 @@
+#include "export/export_command.h"
+
+#include "cli/command_notes.h"
+#include "cli/option_values.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace vork {
+namespace {
+
+struct ExportFlags {
+    std::string format = "bmp";
+    std::string numbers;
+    std::string background;
+};
+
+unsigned machineCores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+CommandNotes exportNotes() {
+    return {{{0, "done, also for archives without pictures or with damaged ones"},
+             {1,
+              "an archive, a picture or the directory cannot be opened, created or written, "
+              "or two archives would write the same names"},
+             usageErrorNote(),
+             interruptedNote()},
+            {"vork74-extract export chara.chr enemies/ -r -o pictures",
+             "vork74-extract export chara.chr --format png --transparent --numbers 12-15"}};
+}
+
+}  // namespace
+
+CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
+    ExportOptions& options = command.options;
+    auto flags = std::make_shared<ExportFlags>();
+    CLI::App* exportApp = app.add_subcommand("export", "Write pictures as BMP or PNG files");
+    exportApp
+        ->add_option("ARCHIVE_OR_FOLDER", options.archives,
+                     "Character archives (.chr), or folders standing for their .chr files")
+        ->required()
+        ->type_name("FILE.chr|DIR");
+    exportApp->add_flag("-r,--recursive", options.recursive, "Folders' sub-folders too");
+    exportApp
+        ->add_option("-o,--output", options.outputDirectory,
+                     "Directory for the pictures (default: each archive's)")
+        ->type_name("DIR");
+    CLI::Option* allMarked = exportApp->add_flag(
+        "--hidden", options.allMarkedRecords,
+        "Every marked record up to the end of the file, also past the counted run");
+    exportApp->add_option("--numbers", flags->numbers, "Exactly these numbers, A-B or A")
+        ->excludes(allMarked)
+        ->check(checkNumberRange)
+        ->type_name("A-B");
+    options.jobs = machineCores();
+    exportApp
+        ->add_option("-j,--jobs", options.jobs, "Parallel workers (default: the machine's cores)")
+        ->check(CLI::Range(1, 1024))
+        ->type_name("N");
+    exportApp->add_option("--format", flags->format, "bmp (default) or png")
+        ->check(CLI::IsMember({"bmp", "png"}))
+        ->type_name("FORMAT");
+    exportApp
+        ->add_option("--background", flags->background,
+                     "Colour RRGGBB for palette entry 0, as the window's user background")
+        ->check(checkBackgroundColor)
+        ->type_name("RRGGBB");
+    exportApp->add_flag("--transparent", options.transparent,
+                        "PNG only: palette index 0 fully transparent");
+    exportApp->add_flag("--skip-existing", options.skipExisting,
+                        "Leave pictures whose file already exists alone");
+    exportApp->add_flag("-q,--quiet", command.quiet, "No progress line");
+    exportApp->footer(formatCommandNotes(exportNotes()));
+    exportApp->callback([&options, flags] {
+        if (options.transparent && flags->format != "png") {
+            throw CLI::ValidationError("--transparent", "needs --format png");
+        }
+        options.format = flags->format == "png" ? PictureFormat::Png : PictureFormat::Bmp;
+        if (!flags->numbers.empty()) options.numbers = parseNumberRange(flags->numbers);
+        if (!flags->background.empty())
+            options.background = parseBackgroundColor(flags->background);
+    });
+    return exportApp;
+}
+
+}  // namespace vork

@@ -1,0 +1,240 @@
+#include "export/export_run.h"
+
+#include "export/archive_queue.h"
+#include "export/export_job.h"
+#include "export/output_folders.h"
+#include "export/picture_output.h"
+#include "export/progress_display.h"
+#include "file_stream.h"
+#include "output/atomic_file.h"
+#include "reading/archive_list.h"
+#include "reading/picture_selection.h"
+#include "shown_text.h"
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace vork {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(200);
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string pastEndWarning(const std::string& archive, const NumberRange& numbers) {
+    return "vork74-extract: warning: pictures " + std::to_string(numbers.first) + "-" +
+           std::to_string(numbers.last) + " of " + quotedFileName(archive) +
+           " lie past the end of the file and hold no picture; nothing written";
+}
+
+std::string numbersWithoutPictureWarning(const std::string& path, const NumberRange& run) {
+    const std::string archive = " of " + quotedFileName(path) + " ";
+    if (run.first == run.last) {
+        return "vork74-extract: warning: picture " + std::to_string(run.first) + archive +
+               "holds no picture; nothing written";
+    }
+    return "vork74-extract: warning: pictures " + std::to_string(run.first) + "-" +
+           std::to_string(run.last) + archive + "hold no picture; nothing written";
+}
+
+std::string lostPicturesWarning(const std::string& path, const NumberRange& run) {
+    const std::string pictures = run.first == run.last ? "picture " + std::to_string(run.first)
+                                                       : "pictures " + std::to_string(run.first) +
+                                                             "-" + std::to_string(run.last);
+    return "vork74-extract: warning: " + pictures + " of \"" + path +
+           "\" lost: the archive was cut short during the export; nothing written for them";
+}
+
+std::string workersWarning(unsigned started, unsigned jobs, const std::system_error& error) {
+    return "vork74-extract: warning: " + std::to_string(started) + " of " + std::to_string(jobs) +
+           " workers started (" + error.code().message() + "); going on with " +
+           (started == 0 ? std::string("the main thread alone") : std::to_string(started));
+}
+
+// Runs up to jobs workers on job and redraws the progress line until they
+// end. Workers the system refuses to start are warned about; when none
+// starts, the calling thread does the work.
+void runWorkers(ExportJob& job, unsigned jobs, ProgressDisplay& display, std::uint64_t total,
+                Clock::time_point start) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    unsigned running = 0;
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < jobs; ++i) {
+        try {
+            const std::lock_guard lock(mutex);
+            workers.emplace_back([&] {
+                job.work();
+                const std::lock_guard done(mutex);
+                --running;
+                ended.notify_all();
+            });
+            ++running;
+        } catch (const std::system_error& error) {
+            display.message(workersWarning(i, jobs, error));
+            break;
+        }
+    }
+    if (workers.empty()) return job.work();
+    std::unique_lock lock(mutex);
+    display.update(0, total, 0);
+    while (!ended.wait_for(lock, kProgressInterval, [&] { return running == 0; })) {
+        display.update(job.counts().handled, total, secondsSince(start));
+    }
+    display.finish();
+}
+
+std::string picturesText(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " picture" : " pictures");
+}
+
+std::string summary(const ExportCounts& counts, double seconds) {
+    std::string text = picturesText(counts.written) + " written, ";
+    if (counts.skipped != 0) text += std::to_string(counts.skipped) + " already there, ";
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f s", seconds);
+    return text + std::to_string(counts.bytes) + " bytes, " + time;
+}
+
+// The archives that can be opened and what each visits, in order; the others
+// are named and left out. The folders they write into are looked at once. A
+// stop request cuts the plan short.
+struct RunPlan {
+    std::vector<ArchivePlan> archives;
+    std::uint64_t expected = 0;  // pictures over all archives, for progress
+    bool skippedAnArchive = false;
+    OutputFolders folders;
+};
+
+RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& options,
+                ProgressDisplay& display, const StopRequest& stop) {
+    RunPlan plan;
+    for (const std::string& path : archives) {
+        if (stop()) break;
+        try {
+            const FileStream archive = FileStream::openRead(path);
+            const PictureSelection selection = selectPictures(archive, options, stop);
+            if (selection.pastEndOfFile) {
+                display.message(pastEndWarning(path, *selection.pastEndOfFile));
+            }
+            plan.folders.add(path, PictureNames(path, options), selection);
+            plan.archives.push_back({path, selection, archive.size()});
+            plan.expected += selection.expected;
+        } catch (const std::exception& error) {
+            display.message(std::string("vork74-extract: ") + error.what());
+            plan.skippedAnArchive = true;
+        }
+    }
+    return plan;
+}
+
+// Why the pictures cannot go into outputDirectory, checked before any work;
+// nothing when they can (or each goes beside its archive).
+std::optional<std::string> outputDirectoryProblem(const std::string& outputDirectory) {
+    if (outputDirectory.empty()) return std::nullopt;
+    struct stat info {};
+    const int error = ::stat(outputDirectory.c_str(), &info) != 0 ? errno
+                      : S_ISDIR(info.st_mode)                     ? 0
+                                                                  : ENOTDIR;
+    if (error == 0) return std::nullopt;
+    return "Cannot write pictures into \"" + outputDirectory + "\": " + std::strerror(error);
+}
+
+std::string emptyFolderWarning(const std::string& folder) {
+    return "vork74-extract: warning: no .chr archive in " + quotedFileName(folder);
+}
+
+void warnAboutNumbersWithoutPicture(const std::vector<ArchivePlan>& archives,
+                                    ProgressDisplay& display) {
+    for (const ArchivePlan& archive : archives) {
+        for (const NumberRange& run : archive.numbersWithoutPicture->runs()) {
+            display.message(numbersWithoutPictureWarning(archive.path, run));
+        }
+    }
+}
+
+// Returns whether a picture was lost.
+bool warnAboutLostPictures(const std::vector<ArchivePlan>& archives, ProgressDisplay& display) {
+    bool lost = false;
+    for (const ArchivePlan& archive : archives) {
+        for (const NumberRange& run : archive.lostNumbers->runs()) {
+            display.message(lostPicturesWarning(archive.path, run));
+            lost = true;
+        }
+    }
+    return lost;
+}
+
+// The exit status, with the one line that goes with it. failedInPart: an
+// archive was skipped or lost pictures.
+int finish(const ExportJob& job, bool failedInPart, int stopSignal, Clock::time_point start,
+           std::ostream& out, std::ostream& err) {
+    if (job.error()) {
+        err << "vork74-extract: " << *job.error() << '\n';
+        return 1;
+    }
+    if (stopSignal != 0) {
+        err << "vork74-extract: interrupted after " << picturesText(job.counts().written) << '\n';
+        return 128 + stopSignal;
+    }
+    out << summary(job.counts(), secondsSince(start)) << '\n';
+    return failedInPart ? 1 : 0;
+}
+
+}  // namespace
+
+int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err,
+              const std::atomic<int>& stopSignal) {
+    const Clock::time_point start = Clock::now();
+    const auto startedAt = std::chrono::system_clock::now();
+    ProgressDisplay display(err, options.progress);
+    if (const auto problem = outputDirectoryProblem(options.outputDirectory)) {
+        err << "vork74-extract: " << *problem << '\n';
+        return 1;
+    }
+    try {
+        const std::vector<std::string> archives = findArchives(
+            options.archives, options.recursive,
+            [&](const std::string& folder) { display.message(emptyFolderWarning(folder)); });
+        if (const auto clash = findNameClash(archives, options.outputDirectory)) {
+            err << "vork74-extract: " << *clash << '\n';
+            return 1;
+        }
+        const RunPlan plan =
+            planRun(archives, options, display, [&stopSignal] { return stopSignal != 0; });
+        if (plan.archives.empty() && plan.skippedAnArchive) return 1;  // each one named already
+        if (const auto overwritten = plan.folders.findArchiveWrittenOver()) {
+            err << "vork74-extract: " << *overwritten << '\n';
+            return 1;
+        }
+        plan.folders.removeAbandonedTemporaries(startedAt);
+        ArchiveQueue queue(plan.archives, options, display);
+        ExportJob job(queue, options, stopSignal);
+        runWorkers(job, options.jobs, display, plan.expected, start);
+        warnAboutNumbersWithoutPicture(plan.archives, display);
+        const bool lostPictures = warnAboutLostPictures(plan.archives, display);
+        return finish(job, plan.skippedAnArchive || queue.skippedAnArchive() || lostPictures,
+                      stopSignal, start, out, err);
+    } catch (const std::exception& error) {
+        err << "vork74-extract: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace vork

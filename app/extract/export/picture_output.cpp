@@ -1,0 +1,67 @@
+#include "export/picture_output.h"
+
+#include "file_name.h"
+#include "png/png_encoder.h"
+#include "save_name.h"
+
+#include <filesystem>
+
+namespace vork {
+namespace {
+
+// The archive's file name in the output directory: the save name is made
+// from it as from the archive's own path.
+std::string archiveNameInOutput(const std::string& archive, const ExportOptions& options) {
+    if (options.outputDirectory.empty()) return archive;
+    return (std::filesystem::path(options.outputDirectory) /
+            std::filesystem::path(archive).filename())
+        .string();
+}
+
+}  // namespace
+
+PictureNames::PictureNames(const std::string& archive, const ExportOptions& options)
+    : archiveName_(archiveNameInOutput(archive, options)), format_(options.format) {}
+
+std::string PictureNames::pathFor(std::uint32_t number) const {
+    const std::string bmp = saveNameFor(archiveName_, number);
+    return format_ == PictureFormat::Bmp ? bmp : removeExtension(bmp) + ".png";
+}
+
+std::string PictureNames::directory() const {
+    const std::filesystem::path parent = std::filesystem::path(archiveName_).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string PictureNames::namePrefix() const {
+    return std::filesystem::path(removeExtension(archiveName_)).filename().string() + "_";
+}
+
+PictureOutput::PictureOutput(const std::string& archive, const ExportOptions& options)
+    : names_(archive, options),
+      format_(options.format),
+      transparent_(options.transparent),
+      background_(options.background),
+      directory_(OutputDirectory::holding(archiveNameInOutput(archive, options)).first) {}
+
+void PictureOutput::render(RenderingBuffers& rendering, const ByteSource& archive,
+                           std::uint32_t number, const StopRequest& stop) const {
+    // As in a fresh process: nothing left from earlier pictures.
+    rendering.rendered.palette = {};
+    if (format_ == PictureFormat::Bmp) {
+        return renderBmpInto(rendering, archive, number, background_, stop);
+    }
+    RenderedPicture& rendered = rendering.rendered;
+    renderPictureInto(rendered, archive, number, background_, stop);
+    if (rendered.holdsPicture()) {
+        rendering.file = encodePng(rendered.picture, rendered.palette, transparent_);
+    }
+}
+
+bool PictureOutput::write(std::uint32_t number, std::span<const std::uint8_t> bytes,
+                          const std::function<bool()>& abandon) const {
+    const std::string path = pathFor(number);
+    return directory_.write(path.substr(path.rfind('/') + 1), bytes, abandon);
+}
+
+}  // namespace vork

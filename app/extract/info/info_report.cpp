@@ -1,0 +1,164 @@
+#include "info/info_report.h"
+
+#include "archive_reader.h"
+#include "file_stream.h"
+#include "picture.h"
+#include "picture_damage.h"
+#include "save_name.h"
+#include "shown_text.h"
+
+#include <cstdio>
+#include <exception>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vork {
+namespace {
+
+struct PictureInfo {
+    std::uint32_t number;
+    ImageRecord record;
+    int width;
+    int height;
+    PictureDamage damage;
+};
+
+PictureInfo describePicture(const ByteSource& archive, std::uint32_t tileCount,
+                            std::uint32_t number) {
+    const ImageRecord record = readImageRecord(archive, tileCount, number);
+    const Picture picture = assemblePicture(archive, record);
+    return {number, record, picture.width(), picture.height(), findPictureDamage(archive, record)};
+}
+
+struct DamageEntry {
+    const char* key;  // for JSON
+    std::uint64_t tiles;
+    std::string text;
+};
+
+std::vector<DamageEntry> damageEntries(const PictureInfo& p) {
+    std::vector<DamageEntry> entries;
+    if (p.damage.rangeOverflows) {
+        entries.push_back({"range_overflow", p.record.tileCount,
+                           "tile range passes tile 4294967295, no tile read"});
+    }
+    if (p.damage.tilesPastEnd != 0) {
+        entries.push_back({"end_of_file", p.damage.tilesPastEnd,
+                           std::to_string(p.damage.tilesPastEnd) + " of " +
+                               std::to_string(p.record.tileCount) +
+                               " tiles past the end of the file"});
+    }
+    if (p.damage.tilesOutsideCanvas != 0) {
+        entries.push_back(
+            {"outside_canvas", p.damage.tilesOutsideCanvas,
+             std::to_string(p.damage.tilesOutsideCanvas) + " tiles outside the 512 x 512 canvas"});
+    }
+    return entries;
+}
+
+void printTextLine(std::ostream& out, const PictureInfo& p) {
+    out << formatPictureNumber(p.number) << ": first tile " << p.record.firstTile << ", "
+        << p.record.tileCount << " tiles, " << p.width << " x " << p.height;
+    const auto entries = damageEntries(p);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out << (i == 0 ? ", damaged: " : "; ") << entries[i].text;
+    }
+    out << '\n';
+}
+
+void printJsonObject(std::ostream& out, const PictureInfo& p) {
+    out << "{\"number\": " << p.number << ", \"first_tile\": " << p.record.firstTile
+        << ", \"tile_count\": " << p.record.tileCount << ", \"width\": " << p.width
+        << ", \"height\": " << p.height << ", \"damaged\": " << (p.damage.any() ? "true" : "false")
+        << ", \"damage\": [";
+    const auto entries = damageEntries(p);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out << (i == 0 ? "" : ", ") << "{\"reason\": \"" << entries[i].key
+            << "\", \"tiles\": " << entries[i].tiles << ", \"text\": \"" << entries[i].text
+            << "\"}";
+    }
+    out << "]}";
+}
+
+constexpr const char* kReplacementCharacter = "\\ufffd";
+
+// A JSON string, valid whatever bytes text holds: quotes, backslashes and
+// control characters escaped, well-formed UTF-8 as it is, and each byte that
+// is not part of well-formed UTF-8 as U+FFFD, as a decoder replaces it.
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char c = text[pos];
+        const std::size_t length = utf8SequenceLength(text, pos);
+        if (length == 0) {
+            quoted += kReplacementCharacter;
+            ++pos;
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            quoted += escape;
+        } else {
+            quoted.append(text, pos, length);
+        }
+        pos += length;
+    }
+    return quoted + '"';
+}
+
+// The archive's name heads its block when there are several.
+void printHeader(std::ostream& out, const std::string& path, std::uint32_t tileCount,
+                 std::int32_t count, const InfoOptions& options) {
+    if (options.json) {
+        out << "{\"archive\": " << jsonString(path) << ", \"tiles\": " << tileCount
+            << ", \"picture_count\": " << count << ", \"pictures\": [";
+        return;
+    }
+    if (options.archives.size() > 1) out << "archive: " << escapeForTerminal(path) << '\n';
+    out << "tiles: " << tileCount << "\npictures: " << count << '\n';
+}
+
+void printReport(std::ostream& out, const std::string& path, const ByteSource& archive,
+                 const InfoOptions& options) {
+    const bool json = options.json;
+    const std::uint32_t tileCount = readTileCount(archive).value_or(0);
+    const std::int32_t count = countMarkedRun(archive);
+    printHeader(out, path, tileCount, count, options);
+    for (std::int32_t n = 0; n < count; ++n) {
+        const PictureInfo info = describePicture(archive, tileCount, static_cast<std::uint32_t>(n));
+        if (json) {
+            out << (n == 0 ? "\n  " : ",\n  ");
+            printJsonObject(out, info);
+        } else {
+            printTextLine(out, info);
+        }
+    }
+    if (json) out << (count == 0 ? "]}\n" : "\n]}\n");
+}
+
+}  // namespace
+
+int runInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    bool first = true;
+    for (const std::string& path : options.archives) {
+        try {
+            const FileStream archive = FileStream::openRead(path);
+            if (!first && !options.json) out << '\n';
+            printReport(out, path, archive, options);
+            first = false;
+        } catch (const std::exception& error) {
+            out.flush();
+            err << "vork74-extract: " << error.what() << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace vork

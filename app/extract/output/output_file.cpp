@@ -1,0 +1,61 @@
+#include "output/output_file.h"
+
+#include "descriptor.h"
+#include "file_identity.h"
+#include "file_stream.h"
+#include "shown_text.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace vork {
+namespace {
+
+void writeStandardOutput(std::span<const std::uint8_t> bytes) {
+    if (const int error = writeAll(STDOUT_FILENO, bytes)) {
+        throw StreamError(std::string("Cannot write standard output: ") + std::strerror(error));
+    }
+}
+
+}  // namespace
+
+bool namesStandardOutput(const std::string& path) { return path == "-"; }
+
+void prepareOutputFile(const std::string& output, const std::string& archive,
+                       std::chrono::system_clock::time_point startedAt) {
+    if (namesStandardOutput(output)) return;
+    if (isSameFile(output, archive)) {
+        throw std::runtime_error(quotedFileName(output) + " is the archive " +
+                                 quotedFileName(archive) +
+                                 " itself; choose another output file; nothing written");
+    }
+    removeAbandonedTemporariesOf(output, startedAt);
+}
+
+void writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (namesStandardOutput(path)) {
+        writeStandardOutput(bytes);
+    } else {
+        writeFileAtomically(path, bytes, [] { return false; });
+    }
+}
+
+OutputFile::OutputFile(const std::string& path) {
+    if (!namesStandardOutput(path)) file_.emplace(path);
+}
+
+void OutputFile::write(std::span<const std::uint8_t> bytes) {
+    if (file_) {
+        file_->write(bytes);
+    } else {
+        writeStandardOutput(bytes);
+    }
+}
+
+void OutputFile::commit() {
+    if (file_) file_->commit();
+}
+
+}  // namespace vork

@@ -1,0 +1,46 @@
+#pragma once
+// Where a command writes its one file: the path given, put in place only once
+// complete, or standard output for "-", as the usual tools take it.
+
+#include "output/atomic_file.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vork {
+
+// Whether path stands for standard output.
+bool namesStandardOutput(const std::string& path);
+
+// Before any work on archive: refuses (std::runtime_error naming both) an
+// output that is the archive itself, by whatever path (a hard link, a
+// symbolic link, another spelling), and removes the abandoned temporary copies
+// of output that a killed run left before startedAt. Nothing to do for
+// standard output.
+void prepareOutputFile(const std::string& output, const std::string& archive,
+                       std::chrono::system_clock::time_point startedAt);
+
+// Writes bytes as path (atomically) or to standard output. Throws StreamError
+// naming the file, or standard output, when they cannot be written.
+void writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The same piece by piece, for a file too large to hold in memory. A file
+// gets its name only on commit(); standard output takes each piece as it
+// comes, so a failure part-way leaves there what went out before it.
+class OutputFile {
+public:
+    // Throws StreamError naming path when the file cannot be created.
+    explicit OutputFile(const std::string& path);
+
+    // Throw StreamError naming the file, or standard output, on failure.
+    void write(std::span<const std::uint8_t> bytes);
+    void commit();
+
+private:
+    std::optional<PendingFile> file_;  // none for standard output
+};
+
+}  // namespace vork

@@ -1,0 +1,106 @@
+#include "palette/palette_command.h"
+
+#include "archive_reader.h"
+#include "cli/command_notes.h"
+#include "cli/option_values.h"
+#include "file_name.h"
+#include "file_stream.h"
+#include "output/output_file.h"
+#include "rendered_picture.h"
+#include "save_name.h"
+#include "shown_text.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+
+namespace vork {
+namespace {
+
+struct PaletteFlags {
+    std::string format;
+    std::string background;
+};
+
+// Settles the file and its format once the options are parsed.
+void settleOutput(PaletteOptions& options, const PaletteFlags& flags) {
+    if (options.output.empty()) options.output = removeExtension(options.archive) + ".gpl";
+    if (flags.format.empty() && namesStandardOutput(options.output)) {
+        throw CLI::ValidationError("--format", "needed to write standard output: act, gpl or pal");
+    }
+    const auto format = flags.format.empty() ? paletteFormatOfPath(options.output)
+                                             : parsePaletteFormat(flags.format);
+    if (!format) {
+        throw CLI::ValidationError(
+            "--format", "needed: " + quotedFileName(options.output) + " names no palette format");
+    }
+    options.format = *format;
+    if (!flags.background.empty()) options.background = parseBackgroundColor(flags.background);
+}
+
+// Bytes of the palette region that lie inside the file, 0 to 1024.
+std::uint64_t paletteBytesInFile(const ByteSource& archive, std::uint32_t tileCount) {
+    const std::uint64_t start = paletteOffset(tileCount);
+    return archive.size() > start ? std::min(archive.size() - start, kPaletteSize) : 0;
+}
+
+std::string cutPaletteWarning(const std::string& archive, std::uint64_t bytes) {
+    return "vork74-extract: warning: the palette of " + quotedFileName(archive) +
+           " is cut short by the end of the file after " + std::to_string(bytes) + " of " +
+           std::to_string(kPaletteSize) + " bytes; the rest is written as zeros";
+}
+
+}  // namespace
+
+CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
+    CLI::App* palette =
+        app.add_subcommand("palette", "The archive's 256 colours as an ACT, GIMP or JASC-PAL file");
+    PaletteOptions& options = command.options;
+    auto flags = std::make_shared<PaletteFlags>();
+    palette->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+        ->required()
+        ->type_name("FILE.chr");
+    palette
+        ->add_option("-o,--output", options.output,
+                     "The palette file, - for standard output (default: the archive's name with "
+                     ".gpl)")
+        ->type_name("FILE");
+    palette
+        ->add_option("--format", flags->format, "act, gpl or pal (default: from FILE's extension)")
+        ->check(CLI::IsMember({"act", "gpl", "pal"}))
+        ->type_name("FORMAT");
+    palette->add_option("--background", flags->background, "Colour RRGGBB for palette entry 0")
+        ->check(checkBackgroundColor)
+        ->type_name("RRGGBB");
+    palette->footer(
+        formatCommandNotes({{{0, "done, also for a palette cut short by the end of the file"},
+                             {1, "a file cannot be opened or written"},
+                             usageErrorNote()},
+                            {"vork74-extract palette chara.chr -o chara.act --background FF00FF",
+                             "vork74-extract palette chara.chr -o - --format gpl"}}));
+    palette->callback([&options, flags] { settleOutput(options, *flags); });
+    return palette;
+}
+
+int runPalette(const PaletteOptions& options, std::ostream& err) {
+    const auto startedAt = std::chrono::system_clock::now();
+    try {
+        prepareOutputFile(options.output, options.archive, startedAt);
+        const FileStream archive = FileStream::openRead(options.archive);
+        const ColorTable palette = readShownPalette(archive, options.background);
+        const std::uint64_t present =
+            paletteBytesInFile(archive, readTileCount(archive).value_or(0));
+        if (present < kPaletteSize) err << cutPaletteWarning(options.archive, present) << '\n';
+        const std::string name = std::filesystem::path(removeExtension(options.archive)).filename();
+        writeOutputFile(options.output, encodePalette(palette, options.format, name));
+    } catch (const std::exception& error) {
+        err << "vork74-extract: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vork

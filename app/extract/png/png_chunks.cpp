@@ -1,0 +1,39 @@
+#include "png/png_chunks.h"
+
+#include <libdeflate.h>
+
+namespace vork {
+namespace {
+
+constexpr std::size_t kLengthSize = 4;
+constexpr std::size_t kTypeSize = 4;
+
+void writeU32Be(std::uint8_t* p, std::uint32_t value) {
+    p[0] = static_cast<std::uint8_t>(value >> 24);
+    p[1] = static_cast<std::uint8_t>(value >> 16);
+    p[2] = static_cast<std::uint8_t>(value >> 8);
+    p[3] = static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+void appendU32Be(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.resize(out.size() + 4);
+    writeU32Be(out.data() + out.size() - 4, value);
+}
+
+std::size_t beginChunk(std::vector<std::uint8_t>& out, const char (&type)[5]) {
+    const std::size_t start = out.size();
+    appendU32Be(out, 0);
+    out.insert(out.end(), type, type + kTypeSize);
+    return start;
+}
+
+void endChunk(std::vector<std::uint8_t>& out, std::size_t start) {
+    const std::size_t typeStart = start + kLengthSize;
+    const std::size_t length = out.size() - typeStart - kTypeSize;
+    writeU32Be(out.data() + start, static_cast<std::uint32_t>(length));
+    appendU32Be(out, libdeflate_crc32(0, out.data() + typeStart, kTypeSize + length));
+}
+
+}  // namespace vork

@@ -1,0 +1,25 @@
+#pragma once
+// The PNG container: the signature, then chunks of a big-endian length, a
+// four-letter type, the contents and a CRC over type and contents.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vork {
+
+inline constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P',  'N',  'G',
+                                                           '\r', '\n', 0x1A, '\n'};
+
+void appendU32Be(std::vector<std::uint8_t>& out, std::uint32_t value);
+
+// Appends the chunk's length (left 0) and type; returns where the chunk starts,
+// for endChunk once the contents follow in out.
+std::size_t beginChunk(std::vector<std::uint8_t>& out, const char (&type)[5]);
+
+// Sets the length of the chunk begun at start to what follows its type in out
+// and appends the CRC.
+void endChunk(std::vector<std::uint8_t>& out, std::size_t start);
+
+}  // namespace vork

@@ -1,0 +1,73 @@
+#include "sheet/sheet_command.h"
+
+#include "cli/command_notes.h"
+#include "cli/option_values.h"
+#include "sheet/sheet_layout.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+namespace vork {
+namespace {
+
+struct SheetFlags {
+    std::string numbers;
+    std::string background;
+};
+
+}  // namespace
+
+CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
+    CLI::App* sheet =
+        app.add_subcommand("sheet", "Every picture on one PNG, each with its number under it");
+    SheetOptions& options = command.options;
+    auto flags = std::make_shared<SheetFlags>();
+    sheet->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+        ->required()
+        ->type_name("FILE.chr");
+    sheet
+        ->add_option("-o,--output", options.output,
+                     "The PNG file, - for standard output (default: <archive name>_sheet.png "
+                     "beside the archive)")
+        ->type_name("FILE.png");
+    sheet->add_option("--cell", options.cell, "The square each picture fits in (default: 128)")
+        ->check(CLI::Range(8, kLargestSheetCell))
+        ->type_name("PIXELS");
+    sheet
+        ->add_option("--columns", options.columns,
+                     "Cells per row (default: a sheet about as wide as it is tall)")
+        ->check(CLI::Range(1, kLargestSheetWidth))
+        ->type_name("N");
+    CLI::Option* allMarked = sheet->add_flag("--hidden", options.allMarkedRecords,
+                                             "Every marked record up to the end of the file");
+    sheet->add_option("--numbers", flags->numbers, "Exactly these numbers, A-B or A")
+        ->excludes(allMarked)
+        ->check(checkNumberRange)
+        ->type_name("A-B");
+    sheet
+        ->add_option("--background", flags->background,
+                     "Colour RRGGBB for palette entry 0 and the sheet's ground")
+        ->check(checkBackgroundColor)
+        ->type_name("RRGGBB");
+    sheet->add_flag("--transparent", options.transparent,
+                    "Palette index 0 and the sheet's ground fully transparent");
+    sheet->footer(formatCommandNotes(
+        {{{0, "done"},
+          {1,
+           "no picture is selected, a file cannot be opened or written, or --columns makes "
+           "the sheet wider than " +
+               std::to_string(kLargestSheetWidth) + " pixels; nothing is left behind"},
+          usageErrorNote(),
+          interruptedNote()},
+         {"vork74-extract sheet chara.chr --cell 64 -o chara_sheet.png",
+          "vork74-extract sheet chara.chr --numbers 0-99 -o - | display -"}}));
+    sheet->callback([&options, flags] {
+        if (!flags->numbers.empty()) options.numbers = parseNumberRange(flags->numbers);
+        if (!flags->background.empty())
+            options.background = parseBackgroundColor(flags->background);
+    });
+    return sheet;
+}
+
+}  // namespace vork

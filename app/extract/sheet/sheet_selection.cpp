@@ -1,0 +1,48 @@
+#include "sheet/sheet_selection.h"
+
+#include "export/export_options.h"
+#include "reading/picture_selection.h"
+
+namespace vork {
+namespace {
+
+PictureSelection selectionFor(const ByteSource& archive, const SheetOptions& options,
+                              const StopRequest& stop) {
+    ExportOptions asked;
+    asked.allMarkedRecords = options.allMarkedRecords;
+    asked.numbers = options.numbers;
+    return selectPictures(archive, asked, stop);
+}
+
+}  // namespace
+
+SheetSelection::SheetSelection(const ByteSource& archive, const SheetOptions& options,
+                               const StopRequest& stop)
+    : SheetSelection(archive, selectionFor(archive, options, stop), stop) {}
+
+SheetSelection::SheetSelection(const ByteSource& archive, const PictureSelection& selection,
+                               const StopRequest& stop)
+    : archive_(archive),
+      stop_(stop),
+      tileCount_(readTileCount(archive).value_or(0)),
+      end_(selection.end),
+      // Numbers asked for may hold no picture; every other selection counted
+      // exactly the marked records it visits.
+      count_(selection.reportNumbersWithoutPicture
+                 ? countMarkedRecords(archive, selection.first, selection.end, stop)
+                 : selection.expected),
+      table_(archive, selection.first, stop) {}
+
+std::optional<std::uint32_t> SheetSelection::next() {
+    while (const auto entry = table_.next()) {
+        if (entry->number >= end_) break;
+        if (entry->record.holdsPicture()) return entry->number;
+    }
+    return std::nullopt;
+}
+
+Picture SheetSelection::assemble(std::uint32_t number) const {
+    return assemblePicture(archive_, readImageRecord(archive_, tileCount_, number), stop_);
+}
+
+}  // namespace vork

@@ -1,0 +1,34 @@
+#include "thumbnail/thumbnail_command.h"
+
+#include "cli/command_notes.h"
+
+#include <CLI/CLI.hpp>
+
+namespace vork {
+
+CLI::App* addThumbnailCommand(CLI::App& app, ThumbnailCommand& command) {
+    CLI::App* thumbnail = app.add_subcommand(
+        "thumbnail", "Picture 0 as a PNG that fits SIZE x SIZE, for file managers");
+    ThumbnailOptions& options = command.options;
+    thumbnail->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
+        ->required()
+        ->type_name("FILE.chr");
+    thumbnail->add_option("OUTPUT", options.output, "The PNG file to write, - for standard output")
+        ->required()
+        ->type_name("FILE");
+    thumbnail->add_option("SIZE", options.size, "Largest width and height in pixels")
+        ->required()
+        ->check(CLI::Range(1, kLargestThumbnailSide))
+        ->type_name("SIZE");
+    thumbnail->footer(formatCommandNotes(
+        {{{0, "done"},
+          {1,
+           "the archive holds no picture (nothing is written), or a file cannot be opened or "
+           "written"},
+          usageErrorNote()},
+         {"vork74-extract thumbnail chara.chr chara.png 256",
+          "vork74-extract thumbnail chara.chr - 128 | display -"}}));
+    return thumbnail;
+}
+
+}  // namespace vork
