@@ -2,9 +2,13 @@
 // 8-bit, 256-colour, uncompressed BMP encoding of an assembled picture.
 
 #include "archive_format.h"
+#include "byte_source.h"
+#include "color.h"
 #include "picture.h"
+#include "rendered_picture.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vork {
@@ -25,5 +29,13 @@ void encodeBmpInto(std::vector<std::uint8_t>& out, const Picture& picture,
 // assembling them on the canvas and encoding that, into out. The tiles go
 // straight into the file's rows: no canvas to clear and copy out of.
 void encodeBmpInto(std::vector<std::uint8_t>& out, const TileRun& run, const ColorTable& palette);
+
+// Reads picture number as renderPictureInto does into rendering.rendered and,
+// when its record holds a picture, puts the BMP file of it in
+// rendering.file: the same bytes as encodeBmp of the rendered picture. The
+// tiles of a picture read in one piece go straight into the file's rows; only
+// a larger one is assembled on the canvas.
+void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
+                   std::optional<TColor> background, const StopRequest& stop = {});
 
 }  // namespace vork

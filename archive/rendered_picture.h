@@ -32,6 +32,12 @@ void readShownPaletteInto(ColorTable& palette, const ByteSource& archive, std::u
 // The same over a palette of zeros, as a fresh process has it.
 ColorTable readShownPalette(const ByteSource& archive, std::optional<TColor> background);
 
+// Reads picture number's record into rendered.record and its palette over
+// what rendered.palette holds, as renderPictureInto does, without assembling
+// the picture. Never throws.
+void readRecordAndPalette(RenderedPicture& rendered, const ByteSource& archive,
+                          std::uint32_t number, std::optional<TColor> background);
+
 // Assembles picture number and reads the palette over earlierPalette: the
 // bytes the file lacks keep their value from it, all zero by default.
 // background, when given, replaces entry 0. Never throws. When stop asks for
@@ -54,13 +60,5 @@ struct RenderingBuffers {
     std::vector<std::uint8_t> tiles;  // the tile records of a picture read in one piece
     std::vector<std::uint8_t> file;   // the picture's file
 };
-
-// Reads picture number as renderPictureInto does into rendering.rendered and,
-// when its record holds a picture, puts the BMP file of it in
-// rendering.file: the same bytes as encodeBmp of the rendered picture. The
-// tiles of a picture read in one piece go straight into the file's rows; only
-// a larger one is assembled on the canvas.
-void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                   std::optional<TColor> background, const StopRequest& stop = {});
 
 }  // namespace vork

@@ -45,7 +45,8 @@ TEST_F(HoleTableTest, ChoosingAndHandingOutThePicturesCostsWhatTheFileHolds) {
     const testing::CountingSource counting(file);
     ExportOptions options;
     options.allMarkedRecords = true;
-    const PictureSelection selection = selectPictures(counting, options);
+    const PictureSelection selection =
+        selectPictures(counting, options.allMarkedRecords, options.numbers);
     EXPECT_EQ(selection.expected, 2u);
     EXPECT_EQ(selection.end, kRecordAfterHole + 1u);
     EXPECT_LT(counting.bytesRead, 1u << 20);

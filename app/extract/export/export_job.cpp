@@ -1,6 +1,7 @@
 #include "export/export_job.h"
 
 #include "export/complete_picture.h"
+#include "export/picture_file.h"
 #include "reading/read_ahead_source.h"
 #include "rendered_picture.h"
 
@@ -119,7 +120,7 @@ void ExportJob::writePicture(const ByteSource& archive, const OpenArchive& open,
                              const ImageRecord& record, std::uint32_t number,
                              RenderingBuffers& rendering) {
     const auto stop = [this] { return shouldStop(); };
-    open.output.render(rendering, archive, number, stop);
+    renderPictureFile(rendering, archive, number, options_, stop);
     // No marker: the file changed under its advisory lock since the record
     // was read. A stop request leaves the picture incomplete.
     if (!rendering.rendered.holdsPicture() || stop()) return;

@@ -129,7 +129,8 @@ RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& o
         if (stop()) break;
         try {
             const FileStream archive = FileStream::openRead(path);
-            const PictureSelection selection = selectPictures(archive, options, stop);
+            const PictureSelection selection =
+                selectPictures(archive, options.allMarkedRecords, options.numbers, stop);
             if (selection.pastEndOfFile) {
                 display.message(pastEndWarning(path, *selection.pastEndOfFile));
             }

@@ -1,7 +1,6 @@
 #include "export/picture_output.h"
 
 #include "file_name.h"
-#include "png/png_encoder.h"
 #include "save_name.h"
 
 #include <filesystem>
@@ -39,24 +38,7 @@ std::string PictureNames::namePrefix() const {
 
 PictureOutput::PictureOutput(const std::string& archive, const ExportOptions& options)
     : names_(archive, options),
-      format_(options.format),
-      transparent_(options.transparent),
-      background_(options.background),
       directory_(OutputDirectory::holding(archiveNameInOutput(archive, options)).first) {}
-
-void PictureOutput::render(RenderingBuffers& rendering, const ByteSource& archive,
-                           std::uint32_t number, const StopRequest& stop) const {
-    // As in a fresh process: nothing left from earlier pictures.
-    rendering.rendered.palette = {};
-    if (format_ == PictureFormat::Bmp) {
-        return renderBmpInto(rendering, archive, number, background_, stop);
-    }
-    RenderedPicture& rendered = rendering.rendered;
-    renderPictureInto(rendered, archive, number, background_, stop);
-    if (rendered.holdsPicture()) {
-        rendering.file = encodePng(rendered.picture, rendered.palette, transparent_);
-    }
-}
 
 bool PictureOutput::write(std::uint32_t number, std::span<const std::uint8_t> bytes,
                           const std::function<bool()>& abandon) const {

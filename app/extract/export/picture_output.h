@@ -1,13 +1,11 @@
 #pragma once
-// Where a picture goes and what its file holds.
+// Where a picture goes: its name, and the folder it is written into.
 
 #include "export/export_options.h"
 #include "output/atomic_file.h"
-#include "rendered_picture.h"
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,21 +38,12 @@ public:
     const PictureNames& names() const { return names_; }
     std::string pathFor(std::uint32_t number) const { return names_.pathFor(number); }
 
-    // Renders picture number into rendering, reading it from archive; when
-    // its record holds a picture, rendering.file then holds its file, BMP or
-    // PNG. The buffers are kept from picture to picture.
-    void render(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                const StopRequest& stop) const;
-
     // Puts bytes in place as picture number's file (writeFileAtomically).
     bool write(std::uint32_t number, std::span<const std::uint8_t> bytes,
                const std::function<bool()>& abandon) const;
 
 private:
     PictureNames names_;
-    PictureFormat format_;
-    bool transparent_;
-    std::optional<TColor> background_;
     OutputDirectory directory_;
 };
 

@@ -36,11 +36,12 @@ PictureSelection numbersAskedFor(const ByteSource& archive, const NumberRange& n
 
 }  // namespace
 
-PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options,
+PictureSelection selectPictures(const ByteSource& archive, bool allMarkedRecords,
+                                const std::optional<NumberRange>& numbers,
                                 const StopRequest& stop) {
-    if (options.numbers) return numbersAskedFor(archive, *options.numbers);
+    if (numbers) return numbersAskedFor(archive, *numbers);
     PictureSelection selection;
-    if (options.allMarkedRecords) {
+    if (allMarkedRecords) {
         selection.end = recordsInFile(archive);
         selection.expected = countMarkedRecords(archive, 0, selection.end, stop);
     } else {

@@ -6,7 +6,7 @@
 // lines.
 
 #include "archive_reader.h"
-#include "export/export_options.h"
+#include "cli/option_values.h"
 
 #include <cstdint>
 #include <map>
@@ -32,7 +32,8 @@ struct PictureSelection {
 // The counted run 0 ... ImageCount - 1; with allMarkedRecords every marked
 // record of the file up to 2147483647; with numbers exactly those. When stop
 // asks for it the walk over the records ends early and the selection is cut short.
-PictureSelection selectPictures(const ByteSource& archive, const ExportOptions& options,
+PictureSelection selectPictures(const ByteSource& archive, bool allMarkedRecords,
+                                const std::optional<NumberRange>& numbers,
                                 const StopRequest& stop = {});
 
 // Numbers collected in any order and given back as runs of consecutive

@@ -1,24 +1,14 @@
 #include "sheet/sheet_selection.h"
 
-#include "export/export_options.h"
 #include "reading/picture_selection.h"
 
 namespace vork {
-namespace {
-
-PictureSelection selectionFor(const ByteSource& archive, const SheetOptions& options,
-                              const StopRequest& stop) {
-    ExportOptions asked;
-    asked.allMarkedRecords = options.allMarkedRecords;
-    asked.numbers = options.numbers;
-    return selectPictures(archive, asked, stop);
-}
-
-}  // namespace
 
 SheetSelection::SheetSelection(const ByteSource& archive, const SheetOptions& options,
                                const StopRequest& stop)
-    : SheetSelection(archive, selectionFor(archive, options, stop), stop) {}
+    : SheetSelection(
+          archive, selectPictures(archive, options.allMarkedRecords, options.numbers, stop), stop) {
+}
 
 SheetSelection::SheetSelection(const ByteSource& archive, const PictureSelection& selection,
                                const StopRequest& stop)
