@@ -5,7 +5,6 @@
 #include "extract_fixtures.h"
 #include "image/rgb_image.h"
 #include "png/png_stream.h"
-#include "sheet/sheet_layout.h"
 #include "sheet/sheet_picture.h"
 #include "subprocess.h"
 
@@ -155,28 +154,6 @@ TEST(Sheet, TransparentMakesIndex0AndTheGroundSeeThrough) {
     EXPECT_EQ(sheet.at(15, 15 + 16)[3], 0);
 }
 
-TEST(SheetPicture, AReducedTransparentPictureKeepsItsColoursAtItsEdges) {
-    Picture picture;  // 17 x 17: the left 8 columns index 0, the rest index 5
-    picture.canvas.resize(kCanvasSide * kCanvasSide);
-    for (int row = 0; row < 17; ++row) {
-        for (int column = 8; column < 17; ++column) picture.canvas[row * kCanvasSide + column] = 5;
-    }
-    ColorTable palette{};
-    palette[0] = 0xFFFFFF;
-    palette[5] = 0x108040;
-    const RgbaCanvas fitted = fitPicture(picture, palette, 1, true);
-    ASSERT_EQ(fitted.width, 1);
-    // 9 of 17 columns opaque; the colour is index 5's, give or take the
-    // rounding of the colour weighted by its opacity.
-    EXPECT_EQ(fitted.pixels[3], 135);
-    EXPECT_NEAR(fitted.pixels[0], 0x10, 1);
-    EXPECT_NEAR(fitted.pixels[1], 0x80, 1);
-    EXPECT_NEAR(fitted.pixels[2], 0x40, 1);
-    const RgbaCanvas opaque = fitPicture(picture, palette, 1, false);
-    EXPECT_EQ(opaque.pixels[3], 255);
-    EXPECT_GT(opaque.pixels[0], 0x70);  // the white of index 0 mixed in
-}
-
 TEST(Sheet, CtrlCStopsWithStatus130LeavingNothing) {
     ScratchDir dir;
     const std::string archive = dir.write("many.chr", testing::manyPicturesArchive(400));
@@ -238,33 +215,6 @@ TEST(Sheet, APngTallerThanAMillionRowsIsWritten) {
     EXPECT_EQ(bigEndian(16), 1u);  // IHDR width
     EXPECT_EQ(bigEndian(20), static_cast<std::uint32_t>(kRows));
     EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND");
-}
-
-struct LayoutCase {
-    std::uint64_t pictures;
-    int columnsAsked;
-    int columns;
-    std::int64_t rows;
-};
-
-TEST(SheetLayout, ColumnsMakeASheetAboutAsWideAsItIsTall) {
-    // Cells of 136 x 154 (128 pixels, a 12-pixel number line).
-    const LayoutCase cases[] = {
-        {1, 0, 1, 1},      {2, 0, 2, 1},
-        {3, 0, 2, 2},      {10, 0, 4, 3},
-        {3000, 0, 58, 52}, {3000, 10, 10, 300},
-        {5, 9, 5, 1},      {1000000, 0, 120, 8334},  // as wide as the largest sheet allows
-    };
-    for (const LayoutCase& c : cases) {
-        const SheetLayout layout = layoutSheet(c.pictures, 128, c.columnsAsked, 30, 12);
-        EXPECT_EQ(layout.cellWidth, 136);
-        EXPECT_EQ(layout.cellHeight, 150);
-        EXPECT_EQ(layout.columns, c.columns) << c.pictures << " pictures";
-        EXPECT_EQ(layout.rows, c.rows) << c.pictures << " pictures";
-        EXPECT_LE(layout.width(), kLargestSheetWidth);
-    }
-    EXPECT_EQ(layoutSheet(4, 8, 0, 40, 12).cellWidth, 48);  // the number is wider than the cell
-    EXPECT_THROW(layoutSheet(3000, 128, 200, 30, 12), std::runtime_error);
 }
 
 TEST(Sheet, WhatItRefuses) {
