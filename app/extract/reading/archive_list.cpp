@@ -63,12 +63,18 @@ std::string folderOf(const std::string& archive, const std::string& outputDirect
     return folder.empty() ? "." : folder.string();
 }
 
-// The same archive however it is named; a missing one by its normalised path.
+// The same archive named so that its pictures would land under the same
+// names: the file by device and inode (a missing one by its normalised path),
+// its folder, and its name without the extension. Another name of the file (a
+// hard link, a symbolic link) writes pictures of its own, so it counts apart.
 std::string archiveKey(const std::string& archive) {
-    if (const auto identity = fileIdentity(archive)) {
-        return std::to_string(identity->device) + ":" + std::to_string(identity->inode);
-    }
-    return "path:" + fs::path(archive).lexically_normal().string();
+    const auto identity = fileIdentity(archive);
+    const std::string file =
+        identity ? std::to_string(identity->device) + ":" + std::to_string(identity->inode)
+                 : "path:" + fs::path(archive).lexically_normal().string();
+    const auto [folder, stem] = picturePlace(archive, "");
+    return file + "|" + std::to_string(std::get<0>(folder)) + ":" +
+           std::to_string(std::get<1>(folder)) + ":" + std::get<2>(folder) + "|" + stem;
 }
 
 }  // namespace

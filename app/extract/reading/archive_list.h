@@ -13,8 +13,10 @@ namespace vork {
 // any case) in name order, with recursive those of its sub-folders too, in
 // the order of their paths; warn(path) is called for a folder without one.
 // Any other path is taken as an archive, whether it exists or not (opening
-// it names it if not). The same archive named twice, by whatever path (the
-// same device and inode), is taken once.
+// it names it if not). The same archive named twice so that its pictures
+// would get the same names (a relative and an absolute path, a symbolic link
+// to its folder, x.chr and x.CHR of one file) is taken once; under another
+// name of the file (a hard link) it is taken again, for pictures of that name.
 std::vector<std::string> findArchives(const std::vector<std::string>& paths, bool recursive,
                                       const std::function<void(const std::string&)>& warn);
 
