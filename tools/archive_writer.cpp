@@ -1,7 +1,5 @@
 #include "archive_writer.h"
 
-#include "little_endian.h"
-
 #include <fstream>
 #include <stdexcept>
 
@@ -15,19 +13,15 @@ std::uint32_t ArchiveContents::addPicture(const std::vector<TileData>& pictureTi
 }
 
 std::vector<std::uint8_t> encodeArchive(const ArchiveContents& contents) {
-    std::vector<std::uint8_t> out(kHeaderSize, 0);
-    writeU32Le(out.data() + kTileCountOffset, static_cast<std::uint32_t>(contents.tiles.size()));
-    for (const TileData& tile : contents.tiles) {
-        appendU16Le(out, tile.x);
-        appendU16Le(out, tile.y);
-        out.insert(out.end(), tile.pixels.begin(), tile.pixels.end());
-    }
-    for (const std::uint32_t entry : contents.palette) appendU32Le(out, entry);
+    std::vector<std::uint8_t> out;
+    VectorSink sink(out);
+    ArchiveBuilder builder(sink, ArchiveHeader{});
+    builder.appendTiles(contents.tiles);
+    builder.appendPalette(contents.palette);
     for (const ImageEntry& image : contents.images) {
-        appendU32Le(out, image.firstTile);
-        appendU32Le(out, image.tileCount);
-        appendU32Le(out, image.marker);
+        builder.appendImageRecord({image.firstTile, image.tileCount, image.marker});
     }
+    builder.finish();
     return out;
 }
 

@@ -2,20 +2,13 @@
 // Builds character archives for tests, benchmarks and the demo. The program
 // itself only ever reads archives.
 
-#include "archive_format.h"
+#include "archive_builder.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vork {
-
-struct TileData {
-    std::uint16_t x = 0;
-    std::uint16_t y = 0;
-    std::array<std::uint8_t, kTilePixelBytes> pixels{};
-};
 
 struct ImageEntry {
     std::uint32_t firstTile = 0;
@@ -32,6 +25,8 @@ struct ArchiveContents {
     std::uint32_t addPicture(const std::vector<TileData>& pictureTiles);
 };
 
+// The archive as ArchiveBuilder writes it, header zero but for the tile
+// count.
 std::vector<std::uint8_t> encodeArchive(const ArchiveContents& contents);
 
 // Throws std::runtime_error naming the file when it cannot be written.

@@ -1,0 +1,123 @@
+#include "picture_tiling.h"
+
+#include <algorithm>
+
+namespace vork {
+namespace {
+
+std::string sizeText(const IndexedPicture& picture) {
+    return std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels";
+}
+
+std::string pixelText(int column, int row) {
+    return "column " + std::to_string(column) + ", row " + std::to_string(row);
+}
+
+// Whether a non-zero pixel in this column or row can come back: only the
+// extra column and row of a picture narrower than the canvas are always 0.
+bool keptAtZero(int position, int side) { return position == side - 1 && side < kCanvasSide; }
+
+// The position of the last tile along a side: flush with the extra column
+// (side - 17), or on the canvas's full width, flush with its edge where the
+// last column holds a non-zero pixel.
+int lastTilePosition(int side, bool lastLineUsed) {
+    return side == kCanvasSide && lastLineUsed ? kCanvasSide - kTileSide
+                                               : side - kSmallestPictureSide;
+}
+
+bool columnUsed(const IndexedPicture& picture, int column) {
+    for (int row = 0; row < picture.height; ++row) {
+        if (picture.at(column, row) != 0) return true;
+    }
+    return false;
+}
+
+bool rowUsed(const IndexedPicture& picture, int row) {
+    const auto start = picture.pixels.begin() + static_cast<std::ptrdiff_t>(row) * picture.width;
+    return std::any_of(start, start + picture.width, [](std::uint8_t index) { return index != 0; });
+}
+
+// The cells along one side: cell i starts at 16 i and ends where the next one
+// starts or where the tiles stop covering; its tile is placed at
+// min(16 i, last).
+struct Cells {
+    int last;  // position of the last tile
+    int count() const { return (last + 2 * kTileSide - 1) / kTileSide; }  // cover [0, last + 16)
+    int tileAt(int cell) const { return std::min(cell * kTileSide, last); }
+    int start(int cell) const { return cell * kTileSide; }
+    int end(int cell) const { return std::min((cell + 1) * kTileSide, last + kTileSide); }
+};
+
+bool cellUsed(const IndexedPicture& picture, const Cells& columns, int column, const Cells& rows,
+              int row) {
+    for (int y = rows.start(row); y < rows.end(row); ++y) {
+        for (int x = columns.start(column); x < columns.end(column); ++x) {
+            if (picture.at(x, y) != 0) return true;
+        }
+    }
+    return false;
+}
+
+TileData tileAt(const IndexedPicture& picture, int x, int y) {
+    TileData tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), {}};
+    for (int i = 0; i < kTileSide; ++i) {
+        for (int j = 0; j < kTileSide; ++j)
+            tile.pixels[i * kTileSide + j] = picture.at(x + j, y + i);
+    }
+    return tile;
+}
+
+}  // namespace
+
+std::optional<std::string> findShapeFault(const IndexedPicture& picture) {
+    if (picture.width < kSmallestPictureSide || picture.height < kSmallestPictureSide) {
+        return "is " + sizeText(picture) + "; an archive's pictures are at least 17 x 17";
+    }
+    if (picture.width > kCanvasSide || picture.height > kCanvasSide) {
+        return "is " + sizeText(picture) + "; an archive's pictures are at most 512 x 512";
+    }
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            if (picture.at(column, row) == 0) continue;
+            if (keptAtZero(column, picture.width)) {
+                return "has a non-zero pixel at " + pixelText(column, row) +
+                       " in its last column, which an archive keeps at index 0";
+            }
+            if (keptAtZero(row, picture.height)) {
+                return "has a non-zero pixel at " + pixelText(column, row) +
+                       " in its last row, which an archive keeps at index 0";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<TileData> cutIntoTiles(const IndexedPicture& picture) {
+    const Cells columns{lastTilePosition(picture.width, columnUsed(picture, picture.width - 1))};
+    const Cells rows{lastTilePosition(picture.height, rowUsed(picture, picture.height - 1))};
+    std::vector<TileData> tiles;
+    bool reachesRight = false;
+    bool reachesBottom = false;
+    for (int row = 0; row < rows.count(); ++row) {
+        for (int column = 0; column < columns.count(); ++column) {
+            if (!cellUsed(picture, columns, column, rows, row)) continue;
+            tiles.push_back(tileAt(picture, columns.tileAt(column), rows.tileAt(row)));
+            reachesRight = reachesRight || columns.tileAt(column) == columns.last;
+            reachesBottom = reachesBottom || rows.tileAt(row) == rows.last;
+        }
+    }
+    if (!reachesRight || !reachesBottom) tiles.push_back(tileAt(picture, columns.last, rows.last));
+    return tiles;
+}
+
+IndexedPicture indexedPictureOf(const Picture& picture) {
+    IndexedPicture indexed{picture.width(), picture.height(), {}};
+    indexed.pixels.reserve(static_cast<std::size_t>(indexed.width) * indexed.height);
+    for (int row = 0; row < indexed.height; ++row) {
+        const auto start = picture.canvas.begin() + row * kCanvasSide;
+        indexed.pixels.insert(indexed.pixels.end(), start, start + indexed.width);
+    }
+    return indexed;
+}
+
+}  // namespace vork
