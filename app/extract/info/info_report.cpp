@@ -4,10 +4,9 @@
 #include "file_stream.h"
 #include "picture.h"
 #include "picture_damage.h"
+#include "json_text.h"
 #include "save_name.h"
-#include "shown_text.h"
 
-#include <cstdio>
 #include <exception>
 #include <ostream>
 #include <string>
@@ -79,36 +78,6 @@ void printJsonObject(std::ostream& out, const PictureInfo& p) {
             << "\"}";
     }
     out << "]}";
-}
-
-constexpr const char* kReplacementCharacter = "\\ufffd";
-
-// A JSON string, valid whatever bytes text holds: quotes, backslashes and
-// control characters escaped, well-formed UTF-8 as it is, and each byte that
-// is not part of well-formed UTF-8 as U+FFFD, as a decoder replaces it.
-std::string jsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char c = text[pos];
-        const std::size_t length = utf8SequenceLength(text, pos);
-        if (length == 0) {
-            quoted += kReplacementCharacter;
-            ++pos;
-            continue;
-        }
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted.append(text, pos, length);
-        }
-        pos += length;
-    }
-    return quoted + '"';
 }
 
 // The archive's name heads its block when there are several.
