@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -233,6 +235,15 @@ void OutputDirectory::renameIntoPlace(const std::string& temporary, const std::s
     }
 }
 
+void OutputDirectory::renameIntoFreeName(const std::string& temporary,
+                                         const std::string& name) const {
+    if (::renameat2(fd_.get(), temporary.c_str(), fd_.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        remove(temporary);
+        fail("Cannot write", pathOf(name), error);
+    }
+}
+
 void OutputDirectory::remove(const std::string& temporary) const {
     ::unlinkat(fd_.get(), temporary.c_str(), 0);
 }
@@ -289,7 +300,19 @@ void PendingFile::write(std::span<const std::uint8_t> bytes) {
     }
 }
 
-void PendingFile::commit() {
+void PendingFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(file_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0)
+            fail("Cannot write", directory_.pathOf(name_), written < 0 ? errno : ENOSPC);
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+}
+
+void PendingFile::commit(bool replaceExisting) {
     // Keeps the lock while closing reports the file system's errors.
     const Descriptor lock(::dup(file_.get()));
     if (::close(file_.release()) != 0) {
@@ -297,7 +320,8 @@ void PendingFile::commit() {
         directory_.remove(temporary_);
         fail("Cannot write", directory_.pathOf(name_), error);
     }
-    directory_.renameIntoPlace(temporary_, name_);
+    if (replaceExisting) return directory_.renameIntoPlace(temporary_, name_);
+    directory_.renameIntoFreeName(temporary_, name_);
 }
 
 }  // namespace vork

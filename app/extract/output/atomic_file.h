@@ -47,6 +47,8 @@ public:
     // Renames temporary to name; on failure removes temporary and throws
     // StreamError naming the file.
     void renameIntoPlace(const std::string& temporary, const std::string& name) const;
+    // The same where no file is called name yet; one there is left alone.
+    void renameIntoFreeName(const std::string& temporary, const std::string& name) const;
 
     void remove(const std::string& temporary) const;
 
@@ -100,7 +102,11 @@ public:
     // Throw StreamError naming path when the bytes cannot be written or the
     // file cannot be put in place.
     void write(std::span<const std::uint8_t> bytes);
-    void commit();
+    // Overwrites bytes already written, from offset on.
+    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // Unless replaceExisting, a file that took path since is left alone and
+    // the commit fails.
+    void commit(bool replaceExisting = true);
 
 private:
     explicit PendingFile(std::pair<OutputDirectory, std::string> place);
