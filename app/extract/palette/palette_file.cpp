@@ -5,6 +5,7 @@
 #include "save_name.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace vork {
 namespace {
@@ -46,7 +47,74 @@ std::string jascText(const ColorTable& palette) {
     return text;
 }
 
+constexpr std::size_t kActSize = 3 * kPaletteEntries;
+constexpr std::size_t kActWithCountSize = kActSize + 4;
+
+PaletteEntry entryOf(unsigned red, unsigned green, unsigned blue) {
+    return static_cast<PaletteEntry>(red) << 16 | static_cast<PaletteEntry>(green) << 8 | blue;
+}
+
+ColorTable decodeAct(std::span<const std::uint8_t> bytes) {
+    ColorTable palette{};
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        palette[i] = entryOf(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
+    }
+    return palette;
+}
+
+// One colour a line, "R G B" and perhaps a name after it; header lines are
+// gone. Blank lines and GIMP's comments are skipped.
+ColorTable decodeColorLines(std::istream& lines) {
+    ColorTable palette{};
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line.starts_with('#')) continue;
+        std::istringstream fields(line);
+        int red = -1, green = -1, blue = -1;
+        fields >> red >> green >> blue;
+        if (!fields || std::min({red, green, blue}) < 0 || std::max({red, green, blue}) > 255) {
+            throw UnreadablePalette("holds a line that is no colour: \"" + line + "\"");
+        }
+        if (count == kPaletteEntries) throw UnreadablePalette("holds more than 256 colours");
+        palette[count++] = entryOf(red, green, blue);
+    }
+    return palette;
+}
+
+// GIMP's header: "Name:" and "Columns:" lines may follow the first.
+ColorTable decodeGpl(std::istream& lines) {
+    std::string body;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("Name:") && !line.starts_with("Columns:")) body += line + '\n';
+    }
+    std::istringstream colors(body);
+    return decodeColorLines(colors);
+}
+
+// JASC's header: the version line and the colour count.
+ColorTable decodeJasc(std::istream& lines) {
+    std::string version, count;
+    std::getline(lines, version);
+    std::getline(lines, count);
+    return decodeColorLines(lines);
+}
+
 }  // namespace
+
+ColorTable decodePalette(std::span<const std::uint8_t> bytes) {
+    const std::string text(bytes.begin(), bytes.end());
+    std::istringstream lines(text);
+    std::string first;
+    std::getline(lines, first);
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    if (first == "GIMP Palette") return decodeGpl(lines);
+    if (first == "JASC-PAL") return decodeJasc(lines);
+    if (bytes.size() == kActSize || bytes.size() == kActWithCountSize) return decodeAct(bytes);
+    throw UnreadablePalette(
+        "is no palette file: neither a GIMP palette, a JASC-PAL palette, an ACT colour table nor "
+        "a .chr archive");
+}
 
 std::optional<PaletteFormat> parsePaletteFormat(const std::string& name) {
     if (name == "act") return PaletteFormat::Act;
