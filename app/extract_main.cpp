@@ -1,11 +1,15 @@
 // vork74-extract: pictures of a character archive as BMP or PNG files, and a
 // summary of what an archive holds, thumbnails for file managers, a
-// contact sheet of every picture and the palette as a file.
+// contact sheet of every picture and the palette as a file; and the way back:
+// edited pictures packed into a new archive, and what two archives show
+// differently.
 
 #include "cli/stop_signals.h"
 #include "command_line.h"
+#include "diff/diff_report.h"
 #include "export/export_run.h"
 #include "info/info_report.h"
+#include "pack/pack_run.h"
 #include "thumbnail/thumbnail.h"
 
 #include <cerrno>
@@ -49,6 +53,12 @@ int runCommand(int argc, char** argv) {
     }
     if (const auto* sheet = std::get_if<vork::SheetCommand>(&command)) {
         return vork::runSheet(sheet->options, std::cerr, vork::installStopSignals());
+    }
+    if (const auto* pack = std::get_if<vork::PackCommand>(&command)) {
+        return vork::runPack(pack->options, std::cout, std::cerr, vork::installStopSignals());
+    }
+    if (const auto* diff = std::get_if<vork::DiffCommand>(&command)) {
+        return vork::runDiff(diff->options, std::cout, std::cerr);
     }
     const auto& exportCommand = std::get<vork::ExportCommand>(command);
     return vork::runExport(exportCommand.options, std::cout, std::cerr, vork::installStopSignals());

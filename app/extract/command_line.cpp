@@ -48,6 +48,10 @@ struct CommandLine::Targets {
     const CLI::App* thumbnailApp = nullptr;
     const CLI::App* paletteApp = nullptr;
     const CLI::App* sheetApp = nullptr;
+    PackCommand pack;
+    DiffCommand diff;
+    const CLI::App* packApp = nullptr;
+    const CLI::App* diffApp = nullptr;
 };
 
 CommandLine::CommandLine()
@@ -65,6 +69,8 @@ CommandLine::CommandLine()
     t.thumbnailApp = addThumbnailCommand(app, t.thumbnail);
     t.paletteApp = addPaletteCommand(app, t.palette);
     t.sheetApp = addSheetCommand(app, t.sheet);
+    t.packApp = addPackCommand(app, t.pack);
+    t.diffApp = addDiffCommand(app, t.diff);
     app.footer(
         "'vork74-extract COMMAND --help' shows a command's options, exit statuses and "
         "examples.");
@@ -94,6 +100,8 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv, ProgressLine
     if (t.thumbnailApp->parsed()) return t.thumbnail;
     if (t.paletteApp->parsed()) return t.palette;
     if (t.sheetApp->parsed()) return t.sheet;
+    if (t.packApp->parsed()) return t.pack;
+    if (t.diffApp->parsed()) return t.diff;
 
     t.exportCommand.options.progress = t.exportCommand.quiet ? ProgressLine::None : progress;
     return t.exportCommand;

@@ -2,8 +2,10 @@
 // The command line of vork74-extract: gathers each command's own definition
 // and tells which one the arguments chose, with its options.
 
+#include "diff/diff_command.h"
 #include "export/export_command.h"
 #include "info/info_command.h"
+#include "pack/pack_command.h"
 #include "palette/palette_command.h"
 #include "sheet/sheet_command.h"
 #include "thumbnail/thumbnail_command.h"
@@ -24,7 +26,7 @@ namespace vork {
 using ExitStatus = int;
 
 using ParsedCommand = std::variant<ExportCommand, InfoCommand, ThumbnailCommand, PaletteCommand,
-                                   SheetCommand, ExitStatus>;
+                                   SheetCommand, PackCommand, DiffCommand, ExitStatus>;
 
 // Every command with its options, descriptions and notes: the one
 // description of the command line that parsing, --help, the man page and the

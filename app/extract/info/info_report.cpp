@@ -4,7 +4,7 @@
 #include "file_stream.h"
 #include "picture.h"
 #include "picture_damage.h"
-#include "json_text.h"
+#include "cli/json_text.h"
 #include "save_name.h"
 
 #include <exception>

@@ -1,0 +1,112 @@
+#include "diff/diff_report.h"
+
+#include "file_stream.h"
+#include "cli/json_text.h"
+#include "save_name.h"
+
+#include <cstdio>
+#include <exception>
+#include <ostream>
+
+namespace vork {
+namespace {
+
+std::string hexColor(const Rgb& color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", color.red, color.green, color.blue);
+    return text;
+}
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// For JSON.
+const char* changeKey(PictureChange change) {
+    switch (change) {
+        case PictureChange::OnlyInFirst:
+            return "only_in_first";
+        case PictureChange::OnlyInSecond:
+            return "only_in_second";
+        case PictureChange::Size:
+            return "size";
+        case PictureChange::Pixels:
+            return "pixels";
+        case PictureChange::Colors:
+            return "colors";
+    }
+    return "";
+}
+
+std::string changeText(PictureChange change, const DiffOptions& options) {
+    switch (change) {
+        case PictureChange::OnlyInFirst:
+            return "only in " + quoted(options.first);
+        case PictureChange::OnlyInSecond:
+            return "only in " + quoted(options.second);
+        case PictureChange::Size:
+            return "size differs";
+        case PictureChange::Pixels:
+            return "pixels differ";
+        case PictureChange::Colors:
+            return "colours differ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void printDiffText(std::ostream& out, const ArchiveComparison& comparison,
+                   const DiffOptions& options) {
+    if (comparison.firstCount != comparison.secondCount) {
+        out << "picture count: " << comparison.firstCount << " in " << quoted(options.first) << ", "
+            << comparison.secondCount << " in " << quoted(options.second) << '\n';
+    }
+    for (const PaletteDifference& entry : comparison.palette) {
+        out << "palette entry " << entry.index << ": " << hexColor(entry.first) << " in "
+            << quoted(options.first) << ", " << hexColor(entry.second) << " in "
+            << quoted(options.second) << '\n';
+    }
+    for (const PictureDifference& picture : comparison.pictures) {
+        out << "picture " << formatPictureNumber(picture.number) << ": "
+            << changeText(picture.change, options) << '\n';
+    }
+}
+
+void printDiffJson(std::ostream& out, const ArchiveComparison& comparison,
+                   const DiffOptions& options) {
+    out << "{\"first\": " << jsonString(options.first)
+        << ", \"second\": " << jsonString(options.second)
+        << ", \"same\": " << (comparison.same() ? "true" : "false")
+        << ", \"picture_count\": {\"first\": " << comparison.firstCount
+        << ", \"second\": " << comparison.secondCount << "}, \"palette\": [";
+    for (std::size_t i = 0; i < comparison.palette.size(); ++i) {
+        const PaletteDifference& entry = comparison.palette[i];
+        out << (i == 0 ? "" : ", ") << "{\"index\": " << entry.index << ", \"first\": \""
+            << hexColor(entry.first) << "\", \"second\": \"" << hexColor(entry.second) << "\"}";
+    }
+    out << "], \"pictures\": [";
+    for (std::size_t i = 0; i < comparison.pictures.size(); ++i) {
+        const PictureDifference& picture = comparison.pictures[i];
+        out << (i == 0 ? "\n  " : ",\n  ") << "{\"number\": " << picture.number
+            << ", \"change\": \"" << changeKey(picture.change) << "\"}";
+    }
+    out << (comparison.pictures.empty() ? "]}\n" : "\n]}\n");
+}
+
+int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        const FileStream first = FileStream::openRead(options.first);
+        const FileStream second = FileStream::openRead(options.second);
+        const ArchiveComparison comparison = compareArchives(first, second, options.hidden);
+        if (options.json) {
+            printDiffJson(out, comparison, options);
+        } else {
+            printDiffText(out, comparison, options);
+        }
+        return comparison.same() ? kArchivesSame : kArchivesDiffer;
+    } catch (const std::exception& error) {
+        err << "vork74-extract: " << error.what() << '\n';
+        return kDiffTrouble;
+    }
+}
+
+}  // namespace vork

@@ -1,0 +1,23 @@
+#pragma once
+// Running vork74-extract diff and reporting what differs, as text or JSON.
+
+#include "archive_comparison.h"
+#include "diff/diff_command.h"
+
+#include <iosfwd>
+
+namespace vork {
+
+// Compares the archives and prints the differences to out: nothing when
+// they show the same. Returns kArchivesSame, kArchivesDiffer, or
+// kDiffTrouble with one message on err naming an archive that cannot be
+// opened.
+int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err);
+
+// The report of comparison; the archives by the names the user gave.
+void printDiffText(std::ostream& out, const ArchiveComparison& comparison,
+                   const DiffOptions& options);
+void printDiffJson(std::ostream& out, const ArchiveComparison& comparison,
+                   const DiffOptions& options);
+
+}  // namespace vork

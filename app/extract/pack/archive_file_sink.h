@@ -1,0 +1,30 @@
+#pragma once
+// A new archive's bytes on their way into a PendingFile, gathered into large
+// writes: an image table is written twelve bytes at a time.
+
+#include "archive_builder.h"
+#include "output/atomic_file.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vork {
+
+class ArchiveFileSink final : public ByteSink {
+public:
+    explicit ArchiveFileSink(PendingFile& file) : file_(file) {}
+
+    void write(std::span<const std::uint8_t> bytes) override;
+    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
+    // Writes what is gathered. Throws StreamError as PendingFile does.
+    void flush();
+    // The bytes appended so far: the file's size.
+    std::uint64_t written() const { return written_; }
+
+private:
+    PendingFile& file_;
+    std::vector<std::uint8_t> gathered_;
+    std::uint64_t written_ = 0;
+};
+
+}  // namespace vork

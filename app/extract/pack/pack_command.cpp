@@ -1,0 +1,53 @@
+#include "pack/pack_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace vork {
+
+CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
+    CLI::App* pack = app.add_subcommand(
+        "pack", "Build a new archive from edited pictures, or a base archive with some replaced");
+    PackOptions& options = command.options;
+    auto arguments = std::make_shared<std::vector<std::string>>();
+    pack->add_option("PICTURE", *arguments,
+                     "8-bit indexed BMP or palette PNG files named NAME_0012.bmp as the export "
+                     "names them, or NUMBER=FILE")
+        ->required()
+        ->check(CLI::Validator(checkPackInput, "", "picture number"))
+        ->type_name("FILE");
+    pack->add_option("--base", options.base,
+                     "The archive whose pictures these replace; it is never written (default: a "
+                     "new archive of these pictures alone, numbered from 0)")
+        ->type_name("ARCHIVE");
+    pack->add_option("--palette", options.palette,
+                     "The new archive's palette: a GIMP, JASC-PAL or ACT palette file or another "
+                     ".chr archive (default: the base's, else the pictures' own)")
+        ->type_name("FILE");
+    pack->add_flag("--remap", options.remap,
+                   "Also take truecolour pictures and other palettes: each colour becomes the "
+                   "lowest palette index showing it, a fully transparent pixel index 0");
+    pack->add_option("-o,--output", options.output, "The new archive")
+        ->required()
+        ->type_name("FILE");
+    pack->add_flag("--force", options.force, "Replace an existing output (never the base)");
+    options.jobs = std::max(1u, std::thread::hardware_concurrency());
+    pack->add_option("-j,--jobs", options.jobs,
+                     "Pictures read in parallel (default: the machine's cores)")
+        ->check(CLI::Range(1, 1024))
+        ->type_name("N");
+    pack->add_flag("-q,--quiet", options.quiet, "No summary line");
+    pack->callback([&options, arguments] {
+        try {
+            options.pictures = sortedPackInputs(*arguments);
+        } catch (const std::runtime_error& error) {
+            throw CLI::ValidationError("PICTURE", error.what());
+        }
+    });
+    return pack;
+}
+
+}  // namespace vork

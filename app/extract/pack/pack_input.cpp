@@ -1,0 +1,79 @@
+#include "pack/pack_input.h"
+
+#include "file_name.h"
+#include "cli/option_values.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+namespace vork {
+namespace {
+
+constexpr std::size_t kSaveNameDigits = 4;
+
+std::optional<std::uint32_t> parseNumber(std::string_view digits) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        value > kHighestPictureNumber) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "chara_0012.bmp" -> 12.
+std::optional<std::uint32_t> numberInName(const std::string& path) {
+    const std::string stem = removeExtension(path);
+    const std::size_t underscore = stem.rfind('_');
+    const std::size_t slash = stem.rfind('/');
+    if (underscore == std::string::npos || (slash != std::string::npos && underscore < slash)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = std::string_view(stem).substr(underscore + 1);
+    if (digits.size() < kSaveNameDigits || !allDigits(digits)) return std::nullopt;
+    return parseNumber(digits);
+}
+
+}  // namespace
+
+std::optional<PackInput> parsePackInput(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals != std::string::npos && equals > 0 &&
+        allDigits(std::string_view(argument).substr(0, equals))) {
+        const auto number = parseNumber(std::string_view(argument).substr(0, equals));
+        if (!number || equals + 1 == argument.size()) return std::nullopt;
+        return PackInput{*number, argument.substr(equals + 1)};
+    }
+    const auto number = numberInName(argument);
+    if (!number) return std::nullopt;
+    return PackInput{*number, argument};
+}
+
+std::string checkPackInput(const std::string& argument) {
+    if (parsePackInput(argument)) return {};
+    return "\"" + argument +
+           "\" gives no picture number: name it NAME_0012.bmp (as the export does) or give "
+           "NUMBER=FILE, the number up to 2147483647";
+}
+
+std::vector<PackInput> sortedPackInputs(const std::vector<std::string>& arguments) {
+    std::vector<PackInput> inputs;
+    for (const std::string& argument : arguments) inputs.push_back(*parsePackInput(argument));
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [](const PackInput& a, const PackInput& b) { return a.number < b.number; });
+    for (std::size_t i = 1; i < inputs.size(); ++i) {
+        if (inputs[i].number == inputs[i - 1].number) {
+            throw std::runtime_error("\"" + inputs[i - 1].path + "\" and \"" + inputs[i].path +
+                                     "\" both give picture " + std::to_string(inputs[i].number));
+        }
+    }
+    return inputs;
+}
+
+}  // namespace vork

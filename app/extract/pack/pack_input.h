@@ -1,0 +1,27 @@
+#pragma once
+// Which picture number each edited file replaces: "NUMBER=FILE", or the
+// "_NNNN" (four digits or more) that the export puts before the extension.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vork {
+
+struct PackInput {
+    std::uint32_t number = 0;
+    std::string path;
+};
+
+// Nothing when the argument gives no number.
+std::optional<PackInput> parsePackInput(const std::string& argument);
+
+// For the option parser: empty when argument gives a number, else why not.
+std::string checkPackInput(const std::string& argument);
+
+// The inputs in number order. Throws std::runtime_error naming both files
+// when two give the same number.
+std::vector<PackInput> sortedPackInputs(const std::vector<std::string>& arguments);
+
+}  // namespace vork

@@ -1,0 +1,163 @@
+#include "pack/picture_colors.h"
+
+#include "color.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace vork {
+namespace {
+
+constexpr std::size_t kNoPixel = SIZE_MAX;
+
+std::string hexColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", red, green, blue);
+    return text;
+}
+
+std::string hexColor(const Rgba& color) { return hexColor(color.red, color.green, color.blue); }
+
+std::string hexColor(PaletteEntry entry) {
+    const Rgb rgb = rgbOfPaletteEntry(entry);
+    return hexColor(rgb.red, rgb.green, rgb.blue);
+}
+
+std::uint32_t rgbKey(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue;
+}
+
+std::uint32_t rgbKey(const Rgba& color) { return rgbKey(color.red, color.green, color.blue); }
+
+std::string pixelText(const SourceImage& image, std::size_t pixel) {
+    const auto width = static_cast<std::size_t>(image.width);
+    return "column " + std::to_string(pixel % width) + ", row " + std::to_string(pixel / width);
+}
+
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+    throw std::runtime_error("\"" + path + "\" " + why);
+}
+
+// Colour -> the lowest archive index showing it.
+std::unordered_map<std::uint32_t, std::uint8_t> indexByColor(const ColorTable& palette) {
+    std::unordered_map<std::uint32_t, std::uint8_t> index;
+    for (int i = kPaletteEntries - 1; i >= 0; --i) {
+        const Rgb rgb = rgbOfPaletteEntry(palette[i]);
+        index[rgbKey(rgb.red, rgb.green, rgb.blue)] = static_cast<std::uint8_t>(i);
+    }
+    return index;
+}
+
+// The first pixel using each index, kNoPixel for unused ones.
+std::array<std::size_t, kPaletteEntries> firstUses(const SourceImage& image) {
+    std::array<std::size_t, kPaletteEntries> first;
+    first.fill(kNoPixel);
+    for (std::size_t pixel = image.pixels.size(); pixel-- > 0;) first[image.pixels[pixel]] = pixel;
+    return first;
+}
+
+// Indices past the image's own palette stand for no colour.
+void checkIndicesInPalette(const SourceImage& image, const std::string& path,
+                           const std::array<std::size_t, kPaletteEntries>& first) {
+    for (std::size_t i = image.palette.size(); i < kPaletteEntries; ++i) {
+        if (first[i] == kNoPixel) continue;
+        refuse(path, "uses index " + std::to_string(i) + " at " + pixelText(image, first[i]) +
+                         ", past its palette of " + std::to_string(image.palette.size()) +
+                         " colours");
+    }
+}
+
+IndexedPicture keepIndices(const SourceImage& image, const ColorTable& palette,
+                           const std::string& path) {
+    if (!image.indexed) {
+        refuse(path,
+               "is a truecolour picture; save it in indexed mode with the archive's palette, or "
+               "give --remap to map its colours to the palette");
+    }
+    const auto first = firstUses(image);
+    checkIndicesInPalette(image, path, first);
+    for (int i = 1; i < kPaletteEntries; ++i) {
+        if (first[i] == kNoPixel) continue;
+        const Rgba& own = image.palette[i];
+        const Rgb archive = rgbOfPaletteEntry(palette[i]);
+        if (rgbKey(own) != rgbKey(archive.red, archive.green, archive.blue)) {
+            refuse(path, "shows index " + std::to_string(i) + " as " + hexColor(own) +
+                             " (first at " + pixelText(image, first[i]) +
+                             "), but the archive's palette has " + hexColor(palette[i]) + " there");
+        }
+    }
+    return {image.width, image.height, image.pixels};
+}
+
+class ColorMap {
+public:
+    ColorMap(const ColorTable& palette, const SourceImage& image, const std::string& path)
+        : index_(indexByColor(palette)), image_(image), path_(path) {}
+
+    std::uint8_t indexOf(const Rgba& color, std::size_t pixel) const {
+        if (color.alpha == 0) return 0;
+        const auto found = index_.find(rgbKey(color));
+        if (found == index_.end()) {
+            refuse(path_, "shows " + hexColor(color) + " at " + pixelText(image_, pixel) +
+                              ", a colour the archive's palette lacks");
+        }
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::uint32_t, std::uint8_t> index_;
+    const SourceImage& image_;
+    const std::string& path_;
+};
+
+IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette,
+                           const std::string& path) {
+    const ColorMap map(palette, image, path);
+    IndexedPicture picture{image.width, image.height, {}};
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+    picture.pixels.resize(pixels);
+    if (image.indexed) {
+        const auto first = firstUses(image);
+        checkIndicesInPalette(image, path, first);
+        std::array<std::uint8_t, kPaletteEntries> mapped{};
+        for (std::size_t i = 0; i < image.palette.size(); ++i) {
+            if (first[i] != kNoPixel) mapped[i] = map.indexOf(image.palette[i], first[i]);
+        }
+        for (std::size_t p = 0; p < pixels; ++p) picture.pixels[p] = mapped[image.pixels[p]];
+        return picture;
+    }
+    // Pictures mostly repeat the colour to their left.
+    std::optional<std::pair<Rgba, std::uint8_t>> last;
+    for (std::size_t p = 0; p < pixels; ++p) {
+        const Rgba color = image.colorAt(p);
+        if (!last || !(last->first == color)) last.emplace(color, map.indexOf(color, p));
+        picture.pixels[p] = last->second;
+    }
+    return picture;
+}
+
+}  // namespace
+
+IndexedPicture matchColors(const SourceImage& image, const ColorTable& palette, bool remap,
+                           const std::string& path) {
+    return remap ? remapColors(image, palette, path) : keepIndices(image, palette, path);
+}
+
+ColorTable paletteOfImage(const SourceImage& image, const std::string& path) {
+    if (!image.indexed) {
+        refuse(path,
+               "is a truecolour picture and has no palette to give the archive; give "
+               "--palette");
+    }
+    ColorTable palette{};
+    for (std::size_t i = 0; i < image.palette.size(); ++i) {
+        const Rgba& c = image.palette[i];
+        palette[i] = paletteEntryFromTColor(tColorFromRgb({c.red, c.green, c.blue}));
+    }
+    return palette;
+}
+
+}  // namespace vork
