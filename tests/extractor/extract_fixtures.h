@@ -75,6 +75,20 @@ struct DecodedPng {
 // libpng refuses fails the test and gives an empty picture.
 DecodedPng readPngBack(const std::string& path, bool withAlpha);
 
+// A PNG written by libpng: samples hold one byte per channel of each pixel
+// (a palette index, or gray, RGB, with alpha where the type has it), top row
+// first, packed by libpng to bitDepth; palette is PLTE's RGB triples, alphas
+// tRNS's bytes (palette pictures). Every row filter is tried.
+struct PngForm {
+    int colorType = 3;  // PNG_COLOR_TYPE_PALETTE
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<std::uint8_t> palette;  // RGB triples
+    std::vector<std::uint8_t> alphas;
+};
+void writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& samples, const PngForm& form);
+
 // runExport in this process, with no stop signal; out and err are appended.
 int exportInProcess(const ExportOptions& options, std::string* out = nullptr,
                     std::string* err = nullptr);

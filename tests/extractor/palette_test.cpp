@@ -2,6 +2,7 @@
 // the file come from, the background on entry 0, and a palette cut short.
 
 #include "extract_fixtures.h"
+#include "palette/palette_file.h"
 #include "subprocess.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,36 @@ TEST(Palette, BadFormatsAndMissingFilesAreRefused) {
         EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
     }
     EXPECT_EQ(testing::filesIn(dir.path(".")).size(), 1u);  // nothing written
+}
+
+TEST(DecodePalette, ReadsBackEveryFormatItWrites) {
+    ColorTable palette{};
+    for (int i = 0; i < kPaletteEntries; ++i) palette[i] = paletteWord(i) & 0xFFFFFF;
+    for (const PaletteFormat format :
+         {PaletteFormat::Act, PaletteFormat::Gpl, PaletteFormat::Pal}) {
+        EXPECT_EQ(decodePalette(encodePalette(palette, format, "name")), palette);
+    }
+    // A short GIMP palette as other programs write it: no Columns line,
+    // comments, tabs; the entries it lacks are black.
+    const std::string gpl = "GIMP Palette\nName: two\n# comment\n  0   16\t255\tBlue\n255 0 0\n";
+    const ColorTable two = decodePalette(std::vector<std::uint8_t>(gpl.begin(), gpl.end()));
+    EXPECT_EQ(two[0], 0x0010FFu);
+    EXPECT_EQ(two[1], 0xFF0000u);
+    EXPECT_EQ(two[2], 0u);
+}
+
+TEST(DecodePalette, RefusesWhatIsNoPalette) {
+    const std::vector<std::string> texts = {"GIMP Palette\n1 2\n",
+                                            "JASC-PAL\r\n0100\r\n1\r\n300 0 0\r\n", "hello"};
+    for (const std::string& text : texts) {
+        EXPECT_THROW(decodePalette(std::vector<std::uint8_t>(text.begin(), text.end())),
+                     UnreadablePalette)
+            << text;
+    }
+    std::string many = "GIMP Palette\n";
+    for (int i = 0; i < 257; ++i) many += "1 2 3\n";
+    EXPECT_THROW(decodePalette(std::vector<std::uint8_t>(many.begin(), many.end())),
+                 UnreadablePalette);
 }
 
 }  // namespace

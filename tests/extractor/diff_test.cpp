@@ -1,0 +1,95 @@
+// vork74-extract diff: exit statuses as cmp and diff give them, and reports
+// naming what differs, as text and as JSON.
+
+#include "extract_fixtures.h"
+#include "subprocess.h"
+
+#include <gtest/gtest.h>
+
+namespace vork {
+namespace {
+
+using testing::runExtract;
+using testing::ScratchDir;
+
+ArchiveContents twoPictures() {
+    ArchiveContents contents;
+    contents.palette = testing::distinctPalette();
+    contents.addPicture({testing::countingTile(0, 0)});
+    contents.addPicture({testing::solidTile(0, 0, 200)});
+    return contents;
+}
+
+TEST(Diff, IdenticalArchivesPrintNothingAndExit0) {
+    const ScratchDir scratch;
+    const auto bytes = encodeArchive(twoPictures());
+    const auto outcome =
+        runExtract({"diff", scratch.write("a.chr", bytes), scratch.write("b.chr", bytes)});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(Diff, NamesTheEditedPicturesAndColours) {
+    const ScratchDir scratch;
+    ArchiveContents edited = twoPictures();
+    edited.tiles[0].pixels[3] = 77;
+    edited.palette[200] = 0x00ABCDEF;
+    const std::string a = scratch.write("a.chr", encodeArchive(twoPictures()));
+    const std::string b = scratch.write("b.chr", encodeArchive(edited));
+    const auto outcome = runExtract({"diff", a, b});
+    EXPECT_EQ(outcome.status, 1);
+    const std::string oldColour = "#C837C8";  // distinctPalette's entry 200
+    EXPECT_EQ(outcome.out, "palette entry 200: " + oldColour + " in \"" + a + "\", #ABCDEF in \"" +
+                               b +
+                               "\"\npicture 0000: pixels differ\npicture 0001: colours differ\n");
+}
+
+TEST(Diff, DifferentlyLongArchivesShowTheirCountsAndTheExtraPictures) {
+    const ScratchDir scratch;
+    ArchiveContents longer = twoPictures();
+    longer.addPicture({testing::countingTile(0, 0)});
+    longer.addPicture({testing::countingTile(16, 0)});
+    const std::string a = scratch.write("a.chr", encodeArchive(twoPictures()));
+    const std::string b = scratch.write("b.chr", encodeArchive(longer));
+    auto outcome = runExtract({"diff", b, a});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "picture count: 4 in \"" + b + "\", 2 in \"" + a +
+                               "\"\npicture 0002: only in \"" + b + "\"\npicture 0003: only in \"" +
+                               b + "\"\n");
+    outcome = runExtract({"diff", a, b, "--json"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out,
+              "{\"first\": \"" + a + "\", \"second\": \"" + b +
+                  "\", \"same\": false, \"picture_count\": {\"first\": 2, \"second\": "
+                  "4}, \"palette\": [], \"pictures\": [\n  {\"number\": 2, \"change\": "
+                  "\"only_in_second\"},\n  {\"number\": 3, \"change\": "
+                  "\"only_in_second\"}\n]}\n");
+}
+
+TEST(Diff, HiddenComparesRecordsPastTheCountedRun) {
+    const ScratchDir scratch;
+    ArchiveContents a = twoPictures();
+    a.images[0].marker = 0;
+    ArchiveContents b = a;
+    b.tiles[1].pixels[0] = 1;
+    const std::string first = scratch.write("a.chr", encodeArchive(a));
+    const std::string second = scratch.write("b.chr", encodeArchive(b));
+    EXPECT_EQ(runExtract({"diff", first, second}).status, 0);
+    const auto outcome = runExtract({"diff", "--hidden", first, second});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "picture 0001: pixels differ\n");
+}
+
+TEST(Diff, TroubleAndBadOptionsExit2) {
+    const ScratchDir scratch;
+    const std::string a = scratch.write("a.chr", encodeArchive(twoPictures()));
+    auto outcome = runExtract({"diff", a, scratch.path("missing.chr")});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("missing.chr"), std::string::npos) << outcome.err;
+    EXPECT_EQ(runExtract({"diff", a}).status, 2);
+    EXPECT_EQ(runExtract({"diff", a, a, "--bogus"}).status, 2);
+}
+
+}  // namespace
+}  // namespace vork

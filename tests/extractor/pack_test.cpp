@@ -1,0 +1,497 @@
+// vork74-extract pack: what goes in comes out byte for byte and nothing else
+// changes, over the test archives and pictures of many shapes; every refusal
+// names the file and what is at fault; the output is complete or absent.
+
+#include "archive_comparison.h"
+#include "archive_reader.h"
+#include "extract_fixtures.h"
+#include "pack/pack_run.h"
+#include "rendered_picture.h"
+#include "picture_fixtures.h"
+#include "save_name.h"
+#include "subprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace vork {
+namespace {
+
+using testing::readBytes;
+using testing::runExtract;
+using testing::exportedBmpOf;
+using testing::ScratchDir;
+
+std::string exportDirectory(const ScratchDir& scratch, const std::string& archive,
+                            const std::string& name) {
+    const std::string dir = scratch.path(name);
+    std::filesystem::create_directory(dir);
+    ExportOptions options;
+    options.archives = {archive};
+    options.outputDirectory = dir;
+    options.hidden = true;
+    EXPECT_EQ(testing::exportInProcess(options), 0);
+    return dir;
+}
+
+int packInProcess(PackOptions options,
+                  const std::vector<std::pair<std::uint32_t, std::string>>& pictures,
+                  std::string* err = nullptr, int stopSignal = 0) {
+    for (const auto& [number, path] : pictures) options.pictures.push_back({number, path});
+    std::sort(options.pictures.begin(), options.pictures.end(),
+              [](const PackInput& a, const PackInput& b) { return a.number < b.number; });
+    options.jobs = 3;
+    const std::atomic<int> stop{stopSignal};
+    std::ostringstream out;
+    std::ostringstream errText;
+    const int status = runPack(options, out, errText, stop);
+    if (err) *err = errText.str();
+    return status;
+}
+
+ColorTable paletteOf(const std::vector<std::uint8_t>& archive) {
+    const MemorySource source(archive);
+    ColorTable palette{};
+    readPalette(source, readTileCount(source).value_or(0), palette);
+    return palette;
+}
+
+std::uint32_t wholeRecords(const std::vector<std::uint8_t>& archive) {
+    const MemorySource source(archive);
+    return std::uint32_t((archive.size() - imageTableOffset(*readTileCount(source))) /
+                         kImageRecordSize);
+}
+
+// The file the export names for number, under the archive name stem.
+std::string exportedName(const std::string& stem, std::uint32_t number) {
+    return stem + "_" + formatPictureNumber(number) + ".bmp";
+}
+
+class PackRoundTrip : public ::testing::TestWithParam<testing::TestArchive> {};
+
+// Replaces the first record and adds one after the last: every edited
+// picture comes back as the file that went in, every other one, counted or
+// hidden, as the base gave it, and diff names exactly the edited numbers.
+TEST_P(PackRoundTrip, GivesBackWhatWentInAndKeepsEverythingElse) {
+    const testing::TestArchive& archive = GetParam();
+    const ScratchDir scratch;
+    const std::string base = scratch.write("base.chr", archive.bytes);
+    const std::string before = exportDirectory(scratch, base, "before");
+
+    std::mt19937 random(archive.bytes.size());
+    const ColorTable palette = paletteOf(archive.bytes);
+    std::map<std::string, std::vector<std::uint8_t>> edited;
+    std::vector<std::pair<std::uint32_t, std::string>> pictures;
+    for (const std::uint32_t number : {0u, wholeRecords(archive.bytes)}) {
+        std::uniform_int_distribution<int> side(17, 512);
+        const auto bmp =
+            exportedBmpOf(testing::randomPicture(random, side(random), side(random)), palette);
+        pictures.emplace_back(number, scratch.write("edit" + std::to_string(number) + ".bmp", bmp));
+        edited[exportedName("new", number)] = bmp;
+    }
+    PackOptions options;
+    options.base = base;
+    options.output = scratch.path("new.chr");
+    std::string err;
+    ASSERT_EQ(packInProcess(options, pictures, &err), 0) << err;
+
+    const auto after = testing::filesIn(exportDirectory(scratch, options.output, "after"));
+    auto expected = edited;
+    for (const auto& [name, bytes] : testing::filesIn(before)) {
+        const std::string newName = "new" + name.substr(4);
+        if (!expected.count(newName)) expected[newName] = bytes;
+    }
+    ASSERT_EQ(after.size(), expected.size());
+    for (const auto& [name, bytes] : expected) {
+        ASSERT_TRUE(after.count(name)) << name;
+        EXPECT_TRUE(after.at(name) == bytes) << name;
+    }
+    const auto newBytes = readBytes(options.output);
+    const auto differences =
+        compareArchives(MemorySource(archive.bytes), MemorySource(newBytes), true).pictures;
+    std::vector<std::uint32_t> numbers;
+    for (const auto& difference : differences) numbers.push_back(difference.number);
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{pictures[0].first, pictures[1].first}));
+}
+
+std::vector<testing::TestArchive> packableArchives() {
+    std::vector<testing::TestArchive> archives;
+    for (auto& archive : testing::allTestArchives()) {
+        if (archive.name != "huge_tile_count") archives.push_back(std::move(archive));
+    }
+    return archives;
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, PackRoundTrip, ::testing::ValuesIn(packableArchives()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PackWithBase, KeepsTheHeaderAndTheBytesAfterTheImageTable) {
+    ArchiveContents contents;
+    contents.palette = testing::distinctPalette();
+    contents.addPicture({testing::countingTile(0, 0)});
+    auto bytes = encodeArchive(contents);
+    for (std::size_t i = 0; i < kHeaderSize; ++i) {
+        if (i < kTileCountOffset || i >= kTileCountOffset + 4) bytes[i] = std::uint8_t(i + 1);
+    }
+    bytes.insert(bytes.end(), {0xEE, 0xDD, 0xCC});
+    const ScratchDir scratch;
+    const std::string base = scratch.write("base.chr", bytes);
+    std::mt19937 random(5);
+    const auto bmp = exportedBmpOf(testing::randomPicture(random, 30, 30), contents.palette);
+    PackOptions options;
+    options.base = base;
+    options.output = scratch.path("new.chr");
+    ASSERT_EQ(packInProcess(options, {{0, scratch.write("p.bmp", bmp)}}), 0);
+    const auto packed = readBytes(options.output);
+    for (std::size_t i = 0; i < kHeaderSize; ++i) {
+        if (i < kTileCountOffset || i >= kTileCountOffset + 4) {
+            EXPECT_EQ(packed[i], bytes[i]) << i;
+        }
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(packed.end() - 3, packed.end()),
+              (std::vector<std::uint8_t>{0xEE, 0xDD, 0xCC}));
+    // The base's tile stays where it was.
+    EXPECT_TRUE(std::equal(bytes.begin() + kHeaderSize, bytes.begin() + long(tileOffset(1)),
+                           packed.begin() + kHeaderSize));
+}
+
+// Pictures of many shapes, as BMP and as palette PNGs in every form the
+// reader takes, packed into a new archive whose palette is the first
+// picture's: the export gives each one back as the BMP of its pixels.
+TEST(PackNewArchive, PicturesOfManyShapesAndFormsComeBackExactly) {
+    const ScratchDir scratch;
+    std::mt19937 random(74);
+    const ColorTable palette = testing::randomPalette(random);
+    std::vector<std::uint8_t> plte;
+    for (const PaletteEntry entry : palette) {
+        const Rgb rgb = rgbOfPaletteEntry(entry);
+        plte.insert(plte.end(), {rgb.red, rgb.green, rgb.blue});
+    }
+    const std::vector<testing::PngForm> forms = {
+        {3, 8, false, plte, {}},
+        {3, 8, true, plte, {}},
+        {3, 8, false, plte, {0}},  // index 0 see-through, as --transparent exports
+        {3, 8, true, plte, std::vector<std::uint8_t>(256, 128)},
+    };
+    std::vector<std::pair<std::uint32_t, std::string>> pictures;
+    std::vector<std::vector<std::uint8_t>> expected;
+    std::uniform_int_distribution<int> side(17, 512);
+    for (std::uint32_t number = 0; number < 16; ++number) {
+        const IndexedPicture picture = testing::randomPicture(random, side(random), side(random));
+        const auto bmp = exportedBmpOf(picture, palette);
+        expected.push_back(bmp);
+        const std::string stem = scratch.path("pic_" + formatPictureNumber(number));
+        if (number == 0 || number % 5 == 1) {
+            pictures.emplace_back(number,
+                                  scratch.write(stem.substr(stem.rfind('/') + 1) + ".bmp", bmp));
+        } else {
+            testing::writePng(stem + ".png", picture.width, picture.height, picture.pixels,
+                              forms[number % forms.size()]);
+            pictures.emplace_back(number, stem + ".png");
+        }
+    }
+    PackOptions options;
+    options.output = scratch.path("fresh.chr");
+    std::string err;
+    ASSERT_EQ(packInProcess(options, pictures, &err), 0) << err;
+    const auto archive = readBytes(options.output);
+    for (std::size_t i = 0; i < kTileCountOffset; ++i) EXPECT_EQ(archive[i], 0) << i;
+    const auto after = testing::filesIn(exportDirectory(scratch, options.output, "out"));
+    ASSERT_EQ(after.size(), expected.size());
+    for (std::uint32_t number = 0; number < expected.size(); ++number) {
+        EXPECT_TRUE(after.at(exportedName("fresh", number)) == expected[number]) << number;
+    }
+}
+
+TEST(PackNewArchive, RemapTakesTruecolourPicturesAndGivesTheLowestIndex) {
+    const ScratchDir scratch;
+    ColorTable palette{};
+    palette[0] = 0x000000;
+    palette[3] = 0x102030;
+    palette[4] = 0x405060;
+    palette[9] = 0x102030;  // again: index 3 is taken
+    const std::string act = scratch.path("p.act");
+    {
+        std::vector<std::uint8_t> bytes;
+        for (const PaletteEntry entry : palette) {
+            const Rgb rgb = rgbOfPaletteEntry(entry);
+            bytes.insert(bytes.end(), {rgb.red, rgb.green, rgb.blue});
+        }
+        scratch.write("p.act", bytes);
+    }
+    // RGBA: a see-through pixel of a colour the palette lacks, which becomes 0.
+    const int width = 20, height = 18;
+    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4, 0);
+    const auto set = [&](int x, int y, std::array<std::uint8_t, 4> c) {
+        std::copy(c.begin(), c.end(), rgba.begin() + (std::ptrdiff_t(y) * width + x) * 4);
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) set(x, y, {0, 0, 0, 255});
+    }
+    set(1, 1, {0x10, 0x20, 0x30, 255});
+    set(2, 1, {0x40, 0x50, 0x60, 255});
+    set(3, 1, {0xAB, 0xCD, 0xEF, 0});
+    testing::writePng(scratch.path("rgba.png"), width, height, rgba, {6, 8, false, {}, {}});
+    PackOptions options;
+    options.palette = act;
+    options.remap = true;
+    options.output = scratch.path("remapped.chr");
+    std::string err;
+    ASSERT_EQ(packInProcess(options, {{0, scratch.path("rgba.png")}}, &err), 0) << err;
+    const auto bytes = readBytes(options.output);
+    const RenderedPicture rendered = renderPicture(MemorySource(bytes), 0, std::nullopt);
+    EXPECT_EQ(rendered.picture.width(), width);
+    EXPECT_EQ(rendered.picture.at(1, 1), 3);
+    EXPECT_EQ(rendered.picture.at(2, 1), 4);
+    EXPECT_EQ(rendered.picture.at(3, 1), 0);
+    EXPECT_EQ(rendered.picture.at(5, 5), 0);
+    EXPECT_EQ(rendered.palette, palette);
+}
+
+TEST(PackNewArchive, TakesItsPaletteFromAnyPaletteFileOrArchive) {
+    const ScratchDir scratch;
+    std::mt19937 random(3);
+    ArchiveContents source;
+    source.palette = testing::randomPalette(random);
+    source.addPicture({testing::countingTile(0, 0)});
+    const std::string sourceArchive = scratch.write("source.chr", encodeArchive(source));
+    const auto bmp = exportedBmpOf(testing::randomPicture(random, 40, 40), source.palette);
+    const std::string picture = scratch.write("pic_0000.bmp", bmp);
+    for (const std::string format : {"gpl", "act", "pal", "chr"}) {
+        SCOPED_TRACE(format);
+        std::string paletteFile = sourceArchive;
+        if (format != "chr") {
+            paletteFile = scratch.path("colours." + format);
+            ASSERT_EQ(runExtract({"palette", sourceArchive, "-o", paletteFile}).status, 0);
+        }
+        const std::string output = scratch.path("from_" + format + ".chr");
+        const auto outcome = runExtract({"pack", "--palette", paletteFile, picture, "-o", output});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(paletteOf(readBytes(output)), source.palette);
+    }
+}
+
+// Refusals: each names the file and what is at fault, exits 1 and leaves
+// nothing behind.
+struct Refusal {
+    std::string name;
+    std::function<std::vector<std::string>(const ScratchDir&)> arguments;
+    std::vector<std::string> messageParts;
+    int status = 1;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+// A base of two pictures, palette entry 5 #102030 and entry 0 #000000.
+std::string refusalBase(const ScratchDir& scratch) {
+    ArchiveContents contents;
+    contents.palette[5] = 0x102030;
+    contents.palette[6] = 0x405060;
+    contents.addPicture({testing::solidTile(0, 0, 5)});
+    contents.addPicture({testing::solidTile(16, 0, 6)});
+    return scratch.write("base.chr", encodeArchive(contents));
+}
+
+// A width x height BMP laid out as the export writes it, index 5 at (x, y),
+// with the base's colours but entry 5 given as colour5.
+std::string refusalPicture(const ScratchDir& scratch, const std::string& name, int width,
+                           int height, int x, int y, PaletteEntry colour5 = 0x102030) {
+    ColorTable palette{};
+    palette[5] = colour5;
+    palette[6] = 0x405060;
+    IndexedPicture picture{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
+    picture.pixels[std::size_t(y) * width + x] = 5;
+    return scratch.write(name, exportedBmpOf(picture, palette));
+}
+
+std::vector<Refusal> refusals() {
+    return {
+        {"colour",
+         [](const ScratchDir& s) {
+             return std::vector<std::string>{
+                 "pack",         "--base",
+                 refusalBase(s), refusalPicture(s, "pic_0001.bmp", 30, 30, 3, 4, 0x112233),
+                 "-o",           s.path("new.chr")};
+         },
+         {"pic_0001.bmp\" shows index 5 as #112233 (first at column 3, row 4), but the archive's "
+          "palette has #102030 there"}},
+        {"narrow",
+         [](const ScratchDir& s) {
+             return std::vector<std::string>{
+                 "pack",      refusalPicture(s, "pic_0000.bmp", 16, 20, 3, 4),
+                 "--palette", refusalBase(s),
+                 "-o",        s.path("new.chr")};
+         },
+         {"pic_0000.bmp\" is 16 x 20 pixels; an archive's pictures are at least 17 x 17"}},
+        {"last_column",
+         [](const ScratchDir& s) {
+             return std::vector<std::string>{
+                 "pack", refusalPicture(s, "pic_0000.bmp", 30, 20, 29, 2), "-o", s.path("new.chr")};
+         },
+         {"pic_0000.bmp\" has a non-zero pixel at column 29, row 2 in its last column"}},
+        {"output_is_the_base",
+         [](const ScratchDir& s) {
+             const std::string base = refusalBase(s);
+             std::filesystem::create_hard_link(base, s.path("link.chr"));
+             return std::vector<std::string>{"pack",
+                                             "--base",
+                                             base,
+                                             "--force",
+                                             refusalPicture(s, "pic_0000.bmp", 30, 30, 3, 4),
+                                             "-o",
+                                             s.path("link.chr")};
+         },
+         {"link.chr\" is the base archive", "base.chr\"; pack never writes its base"}},
+        {"existing_output",
+         [](const ScratchDir& s) {
+             s.write("new.chr", {1, 2, 3});
+             return std::vector<std::string>{
+                 "pack", refusalPicture(s, "pic_0000.bmp", 30, 30, 3, 4), "-o", s.path("new.chr")};
+         },
+         {"new.chr\" exists; --force replaces it"}},
+        {"missing_number",
+         [](const ScratchDir& s) {
+             return std::vector<std::string>{
+                 "pack", refusalPicture(s, "pic_0000.bmp", 30, 30, 3, 4),
+                 refusalPicture(s, "pic_0002.bmp", 30, 30, 3, 4), "-o", s.path("new.chr")};
+         },
+         {"picture 1 is missing", "pic_0002.bmp\" gives 2"}},
+        {"past_the_base",
+         [](const ScratchDir& s) {
+             return std::vector<std::string>{
+                 "pack",         "--base",
+                 refusalBase(s), "3=" + refusalPicture(s, "x.bmp", 30, 30, 3, 4),
+                 "-o",           s.path("new.chr")};
+         },
+         {"x.bmp\" gives picture 3", "adds picture 2"}},
+        {"base_too_short",
+         [](const ScratchDir& s) {
+             auto bytes = readBytes(refusalBase(s));
+             bytes.resize(600);
+             return std::vector<std::string>{"pack",
+                                             "--base",
+                                             s.write("short.chr", bytes),
+                                             refusalPicture(s, "pic_0000.bmp", 30, 30, 3, 4),
+                                             "-o",
+                                             s.path("new.chr")};
+         },
+         {"short.chr\" is too short for an archive: it ends at byte 600, before the end of its "
+          "palette at byte 1588"}},
+        {"truecolour",
+         [](const ScratchDir& s) {
+             testing::writePng(s.path("rgb_0000.png"), 20, 20, std::vector<std::uint8_t>(1200),
+                               {2, 8, false, {}, {}});
+             return std::vector<std::string>{
+                 "pack", "--base", refusalBase(s), s.path("rgb_0000.png"), "-o", s.path("new.chr")};
+         },
+         {"rgb_0000.png\" is a truecolour picture", "--remap"}},
+        {"remap_colour_missing",
+         [](const ScratchDir& s) {
+             std::vector<std::uint8_t> rgb(1200, 0);
+             rgb[3 * (2 * 20 + 7)] = 0x99;  // column 7, row 2
+             testing::writePng(s.path("rgb_0000.png"), 20, 20, rgb, {2, 8, false, {}, {}});
+             return std::vector<std::string>{
+                 "pack", "--remap",        "--base", refusalBase(s), s.path("rgb_0000.png"),
+                 "-o",   s.path("new.chr")};
+         },
+         {"rgb_0000.png\" shows #990000 at column 7, row 2, a colour the archive's palette lacks"}},
+        {"no_number",
+         [](const ScratchDir& s) {
+             return std::vector<std::string>{"pack", refusalPicture(s, "edited.bmp", 30, 30, 3, 4),
+                                             "-o", s.path("new.chr")};
+         },
+         {"edited.bmp\" gives no picture number"},
+         2},
+        {"number_twice",
+         [](const ScratchDir& s) {
+             return std::vector<std::string>{"pack", refusalPicture(s, "a_0000.bmp", 30, 30, 3, 4),
+                                             "0=" + refusalPicture(s, "b.bmp", 30, 30, 3, 4), "-o",
+                                             s.path("new.chr")};
+         },
+         {"a_0000.bmp\" and \"", "b.bmp\" both give picture 0"},
+         2},
+    };
+}
+
+class PackRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(PackRefusal, NamesTheFileAndWhatIsAtFaultAndWritesNothing) {
+    const ScratchDir scratch;
+    const auto arguments = GetParam().arguments(scratch);
+    std::map<std::string, std::vector<std::uint8_t>> before;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path(""))) {
+        before[entry.path().filename()] = readBytes(entry.path());
+    }
+    const testing::Outcome outcome = runExtract(arguments);
+    EXPECT_EQ(outcome.status, GetParam().status);
+    for (const std::string& part : GetParam().messageParts) {
+        EXPECT_NE(outcome.err.find(part), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(testing::filesIn(scratch.path("")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackRefusal, ::testing::ValuesIn(refusals()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PackColours, TheBackgroundEntryIsNotCompared) {
+    const ScratchDir scratch;
+    ColorTable palette{};
+    palette[5] = 0x102030;
+    palette[0] = 0xFF8000;  // as an export with --background FF8000 writes it
+    std::mt19937 random(1);
+    IndexedPicture picture = testing::randomPicture(random, 20, 20);
+    std::fill(picture.pixels.begin(), picture.pixels.end(), 0);
+    picture.pixels[0] = 5;
+    const auto outcome = runExtract({"pack", "--base", refusalBase(scratch),
+                                     scratch.write("bg_0001.bmp", exportedBmpOf(picture, palette)),
+                                     "-o", scratch.path("new.chr")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+}
+
+TEST(PackOutput, ForceReplacesAnExistingFile) {
+    const ScratchDir scratch;
+    const std::string output = scratch.write("new.chr", {1, 2, 3});
+    const auto outcome =
+        runExtract({"pack", "--base", refusalBase(scratch), "--force",
+                    refusalPicture(scratch, "p_0001.bmp", 30, 30, 3, 4), "-o", output});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_GT(readBytes(output).size(), 3u);
+    EXPECT_NE(outcome.out.find("1 picture packed into"), std::string::npos) << outcome.out;
+}
+
+TEST(PackOutput, AFullDiskLeavesNothingBehind) {
+    const ScratchDir scratch;
+    const std::string base = refusalBase(scratch);
+    const std::string picture = refusalPicture(scratch, "p_0001.bmp", 30, 30, 3, 4);
+    const auto before = testing::filesIn(scratch.path(""));
+    testing::ChildSettings settings;
+    settings.fileSizeLimit = 1000;
+    const auto outcome =
+        runExtract({"pack", "--base", base, picture, "-o", scratch.path("new.chr")}, settings);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("Cannot write"), std::string::npos) << outcome.err;
+    EXPECT_EQ(testing::filesIn(scratch.path("")), before);
+}
+
+TEST(PackOutput, AStopSignalLeavesNothingBehind) {
+    const ScratchDir scratch;
+    const std::string base = refusalBase(scratch);
+    const std::string picture = refusalPicture(scratch, "p_0001.bmp", 30, 30, 3, 4);
+    const auto before = testing::filesIn(scratch.path(""));
+    PackOptions options;
+    options.base = base;
+    options.output = scratch.path("new.chr");
+    std::string err;
+    EXPECT_EQ(packInProcess(options, {{1, picture}}, &err, 2), 130);
+    EXPECT_NE(err.find("interrupted"), std::string::npos) << err;
+    EXPECT_EQ(testing::filesIn(scratch.path("")), before);
+}
+
+}  // namespace
+}  // namespace vork
