@@ -49,8 +49,8 @@ TEST(CompareArchives, TheSamePicturesFromOtherTilesAreTheSame) {
 TEST(CompareArchives, NamesEachPictureWithWhatDiffers) {
     const ArchiveContents a = threePictures();
     ArchiveContents b = threePictures();
-    b.tiles[1].pixels[17] ^= 1;          // picture 0: one pixel
-    b.tiles[2].x = 9;                    // picture 1: one column wider
+    b.tiles[1].pixels[17] ^= 1;  // picture 0: one pixel
+    b.tiles[2].x = 9;            // picture 1: one column wider
     const ArchiveComparison comparison = compare(a, b);
     EXPECT_EQ(comparison.pictures,
               (Differences{{0, PictureChange::Pixels}, {1, PictureChange::Size}}));

@@ -23,9 +23,9 @@
 namespace vork {
 namespace {
 
+using testing::exportedBmpOf;
 using testing::readBytes;
 using testing::runExtract;
-using testing::exportedBmpOf;
 using testing::ScratchDir;
 
 std::string exportDirectory(const ScratchDir& scratch, const std::string& archive,
