@@ -1,9 +1,13 @@
 // Writes a seed corpus into the directory given: the demo archive and damaged
 // variants of it, each prefixed with a picture number for fuzz_export, or as
-// they are with --archives (fuzz_extract_file).
+// they are with --archives (fuzz_extract_file); with --pictures the demo's
+// pictures as the export writes them, BMP and PNG (fuzz_pack_picture).
 
+#include "bmp_encoder.h"
 #include "demo_archive.h"
 #include "little_endian.h"
+#include "png_encoder.h"
+#include "rendered_picture.h"
 
 #include <exception>
 #include <iostream>
@@ -12,6 +16,17 @@
 namespace {
 
 bool numbered = true;
+
+void writePictureSeeds(const std::string& directory) {
+    const auto archive = vork::encodeArchive(vork::makeDemoArchive());
+    const vork::MemorySource source(archive);
+    for (std::uint32_t n = 0; n < 6; ++n) {
+        const auto rendered = vork::renderPicture(source, n, std::nullopt);
+        const std::string name = directory + "/demo-" + std::to_string(n);
+        vork::writeFile(name + ".bmp", vork::encodeBmp(rendered.picture, rendered.palette));
+        vork::writeFile(name + ".png", vork::encodePng(rendered.picture, rendered.palette, n % 2));
+    }
+}
 
 void writeSeed(const std::string& directory, const std::string& name, std::uint32_t number,
                std::vector<std::uint8_t> archive) {
@@ -24,13 +39,18 @@ void writeSeed(const std::string& directory, const std::string& name, std::uint3
 }  // namespace
 
 int main(int argc, char** argv) {
-    numbered = !(argc == 3 && std::string(argv[2]) == "--archives");
-    if (argc != 2 && numbered) {
-        std::cerr << "usage: make_seeds DIRECTORY [--archives]\n";
+    const std::string mode = argc == 3 ? argv[2] : "";
+    numbered = mode.empty();
+    if (argc < 2 || argc > 3 || (mode != "" && mode != "--archives" && mode != "--pictures")) {
+        std::cerr << "usage: make_seeds DIRECTORY [--archives | --pictures]\n";
         return 2;
     }
     try {
         const std::string directory = argv[1];
+        if (mode == "--pictures") {
+            writePictureSeeds(directory);
+            return 0;
+        }
         vork::ArchiveContents contents = vork::makeDemoArchive();
         const auto whole = vork::encodeArchive(contents);
         for (std::uint32_t n = 0; n < contents.images.size(); ++n) {

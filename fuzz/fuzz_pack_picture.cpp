@@ -1,0 +1,57 @@
+// Arbitrary bytes as an edited picture for pack: the BMP and PNG readers must
+// read it or refuse it, never crash or read outside their buffers; a picture
+// read is matched to its own palette and, when its shape allows, cut into
+// tiles that must give it back exactly.
+
+#include "archive_builder.h"
+#include "pack/bmp_reader.h"
+#include "pack/picture_colors.h"
+#include "pack/png_reader.h"
+#include "picture_tiling.h"
+#include "rendered_picture.h"
+
+#include <cstdlib>
+#include <span>
+
+namespace {
+
+vork::IndexedPicture shownBy(const std::vector<vork::TileData>& tiles) {
+    std::vector<std::uint8_t> archive;
+    vork::VectorSink sink(archive);
+    vork::ArchiveBuilder builder(sink, vork::ArchiveHeader{});
+    const vork::ImageRecord record = builder.appendTiles(tiles);
+    builder.appendPalette({});
+    builder.appendImageRecord(record);
+    builder.finish();
+    const vork::MemorySource source(archive);
+    return vork::indexedPictureOf(vork::renderPicture(source, 0, std::nullopt).picture);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    vork::SourceImage image;
+    try {
+        image = vork::looksLikePng(bytes) ? vork::readPng(bytes) : vork::readBmp(bytes);
+    } catch (const vork::UnreadablePicture&) {
+        return 0;
+    }
+    if (image.pixels.size() != std::size_t(image.width) * image.height * (image.indexed ? 1 : 4)) {
+        std::abort();
+    }
+    vork::IndexedPicture picture;
+    try {
+        const vork::ColorTable palette = vork::paletteOfImage(image, "fuzz");
+        picture = vork::matchColors(image, palette, false, "fuzz");
+    } catch (const std::runtime_error&) {
+        return 0;  // truecolour, or an index past the picture's palette
+    }
+    if (vork::findShapeFault(picture)) return 0;
+    const vork::IndexedPicture back = shownBy(vork::cutIntoTiles(picture));
+    if (back.width != picture.width || back.height != picture.height ||
+        back.pixels != picture.pixels) {
+        std::abort();
+    }
+    return 0;
+}
