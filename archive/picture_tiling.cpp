@@ -13,6 +13,16 @@ std::string pixelText(int column, int row) {
     return "column " + std::to_string(column) + ", row " + std::to_string(row);
 }
 
+std::string lastColumnFault(int column, int row) {
+    return "has a non-zero pixel at " + pixelText(column, row) +
+           " in its last column, which an archive keeps at index 0";
+}
+
+std::string lastRowFault(int column, int row) {
+    return "has a non-zero pixel at " + pixelText(column, row) +
+           " in its last row, which an archive keeps at index 0";
+}
+
 // Whether a non-zero pixel in this column or row can come back: only the
 // extra column and row of a picture narrower than the canvas are always 0.
 bool keptAtZero(int position, int side) { return position == side - 1 && side < kCanvasSide; }
@@ -50,9 +60,13 @@ struct Cells {
 
 bool cellUsed(const IndexedPicture& picture, const Cells& columns, int column, const Cells& rows,
               int row) {
+    const int start = columns.start(column);
+    const int width = columns.end(column) - start;
     for (int y = rows.start(row); y < rows.end(row); ++y) {
-        for (int x = columns.start(column); x < columns.end(column); ++x) {
-            if (picture.at(x, y) != 0) return true;
+        const std::uint8_t* pixels =
+            &picture.pixels[static_cast<std::size_t>(y) * picture.width + start];
+        if (std::any_of(pixels, pixels + width, [](std::uint8_t index) { return index != 0; })) {
+            return true;
         }
     }
     return false;
@@ -61,8 +75,9 @@ bool cellUsed(const IndexedPicture& picture, const Cells& columns, int column, c
 TileData tileAt(const IndexedPicture& picture, int x, int y) {
     TileData tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), {}};
     for (int i = 0; i < kTileSide; ++i) {
-        for (int j = 0; j < kTileSide; ++j)
-            tile.pixels[i * kTileSide + j] = picture.at(x + j, y + i);
+        const std::uint8_t* row =
+            &picture.pixels[static_cast<std::size_t>(y + i) * picture.width + x];
+        std::copy_n(row, kTileSide, tile.pixels.begin() + i * kTileSide);
     }
     return tile;
 }
@@ -76,18 +91,20 @@ std::optional<std::string> findShapeFault(const IndexedPicture& picture) {
     if (picture.width > kCanvasSide || picture.height > kCanvasSide) {
         return "is " + sizeText(picture) + "; an archive's pictures are at most 512 x 512";
     }
-    for (int row = 0; row < picture.height; ++row) {
-        for (int column = 0; column < picture.width; ++column) {
-            if (picture.at(column, row) == 0) continue;
-            if (keptAtZero(column, picture.width)) {
-                return "has a non-zero pixel at " + pixelText(column, row) +
-                       " in its last column, which an archive keeps at index 0";
-            }
-            if (keptAtZero(row, picture.height)) {
-                return "has a non-zero pixel at " + pixelText(column, row) +
-                       " in its last row, which an archive keeps at index 0";
-            }
+    // Only the last column and row can be at fault; in reading order a pixel
+    // of the last column above the last row comes first.
+    const int lastColumn = picture.width - 1;
+    const int lastRow = picture.height - 1;
+    if (keptAtZero(lastColumn, picture.width)) {
+        for (int row = 0; row < lastRow; ++row) {
+            if (picture.at(lastColumn, row) != 0) return lastColumnFault(lastColumn, row);
         }
+    }
+    const bool rowKept = keptAtZero(lastRow, picture.height);
+    for (int column = 0; column < picture.width; ++column) {
+        if (picture.at(column, lastRow) == 0) continue;
+        if (keptAtZero(column, picture.width)) return lastColumnFault(column, lastRow);
+        if (rowKept) return lastRowFault(column, lastRow);
     }
     return std::nullopt;
 }

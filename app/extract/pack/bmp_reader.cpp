@@ -2,6 +2,7 @@
 
 #include "little_endian.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -150,11 +151,11 @@ SourceImage readBmp(std::span<const std::uint8_t> bytes) {
         const std::size_t fileRow = header.height < 0 ? row : rows - 1 - row;
         const std::uint8_t* in = bytes.data() + header.pixelOffset + fileRow * stride;
         std::uint8_t* out = image.pixels.data() + row * image.width * outBytes;
+        if (image.indexed) {
+            std::copy_n(in, image.width, out);
+            continue;
+        }
         for (int x = 0; x < image.width; ++x, in += bytesPerPixel) {
-            if (image.indexed) {
-                *out++ = in[0];
-                continue;
-            }
             const bool hasAlpha = bytesPerPixel == 4 && channels.alpha >= 0;
             *out++ = in[channels.red];
             *out++ = in[channels.green];

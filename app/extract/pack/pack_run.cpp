@@ -102,8 +102,8 @@ std::vector<PackItem> planItems(const std::vector<PackInput>& inputs, const Base
 }
 
 std::vector<TileData> tilesOfInput(const PackInput& input, const ColorTable& palette, bool remap) {
-    const SourceImage image = readPictureFile(input.path);
-    const IndexedPicture picture = matchColors(image, palette, remap, input.path);
+    const IndexedPicture picture =
+        matchColors(readPictureFile(input.path), palette, remap, input.path);
     if (const auto fault = findShapeFault(picture)) refuse(quoted(input.path) + " " + *fault);
     return cutIntoTiles(picture);
 }

@@ -2,16 +2,16 @@
 
 #include "color.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace vork {
 namespace {
-
-constexpr std::size_t kNoPixel = SIZE_MAX;
 
 std::string hexColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     char text[8];
@@ -51,45 +51,51 @@ std::unordered_map<std::uint32_t, std::uint8_t> indexByColor(const ColorTable& p
     return index;
 }
 
-// The first pixel using each index, kNoPixel for unused ones.
-std::array<std::size_t, kPaletteEntries> firstUses(const SourceImage& image) {
-    std::array<std::size_t, kPaletteEntries> first;
-    first.fill(kNoPixel);
-    for (std::size_t pixel = image.pixels.size(); pixel-- > 0;) first[image.pixels[pixel]] = pixel;
-    return first;
+using IndexSet = std::array<bool, kPaletteEntries>;
+
+IndexSet usedIndices(const SourceImage& image) {
+    IndexSet used{};
+    for (const std::uint8_t index : image.pixels) used[index] = true;
+    return used;
+}
+
+// Looked for only to name it in a refusal.
+std::size_t firstUse(const SourceImage& image, std::size_t index) {
+    return static_cast<std::size_t>(std::find(image.pixels.begin(), image.pixels.end(), index) -
+                                    image.pixels.begin());
 }
 
 // Indices past the image's own palette stand for no colour.
 void checkIndicesInPalette(const SourceImage& image, const std::string& path,
-                           const std::array<std::size_t, kPaletteEntries>& first) {
+                           const IndexSet& used) {
     for (std::size_t i = image.palette.size(); i < kPaletteEntries; ++i) {
-        if (first[i] == kNoPixel) continue;
-        refuse(path, "uses index " + std::to_string(i) + " at " + pixelText(image, first[i]) +
-                         ", past its palette of " + std::to_string(image.palette.size()) +
-                         " colours");
+        if (!used[i]) continue;
+        refuse(path, "uses index " + std::to_string(i) + " at " +
+                         pixelText(image, firstUse(image, i)) + ", past its palette of " +
+                         std::to_string(image.palette.size()) + " colours");
     }
 }
 
-IndexedPicture keepIndices(const SourceImage& image, const ColorTable& palette,
+IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
                            const std::string& path) {
     if (!image.indexed) {
         refuse(path,
                "is a truecolour picture; save it in indexed mode with the archive's palette, or "
                "give --remap to map its colours to the palette");
     }
-    const auto first = firstUses(image);
-    checkIndicesInPalette(image, path, first);
+    const IndexSet used = usedIndices(image);
+    checkIndicesInPalette(image, path, used);
     for (int i = 1; i < kPaletteEntries; ++i) {
-        if (first[i] == kNoPixel) continue;
+        if (!used[i]) continue;
         const Rgba& own = image.palette[i];
         const Rgb archive = rgbOfPaletteEntry(palette[i]);
         if (rgbKey(own) != rgbKey(archive.red, archive.green, archive.blue)) {
             refuse(path, "shows index " + std::to_string(i) + " as " + hexColor(own) +
-                             " (first at " + pixelText(image, first[i]) +
+                             " (first at " + pixelText(image, firstUse(image, i)) +
                              "), but the archive's palette has " + hexColor(palette[i]) + " there");
         }
     }
-    return {image.width, image.height, image.pixels};
+    return {image.width, image.height, std::move(image.pixels)};
 }
 
 class ColorMap {
@@ -97,11 +103,13 @@ public:
     ColorMap(const ColorTable& palette, const SourceImage& image, const std::string& path)
         : index_(indexByColor(palette)), image_(image), path_(path) {}
 
-    std::uint8_t indexOf(const Rgba& color, std::size_t pixel) const {
+    // firstPixel() gives the pixel to name when the colour is missing.
+    template <typename FirstPixel>
+    std::uint8_t indexOf(const Rgba& color, FirstPixel&& firstPixel) const {
         if (color.alpha == 0) return 0;
         const auto found = index_.find(rgbKey(color));
         if (found == index_.end()) {
-            refuse(path_, "shows " + hexColor(color) + " at " + pixelText(image_, pixel) +
+            refuse(path_, "shows " + hexColor(color) + " at " + pixelText(image_, firstPixel()) +
                               ", a colour the archive's palette lacks");
         }
         return found->second;
@@ -120,11 +128,12 @@ IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette,
     const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
     picture.pixels.resize(pixels);
     if (image.indexed) {
-        const auto first = firstUses(image);
-        checkIndicesInPalette(image, path, first);
+        const IndexSet used = usedIndices(image);
+        checkIndicesInPalette(image, path, used);
         std::array<std::uint8_t, kPaletteEntries> mapped{};
         for (std::size_t i = 0; i < image.palette.size(); ++i) {
-            if (first[i] != kNoPixel) mapped[i] = map.indexOf(image.palette[i], first[i]);
+            if (used[i])
+                mapped[i] = map.indexOf(image.palette[i], [&] { return firstUse(image, i); });
         }
         for (std::size_t p = 0; p < pixels; ++p) picture.pixels[p] = mapped[image.pixels[p]];
         return picture;
@@ -133,7 +142,9 @@ IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette,
     std::optional<std::pair<Rgba, std::uint8_t>> last;
     for (std::size_t p = 0; p < pixels; ++p) {
         const Rgba color = image.colorAt(p);
-        if (!last || !(last->first == color)) last.emplace(color, map.indexOf(color, p));
+        if (!last || !(last->first == color)) {
+            last.emplace(color, map.indexOf(color, [p] { return p; }));
+        }
         picture.pixels[p] = last->second;
     }
     return picture;
@@ -141,9 +152,9 @@ IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette,
 
 }  // namespace
 
-IndexedPicture matchColors(const SourceImage& image, const ColorTable& palette, bool remap,
+IndexedPicture matchColors(SourceImage image, const ColorTable& palette, bool remap,
                            const std::string& path) {
-    return remap ? remapColors(image, palette, path) : keepIndices(image, palette, path);
+    return remap ? remapColors(image, palette, path) : keepIndices(std::move(image), palette, path);
 }
 
 ColorTable paletteOfImage(const SourceImage& image, const std::string& path) {

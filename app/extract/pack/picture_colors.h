@@ -19,7 +19,7 @@ namespace vork {
 // by their colour. Colours are compared as red, green and blue. Throws
 // std::runtime_error naming path, the index or pixel and the colours at
 // fault.
-IndexedPicture matchColors(const SourceImage& image, const ColorTable& palette, bool remap,
+IndexedPicture matchColors(SourceImage image, const ColorTable& palette, bool remap,
                            const std::string& path);
 
 // The image's own palette as an archive's: its colours in order, entries it
