@@ -132,8 +132,8 @@ IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette,
         checkIndicesInPalette(image, path, used);
         std::array<std::uint8_t, kPaletteEntries> mapped{};
         for (std::size_t i = 0; i < image.palette.size(); ++i) {
-            if (used[i])
-                mapped[i] = map.indexOf(image.palette[i], [&] { return firstUse(image, i); });
+            if (!used[i]) continue;
+            mapped[i] = map.indexOf(image.palette[i], [&] { return firstUse(image, i); });
         }
         for (std::size_t p = 0; p < pixels; ++p) picture.pixels[p] = mapped[image.pixels[p]];
         return picture;
