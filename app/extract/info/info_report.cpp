@@ -6,6 +6,7 @@
 #include "picture_damage.h"
 #include "cli/json_text.h"
 #include "save_name.h"
+#include "shown_text.h"
 
 #include <exception>
 #include <ostream>
