@@ -1,5 +1,7 @@
 #include "diff/diff_command.h"
 
+#include "command_notes.h"
+
 #include <CLI/CLI.hpp>
 
 namespace vork {
@@ -18,6 +20,12 @@ CLI::App* addDiffCommand(CLI::App& app, DiffCommand& command) {
     diff->add_flag("--hidden", options.hidden,
                    "Every marked record up to the end of the files, also past the counted run");
     diff->add_flag("--json", options.json, "Print the differences as one JSON object");
+    diff->footer(
+        formatCommandNotes({{{kArchivesSame, "the archives show the same"},
+                             {kArchivesDiffer, "they differ"},
+                             {kDiffTrouble, "bad options, or an archive cannot be opened"}},
+                            {"vork74-extract diff game.chr game-new.chr",
+                             "vork74-extract diff --hidden --json a.chr b.chr"}}));
     return diff;
 }
 

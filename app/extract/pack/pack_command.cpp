@@ -1,5 +1,7 @@
 #include "pack/pack_command.h"
 
+#include "command_notes.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -40,6 +42,16 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
     pack->add_flag("-q,--quiet", options.quiet, "No summary line");
+    pack->footer(formatCommandNotes(
+        {{{0, "done"},
+          {1,
+           "a file cannot be read or written, a picture or a number is refused, or the output "
+           "is the base or exists without --force"},
+          usageErrorNote(),
+          interruptedNote()},
+         {"vork74-extract pack --base game.chr edited/game_0012.bmp edited/game_0013.png -o "
+          "game-new.chr",
+          "vork74-extract pack --palette colours.gpl pictures/*.png -o fresh.chr"}}));
     pack->callback([&options, arguments] {
         try {
             options.pictures = sortedPackInputs(*arguments);
