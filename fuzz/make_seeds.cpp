@@ -6,7 +6,7 @@
 #include "bmp_encoder.h"
 #include "demo_archive.h"
 #include "little_endian.h"
-#include "png_encoder.h"
+#include "png/png_encoder.h"
 #include "rendered_picture.h"
 
 #include <exception>

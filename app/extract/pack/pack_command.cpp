@@ -1,6 +1,6 @@
 #include "pack/pack_command.h"
 
-#include "command_notes.h"
+#include "cli/command_notes.h"
 
 #include <CLI/CLI.hpp>
 
