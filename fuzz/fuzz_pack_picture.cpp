@@ -6,7 +6,7 @@
 #include "archive_builder.h"
 #include "pack/bmp_reader.h"
 #include "pack/picture_colors.h"
-#include "pack/png_reader.h"
+#include "png/png_reader.h"
 #include "picture_tiling.h"
 #include "rendered_picture.h"
 

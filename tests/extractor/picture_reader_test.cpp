@@ -4,7 +4,7 @@
 #include "extract_fixtures.h"
 #include "little_endian.h"
 #include "pack/bmp_reader.h"
-#include "pack/png_reader.h"
+#include "png/png_reader.h"
 
 #include <gtest/gtest.h>
 
