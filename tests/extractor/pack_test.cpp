@@ -35,7 +35,7 @@ std::string exportDirectory(const ScratchDir& scratch, const std::string& archiv
     ExportOptions options;
     options.archives = {archive};
     options.outputDirectory = dir;
-    options.hidden = true;
+    options.allMarkedRecords = true;
     EXPECT_EQ(testing::exportInProcess(options), 0);
     return dir;
 }
