@@ -104,7 +104,7 @@ std::string parenthesized(const std::string& text) {
     return result;
 }
 
-// text inside an _arguments spec's [description].
+// text inside the [description] of a zsh _arguments item.
 std::string zshDescription(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
@@ -114,7 +114,7 @@ std::string zshDescription(const std::string& text) {
     return escaped;
 }
 
-// text as an _arguments spec's :message:.
+// text as the :message: of a zsh _arguments item.
 std::string zshMessage(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
@@ -140,10 +140,10 @@ std::string zshValueAction(const ArgumentModel& argument) {
     return " ";
 }
 
-std::string zshOptionSpec(const ArgumentModel& option) {
+std::string zshOptionWords(const ArgumentModel& option) {
     const std::vector<std::string> names = namesOf({option});
     const std::string exclusions = names.size() > 1 ? parenthesized(joined(names)) : "";
-    std::string spec;
+    std::string words;
     for (const std::string& name : names) {
         std::string word = exclusions;
         word += name;
@@ -157,17 +157,17 @@ std::string zshOptionSpec(const ArgumentModel& option) {
             word += ':';
             word += zshValueAction(option);
         }
-        if (!spec.empty()) spec += ' ';
-        spec += quoted(word);
+        if (!words.empty()) words += ' ';
+        words += quoted(word);
     }
-    return spec;
+    return words;
 }
 
 void writeZshCommand(std::ostream& script, const CommandModel& command) {
     script << "                " << command.name << ")\n"
            << "                    _arguments -s -S";
     for (const ArgumentModel& option : command.options) {
-        script << " \\\n                        " << zshOptionSpec(option);
+        script << " \\\n                        " << zshOptionWords(option);
     }
     for (std::size_t i = 0; i < command.positionals.size(); ++i) {
         const ArgumentModel& positional = command.positionals[i];
