@@ -4,13 +4,7 @@
 // edited pictures packed into a new archive, and what two archives show
 // differently.
 
-#include "cli/stop_signals.h"
 #include "command_line.h"
-#include "diff/diff_report.h"
-#include "export/export_run.h"
-#include "info/info_report.h"
-#include "pack/pack_run.h"
-#include "thumbnail/thumbnail.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,33 +31,6 @@ void openClosedStandardDescriptors() {
     }
 }
 
-int runCommand(int argc, char** argv) {
-    const vork::ProgressLine progress =
-        vork::progressLineFor(::isatty(STDERR_FILENO) == 1, std::getenv("TERM"));
-    const auto command = vork::parseCommandLine(argc, argv, progress, std::cout, std::cerr);
-    if (const auto* status = std::get_if<vork::ExitStatus>(&command)) return *status;
-    if (const auto* info = std::get_if<vork::InfoCommand>(&command)) {
-        return vork::runInfo(info->options, std::cout, std::cerr);
-    }
-    if (const auto* thumbnail = std::get_if<vork::ThumbnailCommand>(&command)) {
-        return vork::runThumbnail(thumbnail->options, std::cerr);
-    }
-    if (const auto* palette = std::get_if<vork::PaletteCommand>(&command)) {
-        return vork::runPalette(palette->options, std::cerr);
-    }
-    if (const auto* sheet = std::get_if<vork::SheetCommand>(&command)) {
-        return vork::runSheet(sheet->options, std::cerr, vork::installStopSignals());
-    }
-    if (const auto* pack = std::get_if<vork::PackCommand>(&command)) {
-        return vork::runPack(pack->options, std::cout, std::cerr, vork::installStopSignals());
-    }
-    if (const auto* diff = std::get_if<vork::DiffCommand>(&command)) {
-        return vork::runDiff(diff->options, std::cout, std::cerr);
-    }
-    const auto& exportCommand = std::get<vork::ExportCommand>(command);
-    return vork::runExport(exportCommand.options, std::cout, std::cerr, vork::installStopSignals());
-}
-
 // What went to stdout must have arrived: a report cut by a full disk or a
 // closed pipe is an error, as in the GNU tools.
 int checkStandardOutput(int status) {
@@ -79,5 +46,8 @@ int checkStandardOutput(int status) {
 
 int main(int argc, char** argv) {
     openClosedStandardDescriptors();
-    return checkStandardOutput(runCommand(argc, argv));
+    const vork::ProgressLine progress =
+        vork::progressLineFor(::isatty(STDERR_FILENO) == 1, std::getenv("TERM"));
+    return checkStandardOutput(
+        vork::runCommandLine(argc, argv, progress, std::cout, std::cerr));
 }

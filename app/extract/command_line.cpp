@@ -1,7 +1,14 @@
 #include "command_line.h"
 
 #include "cli/command_notes.h"
+#include "cli/stop_signals.h"
+#include "diff/diff_report.h"
+#include "export/export_run.h"
+#include "info/info_report.h"
+#include "pack/pack_run.h"
+#include "sheet/sheet.h"
 #include "shown_text.h"
+#include "thumbnail/thumbnail.h"
 #include "version_text.h"
 
 #include <CLI/CLI.hpp>
@@ -105,6 +112,32 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv, ProgressLine
 
     t.exportCommand.options.progress = t.exportCommand.quiet ? ProgressLine::None : progress;
     return t.exportCommand;
+}
+
+int runCommandLine(int argc, const char* const* argv, ProgressLine progress, std::ostream& out,
+                   std::ostream& err) {
+    const ParsedCommand command = parseCommandLine(argc, argv, progress, out, err);
+    if (const auto* status = std::get_if<ExitStatus>(&command)) return *status;
+    if (const auto* info = std::get_if<InfoCommand>(&command)) {
+        return runInfo(info->options, out, err);
+    }
+    if (const auto* thumbnail = std::get_if<ThumbnailCommand>(&command)) {
+        return runThumbnail(thumbnail->options, err);
+    }
+    if (const auto* palette = std::get_if<PaletteCommand>(&command)) {
+        return runPalette(palette->options, err);
+    }
+    if (const auto* sheet = std::get_if<SheetCommand>(&command)) {
+        return runSheet(sheet->options, err, installStopSignals());
+    }
+    if (const auto* pack = std::get_if<PackCommand>(&command)) {
+        return runPack(pack->options, out, err, installStopSignals());
+    }
+    if (const auto* diff = std::get_if<DiffCommand>(&command)) {
+        return runDiff(diff->options, out, err);
+    }
+    const auto& exportCommand = std::get<ExportCommand>(command);
+    return runExport(exportCommand.options, out, err, installStopSignals());
 }
 
 }  // namespace vork

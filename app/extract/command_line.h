@@ -1,6 +1,6 @@
 #pragma once
-// The command line of vork74-extract: gathers each command's own definition
-// and tells which one the arguments chose, with its options.
+// The command line of vork74-extract: gathers each command's own definition,
+// tells which one the arguments chose, with its options, and runs it.
 
 #include "diff/diff_command.h"
 #include "export/export_command.h"
@@ -55,5 +55,11 @@ inline ParsedCommand parseCommandLine(int argc, const char* const* argv, Progres
                                       std::ostream& out, std::ostream& err) {
     return CommandLine().parse(argc, argv, progress, out, err);
 }
+
+// Parses argv and runs the command it names, Ctrl+C caught for the commands
+// that can be stopped. Returns the program's exit status: the command's, or
+// parse's when parsing ends the program.
+int runCommandLine(int argc, const char* const* argv, ProgressLine progress, std::ostream& out,
+                   std::ostream& err);
 
 }  // namespace vork
