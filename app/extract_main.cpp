@@ -48,6 +48,5 @@ int main(int argc, char** argv) {
     openClosedStandardDescriptors();
     const vork::ProgressLine progress =
         vork::progressLineFor(::isatty(STDERR_FILENO) == 1, std::getenv("TERM"));
-    return checkStandardOutput(
-        vork::runCommandLine(argc, argv, progress, std::cout, std::cerr));
+    return checkStandardOutput(vork::runCommandLine(argc, argv, progress, std::cout, std::cerr));
 }

@@ -1,5 +1,7 @@
 #include "cli/option_values.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <string_view>
 
@@ -41,6 +43,15 @@ std::string checkNumberRange(const std::string& text) {
 
 std::string checkBackgroundColor(const std::string& text) {
     return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
+}
+
+CLI::Option* addNumbersOption(CLI::App& command, std::optional<NumberRange>& numbers) {
+    return command
+        .add_option_function<std::string>(
+            "--numbers", [&numbers](const std::string& text) { numbers = parseNumberRange(text); },
+            "Exactly these numbers, A-B or A")
+        ->check(checkNumberRange)
+        ->type_name("A-B");
 }
 
 }  // namespace vork

@@ -14,7 +14,6 @@ namespace {
 
 struct ExportFlags {
     std::string format = "bmp";
-    std::string numbers;
     std::string background;
 };
 
@@ -50,10 +49,7 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
     CLI::Option* allMarked = exportApp->add_flag(
         "--hidden", options.allMarkedRecords,
         "Every marked record up to the end of the file, also past the counted run");
-    exportApp->add_option("--numbers", flags->numbers, "Exactly these numbers, A-B or A")
-        ->excludes(allMarked)
-        ->check(checkNumberRange)
-        ->type_name("A-B");
+    addNumbersOption(*exportApp, options.numbers)->excludes(allMarked);
     options.jobs = machineCores();
     exportApp
         ->add_option("-j,--jobs", options.jobs, "Parallel workers (default: the machine's cores)")
@@ -78,7 +74,6 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
             throw CLI::ValidationError("--transparent", "needs --format png");
         }
         options.format = flags->format == "png" ? PictureFormat::Png : PictureFormat::Bmp;
-        if (!flags->numbers.empty()) options.numbers = parseNumberRange(flags->numbers);
         if (!flags->background.empty())
             options.background = parseBackgroundColor(flags->background);
     });
