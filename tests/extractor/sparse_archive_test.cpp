@@ -2,7 +2,7 @@
 // what choosing the pictures reads, what is written, and Ctrl+C while the
 // pictures are chosen or drawn.
 
-#include "export/archive_queue.h"
+#include "export/export_job.h"
 #include "export/progress_display.h"
 #include "extract_fixtures.h"
 #include "file_stream.h"

@@ -1,6 +1,5 @@
 #include "export/export_run.h"
 
-#include "export/archive_queue.h"
 #include "export/export_job.h"
 #include "export/output_folders.h"
 #include "export/picture_output.h"
@@ -225,12 +224,11 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
             return 1;
         }
         plan.folders.removeAbandonedTemporaries(startedAt);
-        ArchiveQueue queue(plan.archives, options, display);
-        ExportJob job(queue, options, stopSignal);
+        ExportJob job(plan.archives, options, display, stopSignal);
         runWorkers(job, options.jobs, display, plan.expected, start);
         warnAboutNumbersWithoutPicture(plan.archives, display);
         const bool lostPictures = warnAboutLostPictures(plan.archives, display);
-        return finish(job, plan.skippedAnArchive || queue.skippedAnArchive() || lostPictures,
+        return finish(job, plan.skippedAnArchive || job.skippedAnArchive() || lostPictures,
                       stopSignal, start, out, err);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';
