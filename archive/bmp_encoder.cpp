@@ -99,10 +99,9 @@ void encodeBmpInto(std::vector<std::uint8_t>& out, const TileRun& run, const Col
     for (std::size_t t = 0; t < run.size(); ++t) placeTile(bottomUp, run[t]);
 }
 
-void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                   std::optional<TColor> background, const StopRequest& stop) {
+void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive,
+                   const StopRequest& stop) {
     RenderedPicture& rendered = rendering.rendered;
-    readRecordAndPalette(rendered, archive, number, background);
     if (!rendered.holdsPicture()) return;
     // A tile walk reads a range this size in one piece too.
     if (rendered.record.tileCount <= kTilesPerRead) {

@@ -8,7 +8,6 @@
 #include "rendered_picture.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace vork {
@@ -30,12 +29,12 @@ void encodeBmpInto(std::vector<std::uint8_t>& out, const Picture& picture,
 // straight into the file's rows: no canvas to clear and copy out of.
 void encodeBmpInto(std::vector<std::uint8_t>& out, const TileRun& run, const ColorTable& palette);
 
-// Reads picture number as renderPictureInto does into rendering.rendered and,
-// when its record holds a picture, puts the BMP file of it in
-// rendering.file: the same bytes as encodeBmp of the rendered picture. The
-// tiles of a picture read in one piece go straight into the file's rows; only
-// a larger one is assembled on the canvas.
-void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                   std::optional<TColor> background, const StopRequest& stop = {});
+// When the record in rendering.rendered holds a picture, puts the BMP file of
+// it, in the palette beside it (readRecordAndPalette), in rendering.file: the
+// same bytes as encodeBmp of the picture renderPictureInto assembles. The
+// tiles of a picture read in one piece from archive go straight into the
+// file's rows; only a larger one is assembled on rendering.rendered.picture.
+void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive,
+                   const StopRequest& stop = {});
 
 }  // namespace vork

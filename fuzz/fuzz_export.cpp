@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bmp = vork::encodeBmp(rendered.picture, rendered.palette);
     if (vork::readU32Le(bmp.data() + 2) != bmp.size()) std::abort();
     vork::RenderingBuffers straight;
-    vork::renderBmpInto(straight, archive, number % 256, 0x00123456);
+    vork::readRecordAndPalette(straight.rendered, archive, number % 256, 0x00123456);
+    vork::renderBmpInto(straight, archive);
     if (rendered.holdsPicture() && straight.file != bmp) std::abort();
     const vork::PictureDamage damage = vork::findPictureDamage(archive, rendered.record);
     if (damage.tilesPastEnd > rendered.record.tileCount) std::abort();

@@ -1,8 +1,9 @@
 #include "export/export_job.h"
 
 #include "archive_reader.h"
+#include "bmp_encoder.h"
 #include "export/complete_picture.h"
-#include "export/picture_file.h"
+#include "png/png_encoder.h"
 #include "reading/read_ahead_source.h"
 #include "rendered_picture.h"
 
@@ -47,6 +48,24 @@ std::uint64_t tilesEnd(const ByteSource& archive, const PictureBatch& batch) {
         end = std::max(end, tileOffset(std::uint64_t{record.firstTile} + record.tileCount));
     }
     return end;
+}
+
+// Renders picture number into rendering, reading it from archive; when its
+// record holds a picture, rendering.file then holds its file, BMP or PNG,
+// with options' background and transparency.
+void renderPictureFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
+                       const ExportOptions& options, const StopRequest& stop) {
+    RenderedPicture& rendered = rendering.rendered;
+    // As in a fresh process: nothing left from earlier pictures.
+    rendered.palette = {};
+    if (options.format == PictureFormat::Bmp) {
+        readRecordAndPalette(rendered, archive, number, options.background);
+        return renderBmpInto(rendering, archive, stop);
+    }
+    renderPictureInto(rendered, archive, number, options.background, stop);
+    if (rendered.holdsPicture()) {
+        rendering.file = encodePng(rendered.picture, rendered.palette, options.transparent);
+    }
 }
 
 }  // namespace
