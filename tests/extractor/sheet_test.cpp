@@ -4,6 +4,7 @@
 
 #include "extract_fixtures.h"
 #include "image/rgb_image.h"
+#include "png/png_chunks.h"
 #include "png/png_stream.h"
 #include "sheet/sheet_picture.h"
 #include "subprocess.h"
@@ -195,25 +196,20 @@ TEST(Sheet, ARerunRemovesTheTemporaryFileOfAKilledSheet) {
     EXPECT_TRUE(std::filesystem::exists(dir.path("three_sheet.png")));
 }
 
-// libpng refuses more than a million rows unless told otherwise; PNG allows
-// 2^31 - 1.
+// Some readers refuse more than a million rows; PNG allows 2^31 - 1.
 TEST(Sheet, APngTallerThanAMillionRowsIsWritten) {
     ScratchDir dir;
     const std::string path = dir.path("tall.png");
     constexpr int kRows = 1'000'001;
     constexpr int kBand = 1001;
     const RgbaCanvas band(1, kBand, RgbaColor{1, 2, 3, 255});
-    PngStream png(path, 1, kRows, false);
+    PngStream png(path, 1, kRows, false, 4);
     for (int row = 0; row < kRows; row += kBand) png.writeRows(band, std::min(kBand, kRows - row));
     png.finish();
     const auto bytes = testing::readBytes(path);
     ASSERT_GT(bytes.size(), 33u);
-    const auto bigEndian = [&](std::size_t at) {
-        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-               std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-    };
-    EXPECT_EQ(bigEndian(16), 1u);  // IHDR width
-    EXPECT_EQ(bigEndian(20), static_cast<std::uint32_t>(kRows));
+    EXPECT_EQ(readU32Be(&bytes[16]), 1u);  // IHDR width
+    EXPECT_EQ(readU32Be(&bytes[20]), static_cast<std::uint32_t>(kRows));
     EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND");
 }
 

@@ -1,11 +1,7 @@
 #include "image/rgb_image.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 namespace vork {
 namespace {
@@ -94,29 +90,6 @@ RgbImage scaleToFit(const RgbImage& image, int side) {
         return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
     });
     return scaled;
-}
-
-std::vector<std::uint8_t> encodeRgbPng(const RgbImage& image) {
-    png_image description{};
-    description.version = PNG_IMAGE_VERSION;
-    description.width = static_cast<png_uint_32>(image.width);
-    description.height = static_cast<png_uint_32>(image.height);
-    description.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    const png_int_32 stride = image.width * kChannels;
-    std::vector<std::uint8_t> bytes;
-    if (png_image_write_get_memory_size(description, size, 0, image.pixels.data(), stride,
-                                        nullptr)) {
-        bytes.resize(size);
-        if (png_image_write_to_memory(&description, bytes.data(), &size, 0, image.pixels.data(),
-                                      stride, nullptr)) {
-            bytes.resize(size);
-            return bytes;
-        }
-    }
-    const std::string reason = description.message;
-    png_image_free(&description);
-    throw std::runtime_error("Cannot encode the thumbnail as PNG: " + reason);
 }
 
 }  // namespace vork

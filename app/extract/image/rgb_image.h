@@ -26,7 +26,4 @@ RgbImage toRgbImage(const Picture& picture, const ColorTable& palette);
 // new pixel is the area-weighted mean of the pixels it covers. side >= 1.
 RgbImage scaleToFit(const RgbImage& image, int side);
 
-// 8-bit RGB PNG bytes of image. Throws std::runtime_error if libpng fails.
-std::vector<std::uint8_t> encodeRgbPng(const RgbImage& image);
-
 }  // namespace vork

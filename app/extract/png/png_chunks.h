@@ -12,7 +12,11 @@ namespace vork {
 inline constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P',  'N',  'G',
                                                            '\r', '\n', 0x1A, '\n'};
 
+// The container's numbers are big-endian.
 void appendU32Be(std::vector<std::uint8_t>& out, std::uint32_t value);
+inline std::uint32_t readU32Be(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
 
 // Appends the chunk's length (left 0) and type; returns where the chunk starts,
 // for endChunk once the contents follow in out.

@@ -1,7 +1,9 @@
 #pragma once
-// 8-bit palette PNG encoding of an assembled picture.
+// Whole pictures as PNG bytes: an assembled picture in its palette, and a
+// picture in RGB.
 
 #include "archive_format.h"
+#include "image/rgb_image.h"
 #include "picture.h"
 
 #include <cstdint>
@@ -9,12 +11,16 @@
 
 namespace vork {
 
-// The picture's width() x height() corner of the canvas, its indices
-// untouched, with all 256 palette entries in PLTE (the fourth byte of an
-// entry is not carried). With transparentBackground a tRNS chunk makes index
-// 0 fully transparent and leaves the others opaque. Throws std::runtime_error
-// when the compressor cannot be set up.
+// The picture's width() x height() corner of the canvas as an 8-bit palette
+// PNG, its indices untouched, with all 256 palette entries in PLTE (the
+// fourth byte of an entry is not carried). With transparentBackground a tRNS
+// chunk makes index 0 fully transparent and leaves the others opaque. Throws
+// std::runtime_error when the compressor cannot be set up.
 std::vector<std::uint8_t> encodePng(const Picture& picture, const ColorTable& palette,
                                     bool transparentBackground);
+
+// An 8-bit RGB PNG of image. Throws std::runtime_error when the compressor
+// cannot be set up.
+std::vector<std::uint8_t> encodeRgbPng(const RgbImage& image);
 
 }  // namespace vork

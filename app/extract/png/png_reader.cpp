@@ -1,12 +1,12 @@
 #include "png/png_reader.h"
 
 #include "png/png_chunks.h"
+#include "png/row_filter.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -22,10 +22,6 @@ enum ColorType : std::uint8_t { Gray = 0, Rgb = 2, Palette = 3, GrayAlpha = 4, R
 
 constexpr std::size_t kIhdrSize = 13;
 constexpr std::uint32_t kLargestChunk = 0x7FFFFFFF;
-
-std::uint32_t readU32Be(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
 
 struct Chunk {
     std::string_view type;
@@ -169,46 +165,6 @@ std::vector<std::uint8_t> inflate(const std::vector<std::uint8_t>& compressed, s
     return out;
 }
 
-std::uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-    return static_cast<std::uint8_t>(pb <= pc ? b : c);
-}
-
-// Undoes the filter of row in place; previous is the row above, unfiltered
-// (all zeros for the first row of a pass).
-void unfilter(std::uint8_t filter, std::span<std::uint8_t> row,
-              std::span<const std::uint8_t> previous, std::size_t step) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const int left = i >= step ? row[i - step] : 0;
-        const int up = previous[i];
-        const int upLeft = i >= step ? previous[i - step] : 0;
-        int predicted = 0;
-        switch (filter) {
-            case 0:
-                break;
-            case 1:
-                predicted = left;
-                break;
-            case 2:
-                predicted = up;
-                break;
-            case 3:
-                predicted = (left + up) / 2;
-                break;
-            case 4:
-                predicted = paeth(left, up, upLeft);
-                break;
-            default:
-                refuse("is a damaged PNG file (row filter " + std::to_string(filter) + ")");
-        }
-        row[i] = static_cast<std::uint8_t>(row[i] + predicted);
-    }
-}
-
 // Sample number i of a row of samples of depth bits each.
 unsigned sampleAt(const std::uint8_t* row, std::size_t i, int depth) {
     if (depth == 8) return row[i];
@@ -266,7 +222,8 @@ void decodePasses(const Header& h, std::vector<std::uint8_t>& data, const PixelS
         for (std::uint32_t r = 0; r < pass.height(h); ++r) {
             const std::uint8_t filter = data[at];
             const std::span<std::uint8_t> row(data.data() + at + 1, rowBytes);
-            unfilter(filter, row, previous, h.filterStep());
+            if (!unfilterRow(filter, row, previous, h.filterStep()))
+                refuse("is a damaged PNG file (row filter " + std::to_string(filter) + ")");
             for (std::uint32_t i = 0; i < width; ++i) {
                 sink.put(pass.x0 + i * pass.dx, pass.y0 + r * pass.dy, row.data(), i);
             }

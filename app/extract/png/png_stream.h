@@ -4,24 +4,23 @@
 // memory can be written.
 
 #include "image/rgba_canvas.h"
+#include "output/output_file.h"
+#include "png/png_writer.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace vork {
-
-struct PngStreamState;
 
 class PngStream {
 public:
     // An 8-bit RGBA PNG of width x height, or RGB without withAlpha (the
-    // canvases' alpha is then dropped); height up to PNG's 2^31 - 1 rows. Throws StreamError naming
-    // path when the file cannot be created.
-    PngStream(const std::string& path, int width, std::int64_t height, bool withAlpha);
-    ~PngStream();
-    PngStream(const PngStream&) = delete;
-    PngStream& operator=(const PngStream&) = delete;
+    // canvases' alpha is then dropped), compressed at libdeflate's level
+    // compressionLevel; height up to PNG's 2^31 - 1 rows. Throws StreamError
+    // naming path when the file cannot be created.
+    PngStream(const std::string& path, int width, std::int64_t height, bool withAlpha,
+              int compressionLevel);
 
     // Appends the top rows of band, which is as wide as the PNG.
     void writeRows(const RgbaCanvas& band, int rows);
@@ -31,13 +30,15 @@ public:
     // keeps what went out).
     void finish();
 
-    // writeRows and finish throw the StreamError of a write that failed, or
-    // std::runtime_error when libpng fails.
+    // writeRows and finish throw the StreamError of a write that failed.
 
 private:
-    void check(bool succeeded);
+    void writeOut();
 
-    std::unique_ptr<PngStreamState> state_;
+    OutputFile file_;
+    bool withAlpha_;
+    PngWriter png_;
+    std::vector<std::uint8_t> rgbRows_;  // a band without its alpha
 };
 
 }  // namespace vork

@@ -32,6 +32,10 @@ namespace {
 // Readable under a 128-pixel cell without crowding small ones.
 constexpr int kNumberPixelSize = 12;
 
+// libdeflate's fast matcher: a sheet of thousands of pictures is large, and
+// a better level saves little on flat grounds and reduced pictures.
+constexpr int kCompressionLevel = 4;
+
 // Above what one cell's buffers take at the largest cell: a 512 x 512
 // canvas, its RGB copy and the reduction's intermediate rows in doubles.
 constexpr int kCellBufferBudget = 16 << 20;
@@ -144,7 +148,8 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
                     font.textWidth(formatPictureNumber(pictures.end() - 1)), font.lineHeight());
     const SheetPainter painter(options, palette, font, layout);
     const RgbaColor ground = colorOf(palette[0], options.transparent ? 0 : 255);
-    PngStream png(outputPath(options), layout.width(), layout.height(), options.transparent);
+    PngStream png(outputPath(options), layout.width(), layout.height(), options.transparent,
+                  kCompressionLevel);
     RgbaCanvas band(layout.width(), layout.cellHeight, ground);
     for (std::int64_t row = 0; row < layout.rows; ++row) {
         if (stop()) return stopSignal;
