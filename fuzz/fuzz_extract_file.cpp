@@ -1,11 +1,13 @@
 // Arbitrary bytes as an archive file, through the exporter's own path: the
-// bytes are written to a file, which `info --json` and `export --hidden`
-// (PNG with a background on odd first bytes) then open, read and export.
-// Neither may crash, read outside its buffers or fail for any reason other
-// than a file it cannot write.
+// bytes are written to a file, which `info --json`, `export --hidden` (PNG
+// with a background on odd first bytes) and `thumbnail` (of a size the last
+// byte picks) then open, read and write out. None may crash or read outside
+// its buffers; info and export may not fail for any reason other than a file
+// they cannot write, and a thumbnail only for want of a picture 0.
 
 #include "export/export_run.h"
 #include "info/info_report.h"
+#include "thumbnail/thumbnail.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -52,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::atomic<int> noStop{0};
     if (vork::runExport(options, out, err, noStop) != 0) std::abort();
+
+    const int side = size > 0 ? 1 + data[size - 1] % 64 : 1;
+    const std::string thumbnail = (workspace.out / "thumbnail.png").string();
+    if (vork::runThumbnail({workspace.archive.string(), thumbnail, side}, err) > 1) std::abort();
     for (const auto& entry : std::filesystem::directory_iterator(workspace.out)) {
         std::filesystem::remove(entry.path());
     }
