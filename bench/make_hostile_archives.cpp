@@ -16,30 +16,16 @@
 
 #include "archive_writer.h"
 #include "little_endian.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "sparse_file.h"
 
 #include <exception>
 #include <iostream>
 #include <map>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-using Pieces = std::map<std::uint64_t, std::vector<std::uint8_t>>;
-
-void writeSparse(const std::string& path, std::uint64_t size, const Pieces& pieces) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    for (const auto& [offset, bytes] : pieces) {
-        written = written && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
-                                 static_cast<ssize_t>(bytes.size());
-    }
-    if (fd >= 0) ::close(fd);
-    if (!written) throw std::runtime_error("cannot write " + path);
-}
+using Pieces = vork::SparsePieces;
 
 vork::TileData tile(std::uint16_t x, std::uint16_t y, std::uint8_t first) {
     vork::TileData data{x, y, {}};
@@ -91,31 +77,32 @@ void writeAll(const std::string& dir, std::uint64_t dataBytes) {
     Pieces sparse = frame(kHoleTiles, 0, kHoleTiles);
     sparse[vork::tileOffset(0)] = tileRecord(tile(0, 0, 1));
     sparse[vork::tileOffset(kHoleTiles - 1)] = tileRecord(tile(32, 0, 9));
-    writeSparse(dir + "/sparse_tiles.chr", vork::imageTableOffset(kHoleTiles) + 12, sparse);
+    vork::writeSparseFile(dir + "/sparse_tiles.chr", vork::imageTableOffset(kHoleTiles) + 12,
+                          sparse);
 
     constexpr std::uint32_t kFarTiles = 16519110;  // 260 x N + 1068 passes 2^32
     Pieces far = frame(kFarTiles, kFarTiles - 3, 1);
     far[vork::imageTableOffset(kFarTiles) & 0xFFFFFFFF] = record(1, 1);
     far[vork::tileOffset(kFarTiles - 3) & 0xFFFFFFFF] = tileRecord(tile(64, 64, 7));
     far[vork::tileOffset(kFarTiles - 3)] = tileRecord(tile(16, 0, 1));
-    writeSparse(dir + "/far_offsets.chr", vork::imageTableOffset(kFarTiles) + 24, far);
+    vork::writeSparseFile(dir + "/far_offsets.chr", vork::imageTableOffset(kFarTiles) + 24, far);
 
     Pieces billions = frame(kMost, 0, kMost);
     billions[vork::tileOffset(0)] = tileRecord(tile(0, 0, 1));
     billions[vork::tileOffset(kMost - 1)] = tileRecord(tile(32, 0, 9));
-    writeSparse(dir + "/billions.chr", endOfMost, billions);
+    vork::writeSparseFile(dir + "/billions.chr", endOfMost, billions);
 
     Pieces farRecord = frame(kMost, 0xFFFFFF00, 0xFF);
     farRecord[vork::tileOffset(0xFFFFFF00)] = tileRecord(tile(16, 8, 1));
     farRecord[vork::tileOffset(0xFFFFFFFE)] = tileRecord(tile(40, 0, 9));
-    writeSparse(dir + "/far_record.chr", endOfMost, farRecord);
+    vork::writeSparseFile(dir + "/far_record.chr", endOfMost, farRecord);
 
     constexpr std::uint64_t kRecordAfterHole = 400'000'000;
     Pieces holeTable = frame(1, 0, 1);
     holeTable[vork::tileOffset(0)] = tileRecord(tile(0, 0, 1));
     holeTable[vork::imageTableOffset(1) + 12 * kRecordAfterHole] = record(0, 1);
-    writeSparse(dir + "/hole_table.chr", vork::imageTableOffset(1) + 12 * (kRecordAfterHole + 1),
-                holeTable);
+    vork::writeSparseFile(dir + "/hole_table.chr",
+                          vork::imageTableOffset(1) + 12 * (kRecordAfterHole + 1), holeTable);
 
     Pieces fragmented = frame(kMost, 0, kMost);
     const std::vector<std::uint8_t> block(4096, 3);
@@ -123,7 +110,7 @@ void writeAll(const std::string& dir, std::uint64_t dataBytes) {
          at += 256 << 20) {
         fragmented[at] = block;
     }
-    writeSparse(dir + "/fragmented.chr", endOfMost, fragmented);
+    vork::writeSparseFile(dir + "/fragmented.chr", endOfMost, fragmented);
 
     vork::ArchiveContents longTable;
     longTable.tiles = {tile(0, 0, 1)};
@@ -142,7 +129,7 @@ void writeAll(const std::string& dir, std::uint64_t dataBytes) {
         tiles.insert(tiles.end(), bytes.begin(), bytes.end());
     }
     dense[vork::tileOffset(0)] = std::move(tiles);
-    writeSparse(dir + "/dense_tiles.chr", vork::imageTableOffset(denseTiles) + 12, dense);
+    vork::writeSparseFile(dir + "/dense_tiles.chr", vork::imageTableOffset(denseTiles) + 12, dense);
 }
 
 }  // namespace

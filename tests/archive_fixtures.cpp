@@ -67,19 +67,6 @@ ForeignLock::ForeignLock(const std::string& path)
 
 ForeignLock::~ForeignLock() { ::close(fd_); }
 
-std::string writeSparseFile(const std::string& path, std::uint64_t size,
-                            const std::map<std::uint64_t, std::vector<std::uint8_t>>& pieces) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    for (const auto& [offset, bytes] : pieces) {
-        written = written && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
-                                 static_cast<ssize_t>(bytes.size());
-    }
-    if (fd >= 0) ::close(fd);
-    if (!written) throw std::runtime_error("cannot write the sparse file " + path);
-    return path;
-}
-
 std::vector<std::uint8_t> tileCountHeader(std::uint32_t tileCount) {
     std::vector<std::uint8_t> bytes(kHeaderSize);
     writeU32Le(bytes.data() + kTileCountOffset, tileCount);

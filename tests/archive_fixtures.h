@@ -3,11 +3,11 @@
 
 #include "archive_writer.h"
 #include "byte_source.h"
+#include "sparse_file.h"
 #include "window_operations.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -51,12 +51,6 @@ public:
 private:
     int fd_;
 };
-
-// A file of size bytes that holds only the pieces given (offset -> bytes);
-// everything else is a hole, which costs no disk. Returns path; throws
-// std::runtime_error naming it when it cannot be written.
-std::string writeSparseFile(const std::string& path, std::uint64_t size,
-                            const std::map<std::uint64_t, std::vector<std::uint8_t>>& pieces);
 
 // The pieces of an archive, for sparse files: a header holding only the tile
 // count, one tile record, one marked image record.

@@ -26,7 +26,6 @@ using testing::ScratchDir;
 using testing::solidTile;
 using testing::tileCountHeader;
 using testing::tileRecord;
-using testing::writeSparseFile;
 
 TEST(HostileFile, ReadsAreShortOnceTheFileShrankUnderTheReader) {
     ScratchDir dir;

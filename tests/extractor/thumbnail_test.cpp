@@ -194,14 +194,14 @@ TEST(Thumbnail, HugeSparseArchivesGiveTheirPicture0) {
     ScratchDir scratch;
     constexpr std::uint32_t kTiles = 0xFFFFFFFF;
     const auto palette = paletteBytes(testing::distinctPalette());
-    const std::string billions = testing::writeSparseFile(
+    const std::string billions = writeSparseFile(
         scratch.path("billions.chr"), imageTableOffset(kTiles) + kImageRecordSize,
         {{0, testing::tileCountHeader(kTiles)},
          {tileOffset(0), testing::tileRecord(testing::countingTile(0, 0))},
          {tileOffset(kTiles - 1), testing::tileRecord(testing::solidTile(32, 0, 9))},
          {paletteOffset(kTiles), palette},
          {imageTableOffset(kTiles), testing::imageRecord(0, kTiles)}});
-    const std::string far = testing::writeSparseFile(
+    const std::string far = writeSparseFile(
         scratch.path("far.chr"), imageTableOffset(kTiles) + kImageRecordSize,
         {{0, testing::tileCountHeader(kTiles)},
          {tileOffset(0xFFFFFF00), testing::tileRecord(testing::countingTile(16, 8))},
