@@ -7,49 +7,14 @@
 //
 //   startup_ratio [RUNS]      (default 10 of each)
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "time_to_display.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-// Milliseconds from the spawn to the program's line on stdout; nothing when
-// it wrote none or failed.
-std::optional<double> timeToDisplay(const std::string& program, const std::string& argument) {
-    int output[2];
-    if (::pipe(output) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::vector<char*> arguments{const_cast<char*>(program.c_str())};
-    if (!argument.empty()) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    const auto started = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(output[1]);
-    char line[64];
-    const ssize_t got = spawned == 0 ? ::read(output[0], line, sizeof line) : -1;
-    const auto shown = std::chrono::steady_clock::now();
-    ::close(output[0]);
-    int status = 0;
-    if (spawned == 0) ::waitpid(child, &status, 0);
-    if (got <= 0 || status != 0) return std::nullopt;
-    return std::chrono::duration<double, std::milli>(shown - started).count();
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -77,14 +42,14 @@ int main(int argc, char** argv) {
     std::vector<double> viewer;
     std::vector<double> floor;
     for (int run = 0; run < runs; ++run) {
-        const auto shown = timeToDisplay(VORK_STARTUP_PROBE, VORK_DEMO_ARCHIVE);
-        const auto painted = timeToDisplay(VORK_STARTUP_FLOOR, "");
+        const auto shown = vork::timeToDisplay(VORK_STARTUP_PROBE, {VORK_DEMO_ARCHIVE});
+        const auto painted = vork::timeToDisplay(VORK_STARTUP_FLOOR, {});
         if (!shown || !painted) {
             std::fprintf(stderr, "startup_ratio: a program did not reach the display\n");
             return 1;
         }
-        viewer.push_back(*shown);
-        floor.push_back(*painted);
+        viewer.push_back(shown->count());
+        floor.push_back(painted->count());
     }
     report("viewer", viewer);
     report("floor", floor);

@@ -8,21 +8,16 @@
 #include "archive_writer.h"
 #include "export_image.h"
 #include "picture_view.h"
+#include "time_to_display.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -71,31 +66,13 @@ BENCHMARK(BM_ShowPicture)->Unit(benchmark::kMillisecond);
 // From spawning the program to its first picture on display, the demo archive
 // given as argument.
 void BM_StartUpToFirstPicture(benchmark::State& state) {
-    const std::string probe = VORK_STARTUP_PROBE;
-    const std::string archive = VORK_DEMO_ARCHIVE;
     for (auto _ : state) {
-        int output[2];
-        if (::pipe(output) != 0) state.SkipWithError("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        char* arguments[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(archive.c_str()),
-                             nullptr};
-        const auto started = std::chrono::steady_clock::now();
-        pid_t child = 0;
-        const int spawned =
-            posix_spawn(&child, probe.c_str(), &actions, nullptr, arguments, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(output[1]);
-        char line[64];
-        const ssize_t got = spawned == 0 ? ::read(output[0], line, sizeof line) : -1;
-        const auto shown = std::chrono::steady_clock::now();
-        ::close(output[0]);
-        int status = 0;
-        if (spawned == 0) ::waitpid(child, &status, 0);
-        if (got <= 0 || status != 0) state.SkipWithError("the probe did not show a picture");
-        state.SetIterationTime(std::chrono::duration<double>(shown - started).count());
+        const auto shown = vork::timeToDisplay(VORK_STARTUP_PROBE, {VORK_DEMO_ARCHIVE});
+        if (!shown) {
+            state.SkipWithError("the probe did not show a picture");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*shown).count());
     }
 }
 BENCHMARK(BM_StartUpToFirstPicture)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
