@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <thread>
 
 namespace vork {
 namespace {
@@ -52,6 +54,30 @@ CLI::Option* addNumbersOption(CLI::App& command, std::optional<NumberRange>& num
             "Exactly these numbers, A-B or A")
         ->check(checkNumberRange)
         ->type_name("A-B");
+}
+
+CLI::Option* addBackgroundOption(CLI::App& command, std::optional<TColor>& background,
+                                 const std::string& description) {
+    return command
+        .add_option_function<std::string>(
+            "--background",
+            [&background](const std::string& text) { background = parseBackgroundColor(text); },
+            description)
+        ->check(checkBackgroundColor)
+        ->type_name("RRGGBB");
+}
+
+CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description) {
+    jobs = std::max(1u, std::thread::hardware_concurrency());
+    return command.add_option("-j,--jobs", jobs, description)
+        ->check(CLI::Range(1, 1024))
+        ->type_name("N");
+}
+
+CLI::Option* addArchiveArgument(CLI::App& command, std::string& archive) {
+    return command.add_option("ARCHIVE", archive, "Character archive (.chr)")
+        ->required()
+        ->type_name("FILE.chr");
 }
 
 }  // namespace vork

@@ -1,8 +1,9 @@
 #pragma once
-// The values the exporter's options take, shared by every command that
-// accepts them: the picture numbers of --numbers and the colour of
-// --background. Each has a parser and a check in the form the option parser
-// wants; --numbers also the option itself, read straight into its range.
+// The options several of the exporter's commands take alike, each defined
+// once, and the values they take: the picture numbers of --numbers and the
+// colour of --background, each with a parser and a check in the form the
+// option parser wants, the worker count of --jobs and the one archive a
+// command reads.
 
 #include "color.h"
 
@@ -38,5 +39,18 @@ std::string checkBackgroundColor(const std::string& text);
 // Adds "--numbers A-B" (or A) to command: exactly those numbers, checked as
 // the option is read and put into numbers, which stays empty without it.
 CLI::Option* addNumbersOption(CLI::App& command, std::optional<NumberRange>& numbers);
+
+// Adds "--background RRGGBB" to command, described as description: checked
+// as the option is read and put into background, which stays empty without
+// it.
+CLI::Option* addBackgroundOption(CLI::App& command, std::optional<TColor>& background,
+                                 const std::string& description);
+
+// Adds "-j, --jobs N", 1 to 1024, to command, described as description; jobs
+// is the machine's cores until given.
+CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description);
+
+// Adds the required argument ARCHIVE, the one archive command reads.
+CLI::Option* addArchiveArgument(CLI::App& command, std::string& archive);
 
 }  // namespace vork

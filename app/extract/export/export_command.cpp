@@ -5,19 +5,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <memory>
-#include <thread>
 
 namespace vork {
 namespace {
 
 struct ExportFlags {
     std::string format = "bmp";
-    std::string background;
 };
-
-unsigned machineCores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 CommandNotes exportNotes() {
     return {{{0, "done, also for archives without pictures or with damaged ones"},
@@ -50,19 +45,12 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
         "--hidden", options.allMarkedRecords,
         "Every marked record up to the end of the file, also past the counted run");
     addNumbersOption(*exportApp, options.numbers)->excludes(allMarked);
-    options.jobs = machineCores();
-    exportApp
-        ->add_option("-j,--jobs", options.jobs, "Parallel workers (default: the machine's cores)")
-        ->check(CLI::Range(1, 1024))
-        ->type_name("N");
+    addJobsOption(*exportApp, options.jobs, "Parallel workers (default: the machine's cores)");
     exportApp->add_option("--format", flags->format, "bmp (default) or png")
         ->check(CLI::IsMember({"bmp", "png"}))
         ->type_name("FORMAT");
-    exportApp
-        ->add_option("--background", flags->background,
-                     "Colour RRGGBB for palette entry 0, as the window's user background")
-        ->check(checkBackgroundColor)
-        ->type_name("RRGGBB");
+    addBackgroundOption(*exportApp, options.background,
+                        "Colour RRGGBB for palette entry 0, as the window's user background");
     exportApp->add_flag("--transparent", options.transparent,
                         "PNG only: palette index 0 fully transparent");
     exportApp->add_flag("--skip-existing", options.skipExisting,
@@ -74,8 +62,6 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
             throw CLI::ValidationError("--transparent", "needs --format png");
         }
         options.format = flags->format == "png" ? PictureFormat::Png : PictureFormat::Bmp;
-        if (!flags->background.empty())
-            options.background = parseBackgroundColor(flags->background);
     });
     return exportApp;
 }

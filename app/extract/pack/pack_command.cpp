@@ -1,12 +1,11 @@
 #include "pack/pack_command.h"
 
 #include "cli/command_notes.h"
+#include "cli/option_values.h"
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <memory>
-#include <thread>
 
 namespace vork {
 
@@ -36,11 +35,7 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
         ->required()
         ->type_name("FILE");
     pack->add_flag("--force", options.force, "Replace an existing output (never the base)");
-    options.jobs = std::max(1u, std::thread::hardware_concurrency());
-    pack->add_option("-j,--jobs", options.jobs,
-                     "Pictures read in parallel (default: the machine's cores)")
-        ->check(CLI::Range(1, 1024))
-        ->type_name("N");
+    addJobsOption(*pack, options.jobs, "Pictures read in parallel (default: the machine's cores)");
     pack->add_flag("-q,--quiet", options.quiet, "No summary line");
     pack->footer(formatCommandNotes(
         {{{0, "done"},

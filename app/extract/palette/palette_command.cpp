@@ -22,7 +22,6 @@ namespace {
 
 struct PaletteFlags {
     std::string format;
-    std::string background;
 };
 
 // Settles the file and its format once the options are parsed.
@@ -38,7 +37,6 @@ void settleOutput(PaletteOptions& options, const PaletteFlags& flags) {
             "--format", "needed: " + quotedFileName(options.output) + " names no palette format");
     }
     options.format = *format;
-    if (!flags.background.empty()) options.background = parseBackgroundColor(flags.background);
 }
 
 // Bytes of the palette region that lie inside the file, 0 to 1024.
@@ -60,9 +58,7 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
         app.add_subcommand("palette", "The archive's 256 colours as an ACT, GIMP or JASC-PAL file");
     PaletteOptions& options = command.options;
     auto flags = std::make_shared<PaletteFlags>();
-    palette->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
-        ->required()
-        ->type_name("FILE.chr");
+    addArchiveArgument(*palette, options.archive);
     palette
         ->add_option("-o,--output", options.output,
                      "The palette file, - for standard output (default: the archive's name with "
@@ -72,9 +68,7 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
         ->add_option("--format", flags->format, "act, gpl or pal (default: from FILE's extension)")
         ->check(CLI::IsMember({"act", "gpl", "pal"}))
         ->type_name("FORMAT");
-    palette->add_option("--background", flags->background, "Colour RRGGBB for palette entry 0")
-        ->check(checkBackgroundColor)
-        ->type_name("RRGGBB");
+    addBackgroundOption(*palette, options.background, "Colour RRGGBB for palette entry 0");
     palette->footer(
         formatCommandNotes({{{0, "done, also for a palette cut short by the end of the file"},
                              {1, "a file cannot be opened or written"},

@@ -6,26 +6,13 @@
 
 #include <CLI/CLI.hpp>
 
-#include <memory>
-
 namespace vork {
-namespace {
-
-struct SheetFlags {
-    std::string numbers;
-    std::string background;
-};
-
-}  // namespace
 
 CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
     CLI::App* sheet =
         app.add_subcommand("sheet", "Every picture on one PNG, each with its number under it");
     SheetOptions& options = command.options;
-    auto flags = std::make_shared<SheetFlags>();
-    sheet->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
-        ->required()
-        ->type_name("FILE.chr");
+    addArchiveArgument(*sheet, options.archive);
     sheet
         ->add_option("-o,--output", options.output,
                      "The PNG file, - for standard output (default: <archive name>_sheet.png "
@@ -41,15 +28,9 @@ CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
         ->type_name("N");
     CLI::Option* allMarked = sheet->add_flag("--hidden", options.allMarkedRecords,
                                              "Every marked record up to the end of the file");
-    sheet->add_option("--numbers", flags->numbers, "Exactly these numbers, A-B or A")
-        ->excludes(allMarked)
-        ->check(checkNumberRange)
-        ->type_name("A-B");
-    sheet
-        ->add_option("--background", flags->background,
-                     "Colour RRGGBB for palette entry 0 and the sheet's ground")
-        ->check(checkBackgroundColor)
-        ->type_name("RRGGBB");
+    addNumbersOption(*sheet, options.numbers)->excludes(allMarked);
+    addBackgroundOption(*sheet, options.background,
+                        "Colour RRGGBB for palette entry 0 and the sheet's ground");
     sheet->add_flag("--transparent", options.transparent,
                     "Palette index 0 and the sheet's ground fully transparent");
     sheet->footer(formatCommandNotes(
@@ -62,11 +43,6 @@ CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
           interruptedNote()},
          {"vork74-extract sheet chara.chr --cell 64 -o chara_sheet.png",
           "vork74-extract sheet chara.chr --numbers 0-99 -o - | display -"}}));
-    sheet->callback([&options, flags] {
-        if (!flags->numbers.empty()) options.numbers = parseNumberRange(flags->numbers);
-        if (!flags->background.empty())
-            options.background = parseBackgroundColor(flags->background);
-    });
     return sheet;
 }
 

@@ -1,6 +1,7 @@
 #include "thumbnail/thumbnail_command.h"
 
 #include "cli/command_notes.h"
+#include "cli/option_values.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,9 +11,7 @@ CLI::App* addThumbnailCommand(CLI::App& app, ThumbnailCommand& command) {
     CLI::App* thumbnail = app.add_subcommand(
         "thumbnail", "Picture 0 as a PNG that fits SIZE x SIZE, for file managers");
     ThumbnailOptions& options = command.options;
-    thumbnail->add_option("ARCHIVE", options.archive, "Character archive (.chr)")
-        ->required()
-        ->type_name("FILE.chr");
+    addArchiveArgument(*thumbnail, options.archive);
     thumbnail->add_option("OUTPUT", options.output, "The PNG file to write, - for standard output")
         ->required()
         ->type_name("FILE");
