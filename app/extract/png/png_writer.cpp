@@ -4,6 +4,7 @@
 #include "png/png_chunks.h"
 #include "png/row_filter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vork {
@@ -85,6 +86,11 @@ PngWriter::PngWriter(const PngImage& image)
 
 void PngWriter::addRows(const std::uint8_t* firstRow, std::size_t stride, int rowCount) {
     const std::size_t rowBytes = static_cast<std::size_t>(image_.width) * bytesPerPixel_;
+    // Grown once, not by doubling: each doubling of a buffer this large
+    // would map fresh pages.
+    filteredRows_.reserve(
+        std::min(filteredRows_.size() + (rowBytes + 1) * static_cast<std::size_t>(rowCount),
+                 kPendingLimit + rowBytes + 1));
     for (int i = 0; i < rowCount; ++i) {
         if (filteredRows_.size() >= kPendingLimit) appendImageData(false);
         const std::span row(firstRow + static_cast<std::size_t>(i) * stride, rowBytes);
