@@ -162,6 +162,32 @@ TEST(FileNamesInMessages, ControlCharactersAreEscaped) {
     }
 }
 
+// The same for the names pack, diff and the export's clash check show: an
+// existing output, two archives compared, an archive a picture would replace.
+TEST(FileNamesInMessages, PackDiffAndClashesEscapeThemToo) {
+    ScratchDir dir;
+    const std::vector<std::uint8_t> demo = testing::demoArchive().bytes;
+    const std::string odd = dir.write("a\x1b[31m\n.chr", demo);
+    const std::string shown = "\"" + dir.path("a\\x1B[31m\\n.chr") + "\"";
+    dir.write("a\x1b[31m\n_0000.bmp", demo);
+    const std::string shownVictim = "\"" + dir.path("a\\x1B[31m\\n_0000.bmp") + "\"";
+    const std::string shorter = dir.write("b.chr", testing::truncatedArchive().bytes);
+
+    const Outcome pack = runExtract({"pack", "x_0000.bmp", "-o", odd});
+    EXPECT_EQ(pack.status, 1);
+    EXPECT_NE(pack.err.find(shown + " exists"), std::string::npos) << pack.err;
+    const Outcome diff = runExtract({"diff", odd, shorter});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_NE(diff.out.find(" in " + shown), std::string::npos) << diff.out;
+    const Outcome clash = runExtract({"export", odd, dir.path("a\x1b[31m\n_0000.bmp")});
+    EXPECT_EQ(clash.status, 1);
+    EXPECT_NE(clash.err.find(shownVictim + " would be written over by a picture of " + shown),
+              std::string::npos)
+        << clash.err;
+    for (const Outcome* outcome : {&pack, &diff, &clash})
+        EXPECT_EQ((outcome->out + outcome->err).find('\x1b'), std::string::npos);
+}
+
 // Python's json module, which refuses raw control characters, and a strict
 // UTF-8 decoding in front of it, which refuses stray bytes.
 std::string parsedArchiveName(const std::string& jsonPath) {

@@ -3,6 +3,7 @@
 #include "file_stream.h"
 #include "cli/json_text.h"
 #include "save_name.h"
+#include "shown_text.h"
 
 #include <cstdio>
 #include <exception>
@@ -16,8 +17,6 @@ std::string hexColor(const Rgb& color) {
     std::snprintf(text, sizeof text, "#%02X%02X%02X", color.red, color.green, color.blue);
     return text;
 }
-
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // For JSON.
 const char* changeKey(PictureChange change) {
@@ -39,9 +38,9 @@ const char* changeKey(PictureChange change) {
 std::string changeText(PictureChange change, const DiffOptions& options) {
     switch (change) {
         case PictureChange::OnlyInFirst:
-            return "only in " + quoted(options.first);
+            return "only in " + quotedFileName(options.first);
         case PictureChange::OnlyInSecond:
-            return "only in " + quoted(options.second);
+            return "only in " + quotedFileName(options.second);
         case PictureChange::Size:
             return "size differs";
         case PictureChange::Pixels:
@@ -57,13 +56,13 @@ std::string changeText(PictureChange change, const DiffOptions& options) {
 void printDiffText(std::ostream& out, const ArchiveComparison& comparison,
                    const DiffOptions& options) {
     if (comparison.firstCount != comparison.secondCount) {
-        out << "picture count: " << comparison.firstCount << " in " << quoted(options.first) << ", "
-            << comparison.secondCount << " in " << quoted(options.second) << '\n';
+        out << "picture count: " << comparison.firstCount << " in " << quotedFileName(options.first)
+            << ", " << comparison.secondCount << " in " << quotedFileName(options.second) << '\n';
     }
     for (const PaletteDifference& entry : comparison.palette) {
         out << "palette entry " << entry.index << ": " << hexColor(entry.first) << " in "
-            << quoted(options.first) << ", " << hexColor(entry.second) << " in "
-            << quoted(options.second) << '\n';
+            << quotedFileName(options.first) << ", " << hexColor(entry.second) << " in "
+            << quotedFileName(options.second) << '\n';
     }
     for (const PictureDifference& picture : comparison.pictures) {
         out << "picture " << formatPictureNumber(picture.number) << ": "

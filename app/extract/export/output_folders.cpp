@@ -2,6 +2,7 @@
 
 #include "file_identity.h"
 #include "output/atomic_file.h"
+#include "shown_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -70,8 +71,8 @@ std::optional<std::string> OutputFolders::findArchiveWrittenOver() const {
             folders_.find(folderKey(path.has_parent_path() ? path.parent_path().string() : "."));
         if (folder == folders_.end()) continue;
         if (const Writer* writer = writerOf(folder->second, path.filename().string())) {
-            return "\"" + archive + "\" would be written over by a picture of \"" +
-                   writer->archive + "\"; nothing written";
+            return quotedFileName(archive) + " would be written over by a picture of " +
+                   quotedFileName(writer->archive) + "; nothing written";
         }
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "pack/base_archive.h"
 
 #include "archive_reader.h"
+#include "shown_text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,7 +12,8 @@ namespace {
 constexpr std::size_t kCopyChunk = 1 << 20;
 
 [[noreturn]] void tooShort(const std::string& path, std::uint64_t size, const std::string& what) {
-    throw std::runtime_error("\"" + path + "\" is too short for an archive: it ends at byte " +
+    throw std::runtime_error(quotedFileName(path) +
+                             " is too short for an archive: it ends at byte " +
                              std::to_string(size) + ", " + what);
 }
 
@@ -65,7 +67,8 @@ void copyTileTable(const BaseArchive& base, ArchiveBuilder& builder, const std::
     for (std::uint64_t at = kHeaderSize; at < end && stop == 0; at += chunk.size()) {
         chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(wholeTiles, end - at)));
         if (base.file.readAt(at, chunk) != chunk.size()) {
-            throw std::runtime_error("\"" + base.file.path() + "\" changed while it was read");
+            throw std::runtime_error(quotedFileName(base.file.path()) +
+                                     " changed while it was read");
         }
         builder.appendTileRecords(chunk);
     }

@@ -2,6 +2,7 @@
 
 #include "file_name.h"
 #include "cli/option_values.h"
+#include "shown_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -57,8 +58,8 @@ std::optional<PackInput> parsePackInput(const std::string& argument) {
 
 std::string checkPackInput(const std::string& argument) {
     if (parsePackInput(argument)) return {};
-    return "\"" + argument +
-           "\" gives no picture number: name it NAME_0012.bmp (as the export does) or give "
+    return quotedFileName(argument) +
+           " gives no picture number: name it NAME_0012.bmp (as the export does) or give "
            "NUMBER=FILE, the number up to 2147483647";
 }
 
@@ -69,8 +70,9 @@ std::vector<PackInput> sortedPackInputs(const std::vector<std::string>& argument
                      [](const PackInput& a, const PackInput& b) { return a.number < b.number; });
     for (std::size_t i = 1; i < inputs.size(); ++i) {
         if (inputs[i].number == inputs[i - 1].number) {
-            throw std::runtime_error("\"" + inputs[i - 1].path + "\" and \"" + inputs[i].path +
-                                     "\" both give picture " + std::to_string(inputs[i].number));
+            throw std::runtime_error(quotedFileName(inputs[i - 1].path) + " and " +
+                                     quotedFileName(inputs[i].path) + " both give picture " +
+                                     std::to_string(inputs[i].number));
         }
     }
     return inputs;

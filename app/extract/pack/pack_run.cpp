@@ -9,6 +9,7 @@
 #include "pack/picture_colors.h"
 #include "pack/picture_file.h"
 #include "rendered_picture.h"
+#include "shown_text.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,8 +29,6 @@ constexpr std::uint64_t kLargestPaletteFile = 1 << 20;
 
 [[noreturn]] void refuse(const std::string& message) { throw std::runtime_error(message); }
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-
 bool pathExists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
@@ -37,24 +36,25 @@ bool pathExists(const std::string& path) {
 
 void checkOutput(const PackOptions& options) {
     if (!options.base.empty() && isSameFile(options.output, options.base)) {
-        refuse(quoted(options.output) + " is the base archive " + quoted(options.base) +
-               "; pack never writes its base, give another output");
+        refuse(quotedFileName(options.output) + " is the base archive " +
+               quotedFileName(options.base) + "; pack never writes its base, give another output");
     }
     if (!options.force && pathExists(options.output)) {
-        refuse(quoted(options.output) + " exists; --force replaces it");
+        refuse(quotedFileName(options.output) + " exists; --force replaces it");
     }
 }
 
 ColorTable readPaletteFile(const std::string& path) {
     if (lowerCaseExtension(path) == ".chr") return paletteOfArchive(path);
     const FileStream file = FileStream::openRead(path);
-    if (file.size() > kLargestPaletteFile) refuse(quoted(path) + " is too large for a palette");
+    if (file.size() > kLargestPaletteFile)
+        refuse(quotedFileName(path) + " is too large for a palette");
     std::vector<std::uint8_t> bytes(file.size());
     file.readAt(0, bytes);
     try {
         return decodePalette(bytes);
     } catch (const UnreadablePalette& error) {
-        refuse(quoted(path) + " " + error.what());
+        refuse(quotedFileName(path) + " " + error.what());
     }
 }
 
@@ -65,14 +65,14 @@ void checkNumbers(const std::vector<PackInput>& inputs, const BaseArchive* base,
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const PackInput& input = inputs[i];
         if (base && input.number > base->records) {
-            refuse(quoted(input.path) + " gives picture " + std::to_string(input.number) +
-                   ", but " + quoted(basePath) + " has records 0 to " +
+            refuse(quotedFileName(input.path) + " gives picture " + std::to_string(input.number) +
+                   ", but " + quotedFileName(basePath) + " has records 0 to " +
                    std::to_string(base->records) +
                    " - 1; a picture replaces one of them or adds picture " +
                    std::to_string(base->records));
         }
         if (!base && input.number != i) {
-            refuse("picture " + std::to_string(i) + " is missing (" + quoted(input.path) +
+            refuse("picture " + std::to_string(i) + " is missing (" + quotedFileName(input.path) +
                    " gives " + std::to_string(input.number) +
                    "); a new archive numbers its pictures from 0 without a gap");
         }
@@ -104,7 +104,8 @@ std::vector<PackItem> planItems(const std::vector<PackInput>& inputs, const Base
 std::vector<TileData> tilesOfInput(const PackInput& input, const ColorTable& palette, bool remap) {
     const IndexedPicture picture =
         matchColors(readPictureFile(input.path), palette, remap, input.path);
-    if (const auto fault = findShapeFault(picture)) refuse(quoted(input.path) + " " + *fault);
+    if (const auto fault = findShapeFault(picture))
+        refuse(quotedFileName(input.path) + " " + *fault);
     return cutIntoTiles(picture);
 }
 
@@ -124,7 +125,7 @@ std::string summary(const PackResult& result, const std::string& output, double 
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);
     return std::to_string(result.pictures) + (result.pictures == 1 ? " picture" : " pictures") +
-           " packed into " + quoted(output) + ", " + std::to_string(result.tilesAdded) +
+           " packed into " + quotedFileName(output) + ", " + std::to_string(result.tilesAdded) +
            " tiles added, " + std::to_string(result.bytes) + " bytes, " + time;
 }
 
@@ -196,7 +197,8 @@ int runPack(const PackOptions& options, std::ostream& out, std::ostream& err,
         checkOutput(options);
         PackResult result;
         if (!Packer(options, stopSignal).run(result)) {
-            err << "vork74-extract: interrupted; " << quoted(options.output) << " not written\n";
+            err << "vork74-extract: interrupted; " << quotedFileName(options.output)
+                << " not written\n";
             return 128 + stopSignal;
         }
         if (!options.quiet) {

@@ -1,6 +1,7 @@
 #include "pack/picture_colors.h"
 
 #include "color.h"
+#include "shown_text.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +39,7 @@ std::string pixelText(const SourceImage& image, std::size_t pixel) {
 }
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) {
-    throw std::runtime_error("\"" + path + "\" " + why);
+    throw std::runtime_error(quotedFileName(path) + " " + why);
 }
 
 // Colour -> the lowest archive index showing it.

@@ -3,6 +3,7 @@
 #include "pack/bmp_reader.h"
 #include "file_stream.h"
 #include "png/png_reader.h"
+#include "shown_text.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace vork {
 SourceImage readPictureFile(const std::string& path) {
     const FileStream file = FileStream::openRead(path);
     const auto named = [&path](const std::string& why) {
-        return std::runtime_error("\"" + path + "\" " + why);
+        return std::runtime_error(quotedFileName(path) + " " + why);
     };
     if (file.size() > kLargestPictureFile) {
         throw named("is larger than any picture of 512 x 512 pixels needs");
