@@ -39,10 +39,13 @@ constexpr Rgb rgbOfRrggbb(std::uint32_t rrggbb) {
 constexpr Rgb rgbOfPaletteEntry(PaletteEntry entry) { return rgbOfRrggbb(entry); }
 
 // The entry with the fourth byte 0.
-constexpr PaletteEntry paletteEntryFromTColor(TColor color) {
-    const Rgb rgb = rgbOfTColor(color);
+constexpr PaletteEntry paletteEntryFromRgb(Rgb rgb) {
     return static_cast<PaletteEntry>(rgb.red) << 16 | static_cast<PaletteEntry>(rgb.green) << 8 |
            rgb.blue;
+}
+
+constexpr PaletteEntry paletteEntryFromTColor(TColor color) {
+    return paletteEntryFromRgb(rgbOfTColor(color));
 }
 
 }  // namespace vork

@@ -27,11 +27,10 @@ std::string hexColor(PaletteEntry entry) {
     return hexColor(rgb.red, rgb.green, rgb.blue);
 }
 
-std::uint32_t rgbKey(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue;
+// A colour as a number, its alpha left out.
+PaletteEntry rgbKey(const Rgba& color) {
+    return paletteEntryFromRgb({color.red, color.green, color.blue});
 }
-
-std::uint32_t rgbKey(const Rgba& color) { return rgbKey(color.red, color.green, color.blue); }
 
 std::string pixelText(const SourceImage& image, std::size_t pixel) {
     const auto width = static_cast<std::size_t>(image.width);
@@ -46,8 +45,7 @@ std::string pixelText(const SourceImage& image, std::size_t pixel) {
 std::unordered_map<std::uint32_t, std::uint8_t> indexByColor(const ColorTable& palette) {
     std::unordered_map<std::uint32_t, std::uint8_t> index;
     for (int i = kPaletteEntries - 1; i >= 0; --i) {
-        const Rgb rgb = rgbOfPaletteEntry(palette[i]);
-        index[rgbKey(rgb.red, rgb.green, rgb.blue)] = static_cast<std::uint8_t>(i);
+        index[paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))] = static_cast<std::uint8_t>(i);
     }
     return index;
 }
@@ -89,8 +87,7 @@ IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
     for (int i = 1; i < kPaletteEntries; ++i) {
         if (!used[i]) continue;
         const Rgba& own = image.palette[i];
-        const Rgb archive = rgbOfPaletteEntry(palette[i]);
-        if (rgbKey(own) != rgbKey(archive.red, archive.green, archive.blue)) {
+        if (rgbKey(own) != paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))) {
             refuse(path, "shows index " + std::to_string(i) + " as " + hexColor(own) +
                              " (first at " + pixelText(image, firstUse(image, i)) +
                              "), but the archive's palette has " + hexColor(palette[i]) + " there");

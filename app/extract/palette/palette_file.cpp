@@ -50,14 +50,10 @@ std::string jascText(const ColorTable& palette) {
 constexpr std::size_t kActSize = 3 * kPaletteEntries;
 constexpr std::size_t kActWithCountSize = kActSize + 4;
 
-PaletteEntry entryOf(unsigned red, unsigned green, unsigned blue) {
-    return static_cast<PaletteEntry>(red) << 16 | static_cast<PaletteEntry>(green) << 8 | blue;
-}
-
 ColorTable decodeAct(std::span<const std::uint8_t> bytes) {
     ColorTable palette{};
     for (int i = 0; i < kPaletteEntries; ++i) {
-        palette[i] = entryOf(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
+        palette[i] = paletteEntryFromRgb({bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]});
     }
     return palette;
 }
@@ -77,7 +73,9 @@ ColorTable decodeColorLines(std::istream& lines) {
             throw UnreadablePalette("holds a line that is no colour: \"" + line + "\"");
         }
         if (count == kPaletteEntries) throw UnreadablePalette("holds more than 256 colours");
-        palette[count++] = entryOf(red, green, blue);
+        palette[count++] =
+            paletteEntryFromRgb({static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                                 static_cast<std::uint8_t>(blue)});
     }
     return palette;
 }
