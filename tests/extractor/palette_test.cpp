@@ -217,5 +217,17 @@ TEST(DecodePalette, RefusesWhatIsNoPalette) {
                  UnreadablePalette);
 }
 
+TEST(DecodePalette, ALineItRefusesIsShownWithItsControlCharactersEscaped) {
+    const std::string text = "GIMP Palette\n1 2 \x1b[2J\n";
+    try {
+        decodePalette(std::vector<std::uint8_t>(text.begin(), text.end()));
+        FAIL() << "a line that is no colour was taken";
+    } catch (const UnreadablePalette& error) {
+        EXPECT_EQ(std::string(error.what()).find('\x1b'), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("\"1 2 \\x1B[2J\""), std::string::npos)
+            << error.what();
+    }
+}
+
 }  // namespace
 }  // namespace vork

@@ -3,6 +3,7 @@
 #include "color.h"
 #include "file_name.h"
 #include "save_name.h"
+#include "shown_text.h"
 
 #include <algorithm>
 #include <sstream>
@@ -70,7 +71,8 @@ ColorTable decodeColorLines(std::istream& lines) {
         int red = -1, green = -1, blue = -1;
         fields >> red >> green >> blue;
         if (!fields || std::min({red, green, blue}) < 0 || std::max({red, green, blue}) > 255) {
-            throw UnreadablePalette("holds a line that is no colour: \"" + line + "\"");
+            throw UnreadablePalette("holds a line that is no colour: \"" + escapeForTerminal(line) +
+                                    "\"");
         }
         if (count == kPaletteEntries) throw UnreadablePalette("holds more than 256 colours");
         palette[count++] =
