@@ -8,6 +8,7 @@
 #include "export_image.h"
 #include "interval_parser.h"
 #include "message_boxes.h"
+#include "modal_frame.h"
 #include "save_name.h"
 #include "spin_edit.h"
 #include "viewer_texts.h"
@@ -35,11 +36,14 @@ void TForm1::startBrowsing(BrowseRun::Mode mode) {
 // The text may be decimal or hexadecimal; one that is not an integer leaves
 // the interval as it was and ends in the error box.
 void TForm1::N11Click() {
-    bool confirmed = false;
-    const QString text = QInputDialog::getText(
-        this, QString::fromUtf8(kIntervalCaption), QString::fromUtf8(kIntervalPrompt),
-        QLineEdit::Normal, QString::number(BrowseInterval), &confirmed);
-    if (confirmed) BrowseInterval = parseInterval(text.toStdString());
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QString::fromUtf8(kIntervalCaption));
+    dialog.setLabelText(QString::fromUtf8(kIntervalPrompt));
+    dialog.setTextValue(QString::number(BrowseInterval));
+    frameAsBox(dialog);
+    if (dialog.exec() == QDialog::Accepted) {
+        BrowseInterval = parseInterval(dialog.textValue().toStdString());
+    }
 }
 
 bool TForm1::browsing() const { return Browsing; }

@@ -1,5 +1,6 @@
 #include "message_boxes.h"
 
+#include "modal_frame.h"
 #include "viewer_texts.h"
 #include "window_look.h"
 
@@ -9,7 +10,6 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 namespace vork {
 namespace {
@@ -29,17 +29,6 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (!event->spontaneous()) centreOnScreen(*this);
-    }
-
-    // Some window managers keep the minimise button whatever the hints say
-    // (openbox ignores the Motif minimise and maximise functions); minimised,
-    // the box would take the window it holds along, and the program would
-    // wait on a box nobody sees. So it comes straight back.
-    void changeEvent(QEvent* event) override {
-        QMessageBox::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange && isMinimized())
-            QTimer::singleShot(0, this,
-                               [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
     }
 };
 
@@ -61,11 +50,7 @@ void showBox(QWidget* window, QMessageBox::Icon icon, const std::string& text) {
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     makeRoomForTitle(box);
-    // A modal box has nothing to minimise or maximise; left to itself the
-    // window manager gives it both buttons, and a minimised modal box hides
-    // what holds the window.
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
+    frameAsBox(box);
     box.exec();
 }
 

@@ -15,6 +15,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -231,6 +232,30 @@ TEST_F(WindowTest, MinimisedMessageBoxComesBackInPlace) {
     centred.moveCenter(form->screen()->availableGeometry().center());
     EXPECT_EQ(boxes.seen.front().geometry.topLeft(), centred.topLeft());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The same for the interval dialog, minimised with the window it holds as
+// openbox minimises a dialog's whole family: both come back, and the dialog
+// still takes the interval.
+TEST_F(WindowTest, MinimisedIntervalDialogComesBackWithTheWindow) {
+    start();
+    bool cameBack = false;
+    Qt::WindowFlags flags;
+    AnswerDialog<QInputDialog> answer([&](QInputDialog& dialog) {
+        flags = dialog.windowFlags();
+        form->setWindowState(form->windowState() | Qt::WindowMinimized);
+        dialog.setWindowState(dialog.windowState() | Qt::WindowMinimized);
+        cameBack =
+            QTest::qWaitFor([&] { return !dialog.isMinimized() && !form->isMinimized(); }, 1000);
+        dialog.setTextValue(QStringLiteral("40"));
+        dialog.accept();
+    });
+    form->N11->trigger();
+    ASSERT_TRUE(answer.answered());
+    EXPECT_TRUE(cameBack);
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(BrowseInterval, 40);
 }
 
 // Alt alone puts the menu bar in keyboard mode on its first item; that item
