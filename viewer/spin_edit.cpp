@@ -23,6 +23,10 @@ constexpr int kLongestNumberLength = 11;
 // pixel for the cursor after it.
 constexpr int kLineEditTextMargin = 2;
 constexpr int kCursorWidth = 1;
+// A long number is drawn smaller down to this size and no further: 3/4 of the
+// window's 12-pixel font, the smallest at which its digits keep apart
+// shapes (3 and 8, 5 and 6) on screen.
+constexpr int kSmallestPixelSize = 9;
 
 // The arrow buttons' repeat timing, and no modifier that makes a step 10;
 // everything else is the widget's style.
@@ -135,15 +139,17 @@ void SpinEdit::changeEvent(QEvent* event) {
 }
 
 // The selector keeps its place and width beside the other controls; a
-// number too long for its font is drawn in a smaller one rather than
-// scrolled out of sight.
+// number too long for its font is drawn smaller, down to a size still
+// readable, and past that scrolls as a line edit does, its end in sight
+// where the cursor stands.
 void SpinEdit::fitTextToWidth() {
     const QRect area = lineEdit()->contentsRect().marginsRemoved(lineEdit()->textMargins());
     const int room = area.width() - 2 * kLineEditTextMargin - kCursorWidth;
     QFont fitted = font();
     int pixelSize = QFontInfo(fitted).pixelSize();
     fitted.setPixelSize(pixelSize);
-    while (pixelSize > 1 && QFontMetrics(fitted).horizontalAdvance(text()) > room) {
+    while (pixelSize > kSmallestPixelSize &&
+           QFontMetrics(fitted).horizontalAdvance(text()) > room) {
         fitted.setPixelSize(--pixelSize);
     }
     if (lineEdit()->font() != fitted) lineEdit()->setFont(fitted);

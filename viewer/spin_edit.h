@@ -14,9 +14,9 @@
 //   button repeats after 400 ms, then every 100 ms;
 // - the keys given to leaveKeysToMenu never edit the text, from the keypad
 //   either;
-// - it shows every number that can be typed into it, up to 11 characters
-//   ("-2147483648"), whole: a text too wide for its box is drawn in a
-//   smaller font, and the box keeps its size.
+// - a text too wide for its box is drawn in a smaller font, never below a
+//   readable size, and past that scrolls to show its end, as a line edit
+//   does; the box keeps its size.
 
 #include <QAbstractSpinBox>
 #include <QKeySequence>

@@ -137,9 +137,10 @@ TEST_F(WindowTest, LabelShowsItsWholeTextBesideTheSelector) {
     }
 }
 
-// Hidden mode reaches numbers of any length; each is shown whole in the
-// selector's box, and no control moves for it.
-TEST_F(WindowTest, SelectorShowsEveryNumberThatCanBeTypedWhole) {
+// Hidden mode reaches numbers of any length. A long one is drawn smaller,
+// never below 9 pixels, and past that shows its end, where the cursor
+// stands; no control moves for it.
+TEST_F(WindowTest, SelectorShowsLongNumbersReadablyWithTheirEndInSight) {
     start("tuvi");
     drop({writeArchive("a.chr", picturesArchive(5))});
     QTest::qWait(0);  // the label takes its new caption's size
@@ -147,6 +148,7 @@ TEST_F(WindowTest, SelectorShowsEveryNumberThatCanBeTypedWhole) {
     const QRect selector = form->SpinEdit1->geometry();
     const QRect button = form->SpeedButton1->geometry();
     auto* edit = form->SpinEdit1->findChild<QLineEdit*>();
+    const int fullSize = QFontInfo(edit->font()).pixelSize();
     const int shortWidth = QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("0"));
     for (const char* number : {"10000", "999999", "2147483647", "-2147483648"}) {
         SCOPED_TRACE(number);
@@ -154,15 +156,23 @@ TEST_F(WindowTest, SelectorShowsEveryNumberThatCanBeTypedWhole) {
         QTest::keyClick(form->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(form->SpinEdit1, number);
         ASSERT_EQ(form->SpinEdit1->text(), QString::fromUtf8(number));
-        // QLineEdit scrolls a text wider than its box less its 2-pixel margins.
+        EXPECT_GE(QFontInfo(edit->font()).pixelSize(), 9);
+        // QLineEdit scrolls a text wider than its box less its 2-pixel
+        // margins; the cursor after the last digit stays inside the box.
         const int textWidth = QFontMetrics(edit->font()).horizontalAdvance(edit->text());
-        EXPECT_LE(textWidth, edit->width() - 4 - 1);
+        if (textWidth > edit->width() - 4 - 1) {
+            EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), 9);
+        }
+        // QLineEdit gives the cursor a rectangle 10 pixels wide around it.
+        const int cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_GT(cursor, 0);
+        EXPECT_LT(cursor, edit->width() - 2);  // inside the right margin
         EXPECT_EQ(form->Label1->geometry(), label);
         EXPECT_EQ(form->SpinEdit1->geometry(), selector);
         EXPECT_EQ(form->SpeedButton1->geometry(), button);
     }
-    QTest::keyClick(form->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form->SpinEdit1, "0");
+    form->SpinEdit1->setValue(0);
+    EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), fullSize);
     EXPECT_EQ(QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("0")), shortWidth);
 }
 
