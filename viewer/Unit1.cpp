@@ -6,6 +6,7 @@
 #include "menu_bar_keyboard_mode.h"
 #include "menu_bar_style.h"
 #include "message_boxes.h"
+#include "modal_frame.h"
 #include "picture_numbers.h"
 #include "picture_view.h"
 #include "file_name.h"
@@ -20,6 +21,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +82,7 @@ TForm1::TForm1(std::string firstArgument, const std::string& sharedTempBmpPath)
     createControls();
     createMenu();
     connectMenuItems();
+    connectOpening();
     resize(kDesignedClientSize + QSize(0, MainMenu1->sizeHint().height()));
     setWindowOperations(this);
     FormCreate();
@@ -136,6 +139,7 @@ QColorDialog& TForm1::colorDialog() {
     if (ColorDialog1 == nullptr) {
         ColorDialog1 = new QColorDialog(Qt::black, this);
         ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+        keepFromMinimising(*ColorDialog1);
     }
     return *ColorDialog1;
 }
@@ -147,8 +151,28 @@ QFileDialog& TForm1::saveDialog() {
         SD->setFileMode(QFileDialog::AnyFile);
         SD->setOption(QFileDialog::DontConfirmOverwrite);
         SD->setOption(QFileDialog::DontUseNativeDialog);
+        keepFromMinimising(*SD);
     }
     return *SD;
+}
+
+// The folder of the archive open at the first use, the working directory
+// without one; the dialog then keeps the folder last chosen in for the run.
+QFileDialog& TForm1::openDialog() {
+    if (openDialog_ == nullptr) {
+        openDialog_ = new QFileDialog(this);
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        openDialog_->setFileMode(QFileDialog::ExistingFile);
+        openDialog_->setNameFilter(text(kOpenDialogFilter));
+        openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+        keepFromMinimising(*openDialog_);
+        if (!ArchivePath.empty()) {
+            openDialog_->setDirectory(
+                QFileInfo(QFile::decodeName(QByteArray::fromStdString(ArchivePath)))
+                    .absolutePath());
+        }
+    }
+    return *openDialog_;
 }
 
 // The items' shortcuts act in the whole window, whatever holds the focus, the
@@ -204,6 +228,17 @@ void TForm1::connectMenuItems() {
             [this] { runAtEventEdge(this, [this] { SpeedButton1Click(); }); });
     connect(SpinEdit1, &SpinEdit::changed, this,
             [this] { runAtEventEdge(this, [this] { SpinEdit1Change(); }); });
+}
+
+void TForm1::connectOpening() {
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(open);
+    connect(open, &QAction::triggered, this,
+            [this] { runAtEventEdge(this, [this] { openChosenFile(); }); });
+    Image1->setHint(text(kEmptyViewHint));
+    connect(Image1, &PictureView::hintClicked, this,
+            [this] { runAtEventEdge(this, [this] { openChosenFile(); }); });
 }
 
 void TForm1::onClick(QAction* item, void (TForm1::*handler)()) {
@@ -287,13 +322,26 @@ void TForm1::FormShow() {
 
 // An error while opening one file leaves the files after it unhandled.
 void TForm1::WMDropFiles(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        N7Click();
-        if (lowerCaseExtension(name) == ".chr") {
-            openArchive(name);
-        } else {
-            setArchiveControlsEnabled(false);
-        }
+    for (const std::string& name : names) openNamedFile(name);
+}
+
+// A full path typed into the dialog leaves it in its folder; the next time
+// it shows the folder of the file chosen.
+void TForm1::openChosenFile() {
+    QFileDialog& dialog = openDialog();
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return;
+    dialog.setDirectory(QFileInfo(chosen.first()).absolutePath());
+    openNamedFile(QFile::encodeName(chosen.first()).toStdString());
+}
+
+void TForm1::openNamedFile(const std::string& name) {
+    N7Click();
+    if (lowerCaseExtension(name) == ".chr") {
+        openArchive(name);
+    } else {
+        setArchiveControlsEnabled(false);
     }
 }
 
@@ -304,6 +352,7 @@ void TForm1::N7Click() { browseRun_.stop(); }
 void TForm1::openArchive(const std::string& name) {
     setArchiveControlsEnabled(true);
     ArchivePath = name;
+    Image1->setHint({});
     CountImages();
     Label1->setText(QString::fromStdString(highestNumberCaption(ImageCount)));
     SpinEdit1->setValue(0);

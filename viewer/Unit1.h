@@ -86,6 +86,8 @@ public:
     void FormCreate();
     void FormShow();
     void WMDropFiles(const std::vector<std::string>& names);
+    // Asks for an archive in the open dialog and opens it as a dropped file.
+    void openChosenFile();
     void N7Click();
     void SpeedButton1Click();
     void SpinEdit1Change();
@@ -113,9 +115,13 @@ private:
     void createControls();
     void createMenu();
     void connectMenuItems();
-    // ColorDialog1 and SD, made when first asked for.
+    // ColorDialog1, SD and the open dialog, made when first asked for.
     QColorDialog& colorDialog();
     QFileDialog& saveDialog();
+    QFileDialog& openDialog();
+    // Ctrl+O and a click on the empty view, the ways in besides the command
+    // line and drops; the menu bar keeps its items.
+    void connectOpening();
     // Runs handler when item is triggered, at the event edge. An item with a
     // shortcut does nothing while a menu holding it is disabled: Qt lets the
     // key through whatever the menus' states. A checkable item gets back the
@@ -141,6 +147,9 @@ private:
     bool hiddenMode() const;
     // The one way an archive is opened, whatever asked for it.
     void openArchive(const std::string& name);
+    // A file dropped or chosen: stops a run, then opens it when it is an
+    // archive and otherwise disables the archive controls.
+    void openNamedFile(const std::string& name);
     void startBrowsing(BrowseRun::Mode mode);
     // Writes the bytes of the file last loaded into Image1 to path; does
     // nothing when no file has been loaded yet. Throws StreamError naming
@@ -171,6 +180,7 @@ private:
     void reportError(std::exception_ptr error) override;
 
     std::string firstArgument_;
+    QFileDialog* openDialog_ = nullptr;
     TempPicture tempPicture_;
     WindowCaption caption_;
     BrowseRun browseRun_{*this};

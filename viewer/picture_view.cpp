@@ -3,6 +3,7 @@
 #include "file_stream.h"
 #include "shown_text.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <stdexcept>
@@ -48,15 +49,37 @@ void PictureView::setStretch(bool stretch) {
     update();
 }
 
+void PictureView::setHint(const QString& hint) {
+    hint_ = hint;
+    if (hint_.isEmpty()) {
+        unsetCursor();
+    } else {
+        setCursor(Qt::PointingHandCursor);
+    }
+    update();
+}
+
 // Without SmoothPixmapTransform QPainter scales by nearest neighbour.
 void PictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
+    if (!hint_.isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, hint_);
+        return;
+    }
     if (picture_.isNull()) return;
     if (stretch_) {
         painter.drawImage(rect(), picture_);
     } else {
         painter.drawImage(QPoint(0, 0), picture_);
+    }
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!hint_.isEmpty() && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint())) {
+        emit hintClicked();
     }
 }
 

@@ -2,7 +2,8 @@
 // Image1: shows the picture file last loaded, covering the whole area it is
 // given. Stretch off: one screen pixel per picture pixel from the top-left
 // corner, the rest in the window's background colour. Stretch on: scaled to
-// fill, width and height independently, nearest neighbour.
+// fill, width and height independently, nearest neighbour. Given a hint, it
+// shows that instead, in the middle, and reports a click on it.
 
 #include <QImage>
 #include <QWidget>
@@ -35,13 +36,22 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool stretch);
 
+    // A text shown in place of any picture while it is not empty.
+    void setHint(const QString& hint);
+
+signals:
+    // A left click on the view while it shows its hint.
+    void hintClicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::optional<std::vector<std::uint8_t>> loadedFile_;
     QImage picture_;  // converted for drawing
     bool stretch_ = false;
+    QString hint_;
 };
 
 }  // namespace vork

@@ -27,6 +27,12 @@ inline constexpr const char* kN2Caption = "表示方法";
 inline constexpr const char* kN10Caption = "ノーマル";
 inline constexpr const char* kN9Caption = "サイズをウィンドウにあわせる";
 
+// Opening an archive from the window: the empty view's hint, and the file
+// dialog's filter (Qt gives its title and buttons).
+inline constexpr const char* kEmptyViewHint =
+    "ここに .chr ファイルをドロップするか、\nクリックして開いてください（Ctrl+O）";
+inline constexpr const char* kOpenDialogFilter = "キャラクターアーカイブ (*.chr)";
+
 // The interval dialog.
 inline constexpr const char* kIntervalCaption = "間隔設定";
 inline constexpr const char* kIntervalPrompt = "間隔をミリ秒単位で指定してください。";

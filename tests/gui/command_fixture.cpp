@@ -2,6 +2,7 @@
 
 #include "spin_edit.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ CommandTest::CommandTest() {
 }
 
 void CommandTest::activate() {
+    QApplication::setActiveWindow(form.get());
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->SpinEdit1->setFocus();

@@ -14,7 +14,8 @@ public:
     CommandTest();
 
     // Makes the window the active one, so its shortcuts take keys; the
-    // offscreen platform does not give it back when a box closes.
+    // offscreen platform does not give it back when a box closes, nor when a
+    // dialog kept for later hides.
     void activate();
     void pressCtrlS();
     void pressDel();

@@ -40,11 +40,13 @@ private:
 };
 
 // Types path into the file-name box, as a person types a full path, and
-// presses "Save".
-inline void saveAs(QFileDialog& dialog, const std::string& path) {
+// presses "Save" or "Open".
+inline void chooseFile(QFileDialog& dialog, const std::string& path) {
     dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
         ->setText(QString::fromStdString(path));
     static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept() checks the name
 }
+
+inline void saveAs(QFileDialog& dialog, const std::string& path) { chooseFile(dialog, path); }
 
 }  // namespace vork::testing

@@ -1,6 +1,8 @@
 // Opening archives: the command-line argument at start, dropped files, and an
 // archive that cannot be read.
 
+#include "command_fixture.h"
+#include "dialog_answer.h"
 #include "viewer_fixture.h"
 
 #include "export_image.h"
@@ -9,7 +11,9 @@
 #include "spin_edit.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
+#include <QTest>
 
 #include <filesystem>
 
@@ -128,6 +132,87 @@ TEST_F(ViewerTest, UnreadableArchiveAtStartIsReportedBeforeTheWindowShows) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(ArchivePath, locked);
     EXPECT_TRUE(archiveControlsEnabled(*form));
+}
+
+// Pixels of the view outside the picture on display that differ from the
+// window's background.
+int pixelsBesideThePicture(const ViewerTest& test, const TForm1& form) {
+    const QImage shown = test.shownPixels();
+    const QRgb background = form.Image1->palette().color(QPalette::Window).rgb();
+    const QRect picture(QPoint(0, 0), form.Image1->picture().size());
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!picture.contains(x, y) && shown.pixel(x, y) != background) ++count;
+        }
+    }
+    return count;
+}
+
+// With no archive open the view says how to open one; a click on it asks in
+// the open dialog, in Japanese, for a .chr file, and opens the one chosen.
+// Once an archive is open the view shows only pictures, and a click asks
+// nothing.
+TEST_F(ViewerTest, EmptyViewSaysHowToOpenAndAClickOnItOpensTheChosenArchive) {
+    start();
+    EXPECT_GT(pixelsBesideThePicture(*this, *form), 100);
+    const std::string archive = writeArchive("a.chr", picturesArchive(5));
+    QString title;
+    QStringList filters;
+    QFileDialog::FileMode mode{};
+    AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        filters = dialog.nameFilters();
+        mode = dialog.fileMode();
+        chooseFile(dialog, archive);
+    });
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(title, QStringLiteral("開く"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("キャラクターアーカイブ (*.chr)")});
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(ArchivePath, archive);
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("画像番号[最大:004]"));
+    EXPECT_TRUE(archiveControlsEnabled(*form));
+    EXPECT_EQ(*form->Image1->loadedFile(), readBytes(form->TempBmpPath()));
+    EXPECT_EQ(pixelsBesideThePicture(*this, *form), 0);
+
+    AnswerDialog<QFileDialog> none([](QFileDialog& dialog) { dialog.reject(); });
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_FALSE(none.answered());
+}
+
+// Ctrl+O acts wherever the focus is, the selector included, and opens the
+// chosen file as a dropped one: it stops a run. The dialog starts in the
+// open archive's folder and then keeps the folder of the last file chosen.
+TEST_F(CommandTest, CtrlOOpensTheChosenArchiveAndTheDialogKeepsItsFolder) {
+    start(writeArchive("a.chr", picturesArchive(3)));
+    std::filesystem::create_directory(scratch.path("more"));
+    const std::string other = writeArchive("more/b.chr", picturesArchive(7));
+    BrowseInterval = 100000;
+    form->N6->trigger();
+    ASSERT_TRUE(Browsing);
+    std::string firstFolder;
+    std::string secondFolder;
+    const auto pressCtrlO = [&](std::string& folder, const std::string& chosen) {
+        AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) {
+            folder = dialog.directory().absolutePath().toStdString();
+            chosen.empty() ? dialog.reject() : chooseFile(dialog, chosen);
+        });
+        activate();
+        QTest::keyClick(form->SpinEdit1, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_TRUE(answer.answered());
+    };
+    pressCtrlO(firstFolder, other);
+    EXPECT_TRUE(runEnds());
+    EXPECT_EQ(ArchivePath, other);
+    EXPECT_EQ(ImageCount, 7);
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("0"));
+    pressCtrlO(secondFolder, {});
+    EXPECT_EQ(ArchivePath, other);
+    EXPECT_TRUE(std::filesystem::equivalent(firstFolder, scratch.path(".")));
+    EXPECT_TRUE(std::filesystem::equivalent(secondFolder, scratch.path("more")));
 }
 
 }  // namespace
