@@ -39,6 +39,21 @@ QStringList argumentsOf(int argc, const char* const* argv) {
     return arguments;
 }
 
+std::string bytesOf(const QString& argument) { return argument.toLatin1().toStdString(); }
+
+// The option as it was typed, dashes and all, and where to look next; the
+// help itself is too long to follow every slip of the fingers.
+std::string usageError(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    std::string problem = bytesOf(parser.errorText());
+    if (!unknown.isEmpty()) {
+        const QString& name = unknown.first();
+        problem =
+            "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + bytesOf(name) + "'";
+    }
+    return std::string(kProgram) + ": " + problem + "\nTry '" + kProgram + " --help'.\n";
+}
+
 }  // namespace
 
 ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
@@ -49,20 +64,20 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
     parser.addPositionalArgument("archive", "Character archive (.chr)");
     const bool parsed = parser.parse(argumentsOf(argc, argv));
 
-    if (parser.isSet(help)) return {ViewerCommandLine::Action::ShowHelp, {}, kHelp};
+    if (parser.isSet(help)) return {ViewerCommandLine::Action::ShowHelp, {}, {}, kHelp};
     if (parser.isSet(version)) {
-        return {ViewerCommandLine::Action::ShowVersion, {}, versionText(kProgram, VORK_VERSION)};
+        return {
+            ViewerCommandLine::Action::ShowVersion, {}, {}, versionText(kProgram, VORK_VERSION)};
     }
     if (!parsed) {
-        return {ViewerCommandLine::Action::Fail,
-                {},
-                std::string(kProgram) + ": " + parser.errorText().toLatin1().toStdString() + "\n" +
-                    kHelp};
+        return {ViewerCommandLine::Action::Fail, {}, {}, usageError(parser)};
     }
     const QStringList positional = parser.positionalArguments();
-    return {ViewerCommandLine::Action::Open,
-            positional.isEmpty() ? std::string() : positional.first().toLatin1().toStdString(),
-            {}};
+    ViewerCommandLine command;
+    if (!positional.isEmpty()) command.archive = bytesOf(positional.front());
+    for (qsizetype i = 1; i < positional.size(); ++i)
+        command.ignored.push_back(bytesOf(positional[i]));
+    return command;
 }
 
 std::optional<std::string> missingArchiveNotice(const std::string& archive) {
@@ -71,6 +86,23 @@ std::optional<std::string> missingArchiveNotice(const std::string& archive) {
     if (std::filesystem::is_regular_file(archive, error)) return std::nullopt;
     const char* reason = std::filesystem::exists(archive, error) ? "not a file" : "no such file";
     return std::string(kProgram) + ": " + quotedFileName(archive) + ": " + reason + "\n";
+}
+
+std::string ignoredArgumentsNotice(const std::vector<std::string>& ignored) {
+    std::string notice;
+    for (const std::string& argument : ignored) {
+        notice += std::string(kProgram) + ": " + quotedFileName(argument) +
+                  " ignored: only the first archive is opened at start; drop more onto the "
+                  "window\n";
+    }
+    return notice;
+}
+
+std::string noDisplayNotice(const std::string& display) {
+    const std::string which = display.empty() ? std::string("DISPLAY is not set")
+                                              : "cannot open display " + quotedFileName(display);
+    return std::string(kProgram) + ": no window system to show the window on (" + which +
+           "); run it inside xvfb-run on a machine without a display\n";
 }
 
 }  // namespace vork

@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 #include "application_setup.h"
+#include "start_up_messages.h"
 #include "viewer_command_line.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QIcon>
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -36,13 +38,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::optional<vork::StartUpMessages> startUp(
+        std::in_place, vork::noDisplayNotice(qEnvironmentVariable("DISPLAY").toStdString()));
     QApplication application(argc, argv);  // takes Qt's own options out of argv
+    startUp.reset();
     const auto command = vork::parseViewerCommandLine(argc, argv);
     if (command.action == Action::Fail) {
         std::cerr << command.text;
         return kUsageError;
     }
     if (const auto notice = vork::missingArchiveNotice(command.archive)) std::cerr << *notice;
+    std::cerr << vork::ignoredArgumentsNotice(command.ignored);
 
     vork::setUpApplication(application);
     QApplication::setWindowIcon(windowIcon());

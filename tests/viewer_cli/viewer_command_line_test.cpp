@@ -28,13 +28,14 @@ struct ParseCase {
     std::vector<const char*> arguments;
     Action action;
     std::string archive;
+    std::vector<std::string> ignored = {};
 };
 
 TEST(ViewerCommandLine, TheFirstNonOptionArgumentIsTheArchive) {
     const ParseCase cases[] = {
         {{}, Action::Open, ""},
         {{"a.chr"}, Action::Open, "a.chr"},
-        {{"a.chr", "b.chr"}, Action::Open, "a.chr"},
+        {{"a.chr", "b.chr", "c.chr"}, Action::Open, "a.chr", {"b.chr", "c.chr"}},
         {{"TUVI"}, Action::Open, "TUVI"},
         {{"--", "--help"}, Action::Open, "--help"},
         {{"\xff\xfe.chr"}, Action::Open, "\xff\xfe.chr"},  // not UTF-8, kept byte for byte
@@ -52,6 +53,7 @@ TEST(ViewerCommandLine, TheFirstNonOptionArgumentIsTheArchive) {
         const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
         EXPECT_EQ(command.action, c.action) << shown;
         EXPECT_EQ(command.archive, c.archive) << shown;
+        EXPECT_EQ(command.ignored, c.ignored) << shown;
     }
 }
 
@@ -59,8 +61,20 @@ TEST(ViewerCommandLine, TextsForHelpVersionAndErrors) {
     EXPECT_EQ(parse({"--version"}).text, versionText("vork74-pic-hacker", VORK_VERSION));
     EXPECT_TRUE(
         parse({"--help"}).text.starts_with("Usage: vork74-pic-hacker [OPTION]... [ARCHIVE.chr]\n"));
-    const std::string error = parse({"--bogus"}).text;
-    EXPECT_TRUE(error.starts_with("vork74-pic-hacker: Unknown option 'bogus'.\nUsage: ")) << error;
+    // One line naming the option as typed, and where to look.
+    EXPECT_EQ(parse({"--bogus", "a.chr"}).text,
+              "vork74-pic-hacker: unknown option '--bogus'\nTry 'vork74-pic-hacker --help'.\n");
+    EXPECT_EQ(parse({"-x"}).text,
+              "vork74-pic-hacker: unknown option '-x'\nTry 'vork74-pic-hacker --help'.\n");
+}
+
+TEST(IgnoredArgumentsNotice, NamesEachArgumentAfterTheFirst) {
+    EXPECT_EQ(ignoredArgumentsNotice({}), "");
+    EXPECT_EQ(ignoredArgumentsNotice({"b.chr", "c\x1b.chr"}),
+              "vork74-pic-hacker: \"b.chr\" ignored: only the first archive is opened at start; "
+              "drop more onto the window\n"
+              "vork74-pic-hacker: \"c\\x1B.chr\" ignored: only the first archive is opened at "
+              "start; drop more onto the window\n");
 }
 
 TEST(MissingArchiveNotice, NamesWhatTheWindowCannotOpen) {
@@ -105,6 +119,16 @@ TEST(ViewerProgram, AnswersHelpAndVersionWithoutADisplay) {
     const ProgramRun help = runWithoutDisplay("missing.chr --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output, parse({"--help"}).text);
+}
+
+// Qt would abort after lines of its own; the program says what is missing.
+TEST(ViewerProgram, WithoutADisplayEndsWithOneLineAndStatusOne) {
+    const ProgramRun run = runWithoutDisplay("");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, noDisplayNotice(""));
+    EXPECT_EQ(noDisplayNotice(""),
+              "vork74-pic-hacker: no window system to show the window on (DISPLAY is not set); "
+              "run it inside xvfb-run on a machine without a display\n");
 }
 
 TEST(ViewerProgram, ABadOptionIsAUsageErrorBeforeAnyWindow) {
