@@ -1,6 +1,6 @@
 // The viewer's command line: what each form of it asks for, the notice for
-// an archive that is not there, and --help and --version answered by the
-// program itself without a display.
+// an archive that is not there, --help and --version answered by the
+// program itself without a display, and the man page made from them.
 
 #include "viewer_command_line.h"
 
@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <vector>
 
@@ -97,12 +99,9 @@ struct ProgramRun {
     std::string output;  // stdout and stderr
 };
 
-// Runs the viewer with no display of any kind and no platform chosen.
-ProgramRun runWithoutDisplay(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                std::string(VORK_VIEWER_PROGRAM) + " " + arguments + " 2>&1";
+ProgramRun runShell(const std::string& command) {
     ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     std::array<char, 4096> buffer{};
     for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
         run.output.append(buffer.data(), n);
@@ -110,6 +109,12 @@ ProgramRun runWithoutDisplay(const std::string& arguments) {
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+// Runs the viewer with no display of any kind and no platform chosen.
+ProgramRun runWithoutDisplay(const std::string& arguments) {
+    return runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                    std::string(VORK_VIEWER_PROGRAM) + " " + arguments);
 }
 
 TEST(ViewerProgram, AnswersHelpAndVersionWithoutADisplay) {
@@ -136,6 +141,36 @@ TEST(ViewerProgram, ABadOptionIsAUsageErrorBeforeAnyWindow) {
     EXPECT_EQ(run.status, 2);
     // Qt may have its own remarks on the way (a missing XDG_RUNTIME_DIR).
     EXPECT_TRUE(run.output.ends_with(parse({"--bogus"}).text)) << run.output;
+}
+
+std::string textOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What the window offers, besides the options, is in the page; and each line
+// of --version's copyright and licence is a line of its own there.
+TEST(ViewerManPage, TellsTheWindowsWaysAndKeepsTheVersionLinesApart) {
+    const std::string page = textOf(VORK_VIEWER_MAN_PAGE);
+    ASSERT_FALSE(page.empty());
+    for (const char* text : {".SH MENUS", "一発保存", "名前を付けて保存", "閲覧間隔設定",
+                             "サイズをウィンドウにあわせる", "Ctrl+O", "Ctrl+S", "Del",
+                             "mouse wheel", "drop", ".SH \"HIDDEN MODE\"", "tuvi"}) {
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+    }
+    const std::string man = "LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=200 man -E UTF-8 ";
+    EXPECT_EQ(runShell(man + "--warnings -l '" VORK_VIEWER_MAN_PAGE "' >/dev/null").output, "");
+    const std::string rendered = runShell(man + "-l '" VORK_VIEWER_MAN_PAGE "' | col -b").output;
+    std::istringstream version(versionText("vork74-pic-hacker", VORK_VERSION));
+    std::string line;
+    std::getline(version, line);  // the name and version head the page instead
+    while (std::getline(version, line)) {
+        const std::string copyright =
+            line.starts_with("Copyright (C)") ? "Copyright \u00a9" + line.substr(13) : line;
+        EXPECT_NE(rendered.find("       " + copyright + "\n"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
