@@ -7,6 +7,7 @@
 #include "byte_source.h"
 #include "descriptor.h"
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -15,10 +16,26 @@
 namespace vork {
 
 // A file could not be opened, created or written. what() names the file and
-// the reason.
+// the reason in English; a front end in another language builds its own text
+// from action(), path() and reason().
 class StreamError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Action { Open, Create, Write };
+    // reason() of a file refused because it is no regular file (a FIFO, a
+    // device), which is no error of the system's.
+    static constexpr int kNotRegularFile = -1;
+    // EBUSY as reason() means that another holds the file locked.
+    StreamError(Action action, std::string path, int reason);
+
+    Action action() const { return action_; }
+    const std::string& path() const { return path_; }
+    // The system's error number (errno), or kNotRegularFile.
+    int reason() const { return reason_; }
+
+private:
+    Action action_;
+    std::string path_;
+    int reason_;
 };
 
 class FileStream final : public ByteSource {
@@ -28,8 +45,11 @@ public:
     static FileStream openRead(const std::string& path);
 
     // Creates the file, or empties it if it exists, for writing. The file is
-    // emptied only once the lock is held. Throws StreamError.
-    static FileStream create(const std::string& path);
+    // emptied only once the lock is held. A lock held by another is waited
+    // for up to lockWait, blocking, before the file counts as held. Throws
+    // StreamError.
+    static FileStream create(const std::string& path,
+                             std::chrono::milliseconds lockWait = std::chrono::milliseconds(0));
 
     FileStream(FileStream&& other) noexcept = default;
     FileStream& operator=(FileStream&& other) noexcept = default;

@@ -2,14 +2,12 @@
 
 #include "descriptor.h"
 #include "file_stream.h"
-#include "shown_text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -24,8 +22,10 @@
 namespace vork {
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::string& path, int error) {
-    throw StreamError(std::string(what) + " " + quotedFileName(path) + ": " + std::strerror(error));
+using Action = StreamError::Action;
+
+[[noreturn]] void fail(Action action, const std::string& path, int error) {
+    throw StreamError(action, path, error);
 }
 
 constexpr const char* kTemporarySuffix = ".part";
@@ -180,15 +180,15 @@ std::string OutputDirectory::pathOf(const std::string& name) const {
 
 bool OutputDirectory::write(const std::string& name, std::span<const std::uint8_t> bytes,
                             const std::function<bool()>& abandon) const {
-    if (openError_ != 0) fail("Cannot create", pathOf(name), openError_);
+    if (openError_ != 0) fail(Action::Create, pathOf(name), openError_);
     // Closing drops the file while it has no name. File systems that offer
     // unnamed files report write errors in write() itself, not at close.
     const Descriptor file(::openat(fd_.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
     if (file.get() < 0 && unnamedFilesUnsupported(errno)) {
         return writeThroughTemporaryName(name, bytes, abandon);
     }
-    if (file.get() < 0) fail("Cannot create", pathOf(name), errno);
-    if (const int error = writeAll(file.get(), bytes)) fail("Cannot write", pathOf(name), error);
+    if (file.get() < 0) fail(Action::Create, pathOf(name), errno);
+    if (const int error = writeAll(file.get(), bytes)) fail(Action::Write, pathOf(name), error);
     if (abandon()) return false;
     linkIntoPlace(file.get(), name);
     return true;
@@ -205,7 +205,7 @@ bool OutputDirectory::writeThroughTemporaryName(const std::string& name,
     if (::close(file.release()) != 0 && error == 0) error = errno;
     if (error != 0 || abandon()) {
         remove(temporary);
-        if (error != 0) fail("Cannot write", pathOf(name), error);
+        if (error != 0) fail(Action::Write, pathOf(name), error);
         return false;
     }
     renameIntoPlace(temporary, name);
@@ -213,7 +213,7 @@ bool OutputDirectory::writeThroughTemporaryName(const std::string& name,
 }
 
 Descriptor OutputDirectory::createTemporary(const std::string& name, std::string& temporary) const {
-    if (openError_ != 0) fail("Cannot create", pathOf(name), openError_);
+    if (openError_ != 0) fail(Action::Create, pathOf(name), openError_);
     Descriptor file;
     int openError = 0;
     std::tie(temporary, openError) =
@@ -222,7 +222,7 @@ Descriptor OutputDirectory::createTemporary(const std::string& name, std::string
                 ::openat(fd_.get(), hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             return file.get() < 0 ? errno : 0;
         });
-    if (file.get() < 0) fail("Cannot create", pathOf(name), openError);
+    if (file.get() < 0) fail(Action::Create, pathOf(name), openError);
     holdAsBeingWritten(file.get());
     return file;
 }
@@ -231,7 +231,7 @@ void OutputDirectory::renameIntoPlace(const std::string& temporary, const std::s
     if (::renameat(fd_.get(), temporary.c_str(), fd_.get(), name.c_str()) != 0) {
         const int error = errno;
         remove(temporary);
-        fail("Cannot write", pathOf(name), error);
+        fail(Action::Write, pathOf(name), error);
     }
 }
 
@@ -240,7 +240,7 @@ void OutputDirectory::renameIntoFreeName(const std::string& temporary,
     if (::renameat2(fd_.get(), temporary.c_str(), fd_.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
         const int error = errno;
         remove(temporary);
-        fail("Cannot write", pathOf(name), error);
+        fail(Action::Write, pathOf(name), error);
     }
 }
 
@@ -261,7 +261,7 @@ void OutputDirectory::linkIntoPlace(int file, const std::string& name) const {
         if (linkError == 0) return renameIntoPlace(temporary, name);
         error = linkError;
     }
-    if (error != 0) fail("Cannot write", pathOf(name), error);
+    if (error != 0) fail(Action::Write, pathOf(name), error);
 }
 
 std::pair<OutputDirectory, std::string> OutputDirectory::holding(const std::string& path) {
@@ -296,7 +296,7 @@ PendingFile::~PendingFile() {
 
 void PendingFile::write(std::span<const std::uint8_t> bytes) {
     if (const int error = writeAll(file_.get(), bytes)) {
-        fail("Cannot write", directory_.pathOf(name_), error);
+        fail(Action::Write, directory_.pathOf(name_), error);
     }
 }
 
@@ -306,7 +306,7 @@ void PendingFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> by
             ::pwrite(file_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0)
-            fail("Cannot write", directory_.pathOf(name_), written < 0 ? errno : ENOSPC);
+            fail(Action::Write, directory_.pathOf(name_), written < 0 ? errno : ENOSPC);
         bytes = bytes.subspan(static_cast<std::size_t>(written));
         offset += static_cast<std::uint64_t>(written);
     }
@@ -318,7 +318,7 @@ void PendingFile::commit(bool replaceExisting) {
     if (::close(file_.release()) != 0) {
         const int error = errno;
         directory_.remove(temporary_);
-        fail("Cannot write", directory_.pathOf(name_), error);
+        fail(Action::Write, directory_.pathOf(name_), error);
     }
     if (replaceExisting) return directory_.renameIntoPlace(temporary_, name_);
     directory_.renameIntoFreeName(temporary_, name_);

@@ -2,7 +2,6 @@
 
 #include "descriptor.h"
 #include "file_identity.h"
-#include "file_stream.h"
 #include "shown_text.h"
 
 #include <cstring>
@@ -15,7 +14,8 @@ namespace {
 
 void writeStandardOutput(std::span<const std::uint8_t> bytes) {
     if (const int error = writeAll(STDOUT_FILENO, bytes)) {
-        throw StreamError(std::string("Cannot write standard output: ") + std::strerror(error));
+        throw std::runtime_error(std::string("Cannot write standard output: ") +
+                                 std::strerror(error));
     }
 }
 

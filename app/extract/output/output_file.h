@@ -24,7 +24,8 @@ void prepareOutputFile(const std::string& output, const std::string& archive,
                        std::chrono::system_clock::time_point startedAt);
 
 // Writes bytes as path (atomically) or to standard output. Throws StreamError
-// naming the file, or standard output, when they cannot be written.
+// naming the file, or std::runtime_error naming standard output, when they
+// cannot be written.
 void writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The same piece by piece, for a file too large to hold in memory. A file
@@ -35,7 +36,8 @@ public:
     // Throws StreamError naming path when the file cannot be created.
     explicit OutputFile(const std::string& path);
 
-    // Throw StreamError naming the file, or standard output, on failure.
+    // Throw StreamError naming the file, or std::runtime_error naming
+    // standard output, on failure.
     void write(std::span<const std::uint8_t> bytes);
     void commit();
 
