@@ -8,6 +8,7 @@
 #include "temp_picture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include <signal.h>
@@ -34,6 +35,7 @@ TEST(TempPicture, SecondWindowTakesAFileOfItsOwnAndRemovesIt) {
         EXPECT_NE(TempPicture(shared).path(), own);  // a third window, a third file
     }
     EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_FALSE(std::filesystem::exists(own + ".lock"));
 
     scratch.write("temp.bmp", {4});
     first.reset();
@@ -66,6 +68,52 @@ TEST(TempPicture, SharedNameFreeAgainOnceItsHolderIsKilled) {
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_EQ(TempPicture(shared).path(), shared);
+}
+
+// The file of its own that a window in a child process takes, the child then
+// killed with SIGKILL, as a window is that never gets to close.
+std::string fileOfAKilledWindow(const std::string& shared) {
+    int ready[2];
+    if (::pipe(ready) != 0) return {};
+    const pid_t window = ::fork();
+    if (window == 0) {
+        const TempPicture own(shared);
+        std::ofstream(own.path()) << "picture";
+        (void)!::write(ready[1], own.path().data(), own.path().size());
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    std::string path(4096, '\0');
+    const ssize_t got = window > 0 ? ::read(ready[0], path.data(), path.size()) : -1;
+    path.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    ::close(ready[0]);
+    if (window > 0) {
+        ::kill(window, SIGKILL);
+        ::waitpid(window, nullptr, 0);
+    }
+    return path;
+}
+
+// The next window to start removes a killed window's file, and leaves those
+// of the windows still open alone.
+TEST(TempPicture, FileOfAKilledWindowIsRemovedByTheNextWindow) {
+    ScratchDir scratch;
+    const std::string shared = scratch.path("temp.bmp");
+    const TempPicture first(shared);
+    const TempPicture open(shared);
+    std::ofstream(open.path()) << "picture";
+    const std::string killed = fileOfAKilledWindow(shared);
+    ASSERT_FALSE(killed.empty());
+    ASSERT_NE(killed, open.path());
+    ASSERT_TRUE(std::filesystem::exists(killed));
+
+    const TempPicture next(shared);
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_FALSE(std::filesystem::exists(killed + ".lock"));
+    EXPECT_TRUE(std::filesystem::exists(open.path()));
+    EXPECT_TRUE(std::filesystem::exists(shared + ".lock"));
+    EXPECT_NE(next.path(), open.path());
 }
 
 TEST(TempPicture, FolderWithoutRoomForTheLockKeepsTheSharedName) {

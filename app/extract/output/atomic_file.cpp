@@ -1,5 +1,6 @@
 #include "output/atomic_file.h"
 
+#include "abandoned_files.h"
 #include "descriptor.h"
 #include "file_stream.h"
 
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -109,33 +109,6 @@ std::optional<std::string_view> finalNameOfTemporary(std::string_view name) {
     return name.substr(0, pidDot);
 }
 
-std::chrono::system_clock::time_point lastChange(const struct stat& info) {
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(info.st_mtim.tv_sec) +
-            std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
-}
-
-// Removes the temporary file name in directory if nobody writes it: its
-// writer holds it under an exclusive lock as long as it lives, in whatever
-// process namespace, so a lock we get means the writer is gone. The name is
-// removed only while it still names the file locked.
-void removeIfAbandoned(int directory, const std::string& name,
-                       std::chrono::system_clock::time_point startedAt) {
-    const Descriptor file(
-        ::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened {};
-    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        lastChange(opened) >= startedAt || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        return;
-    }
-    struct stat named {};
-    if (::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-        ::unlinkat(directory, name.c_str(), 0);
-    }
-}
-
 // Holds a temporary file under an exclusive lock for as long as one of its
 // descriptors stays open, which tells clean-ups that it is being written.
 void holdAsBeingWritten(int fd) { ::flock(fd, LOCK_EX | LOCK_NB); }
@@ -147,16 +120,13 @@ bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error ==
 void removeAbandonedTemporaries(const std::string& directory,
                                 const std::function<bool(std::string_view)>& isOurs,
                                 std::chrono::system_clock::time_point startedAt) {
-    const Descriptor folder(
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) return;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(directory.empty() ? "." : directory, error), end;
-         !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        const auto finalName = finalNameOfTemporary(name);
-        if (finalName && isOurs(*finalName)) removeIfAbandoned(folder.get(), name, startedAt);
-    }
+    removeAbandonedFiles(
+        directory,
+        [&isOurs](std::string_view name) {
+            const auto finalName = finalNameOfTemporary(name);
+            return finalName && isOurs(*finalName);
+        },
+        startedAt);
 }
 
 void removeAbandonedTemporariesOf(const std::string& path,

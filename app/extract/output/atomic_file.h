@@ -70,11 +70,10 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                          const std::function<bool()>& abandon);
 
 // Removes the hidden temporary files (".NAME.PID.N.part") in directory that
-// are certainly abandoned: made for a final name NAME that isOurs accepts,
-// last changed before startedAt, and not locked: every writer here holds its
-// temporary file under an exclusive lock while it writes, whatever process
-// namespace it runs in. Anything else stays, as do files that cannot be
-// removed.
+// are certainly abandoned (removeAbandonedFiles): made for a final name NAME
+// that isOurs accepts, last changed before startedAt, and not locked: every
+// writer here holds its temporary file under an exclusive lock while it
+// writes. Anything else stays, as do files that cannot be removed.
 void removeAbandonedTemporaries(const std::string& directory,
                                 const std::function<bool(std::string_view)>& isOurs,
                                 std::chrono::system_clock::time_point startedAt);
