@@ -153,8 +153,8 @@ private:
     void startBrowsing(BrowseRun::Mode mode);
     // Writes the bytes of the file last loaded into Image1 to path; does
     // nothing when no file has been loaded yet. Throws StreamError naming
-    // path, and std::runtime_error naming it, writing nothing, when path is
-    // the open archive.
+    // path, and ViewerError naming it, writing nothing, when path is the open
+    // archive.
     void saveLoadedPicture(const std::string& path);
 
     // What the export sees of the window: the caption (the title bar follows

@@ -3,17 +3,17 @@
 
 #include "Unit1.h"
 
+#include "error_text.h"
 #include "export_image.h"
 #include "file_identity.h"
 #include "file_stream.h"
 #include "picture_view.h"
 #include "save_name.h"
 #include "spin_edit.h"
+#include "viewer_texts.h"
 
 #include <QFile>
 #include <QFileDialog>
-
-#include <stdexcept>
 
 namespace vork {
 
@@ -42,7 +42,7 @@ void TForm1::saveLoadedPicture(const std::string& path) {
     const std::optional<std::vector<std::uint8_t>>& bytes = Image1->loadedFile();
     if (!bytes) return;
     if (isSameFile(path, ArchivePath)) {
-        throw std::runtime_error("Cannot save \"" + path + "\": it is the open archive");
+        throw ViewerError(fileErrorText(kCannotSaveText, path, kOpenArchiveReason));
     }
     FileStream file = FileStream::create(path);
     file.write(*bytes);

@@ -1,5 +1,7 @@
 #include "interval_parser.h"
 
+#include "viewer_texts.h"
+
 #include <optional>
 #include <string>
 
@@ -59,7 +61,7 @@ std::int32_t parseInterval(std::string_view text) {
     while (rest.starts_with(' ')) rest.remove_prefix(1);
     const std::optional<std::string_view> hex = hexDigits(rest);
     const std::optional<std::int32_t> value = hex ? readHex(*hex) : readDecimal(rest);
-    if (!value) throw ConversionError("\"" + std::string(text) + "\" is not a valid integer value");
+    if (!value) throw ConversionError(fillIn(kNotAnIntegerText, "\"" + std::string(text) + "\""));
     return *value;
 }
 

@@ -2,16 +2,17 @@
 // Reading the browsing interval typed into the interval dialog: a signed
 // 32-bit integer in decimal, or in hexadecimal read as two's complement.
 
+#include "error_text.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
 namespace vork {
 
 // Text that is not an integer. what() quotes the text.
-class ConversionError : public std::runtime_error {
+class ConversionError : public ViewerError {
 public:
-    using std::runtime_error::runtime_error;
+    using ViewerError::ViewerError;
 };
 
 // Leading spaces are skipped. Decimal: an optional "+" or "-", then digits,

@@ -1,12 +1,11 @@
 #include "picture_view.h"
 
+#include "error_text.h"
 #include "file_stream.h"
-#include "shown_text.h"
+#include "viewer_texts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-
-#include <stdexcept>
 
 namespace vork {
 namespace {
@@ -25,8 +24,7 @@ QImage decodeBmp(const std::vector<std::uint8_t>& bytes, const std::string& path
         QImage::fromData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
                                         static_cast<qsizetype>(bytes.size())),
                          "BMP");
-    if (image.isNull())
-        throw std::runtime_error("Cannot load " + quotedFileName(path) + ": not a BMP picture");
+    if (image.isNull()) throw ViewerError(fileErrorText(kCannotLoadText, path, kNotBmpReason));
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -22,9 +22,9 @@ public:
     explicit PictureView(QWidget* parent = nullptr);
 
     // Reads the file at path and shows it; an empty file shows nothing.
-    // Throws StreamError when the file cannot be opened and
-    // std::runtime_error naming it when it holds no readable BMP; the
-    // previous picture and bytes stay then.
+    // Throws StreamError when the file cannot be opened and ViewerError
+    // naming it when it holds no readable BMP; the previous picture and
+    // bytes stay then.
     void loadFromFile(const std::string& path);
 
     // The bytes of the file last loaded, exactly as read; nothing when no

@@ -3,6 +3,8 @@
 // and its boxes show. The window title, the busy caption and the no-picture
 // message belong to the export, which sets and shows them (texts.h).
 
+#include <cerrno>
+
 namespace vork {
 
 // The application: the task-bar button and the title of every box.
@@ -39,7 +41,52 @@ inline constexpr const char* kIntervalPrompt = "間隔をミリ秒単位で指�
 
 // Messages.
 inline constexpr const char* kOutOfRangeMessage = "画像は無いにぇ！！";
-inline constexpr const char* kUnknownErrorMessage = "Unknown error";
+
+// Errors about a file: %1 names the file, %2 gives the reason.
+inline constexpr const char* kCannotOpenText = "%1 を開けません：%2";
+inline constexpr const char* kCannotCreateText = "%1 を作成できません：%2";
+inline constexpr const char* kCannotWriteText = "%1 に書き込めません：%2";
+inline constexpr const char* kCannotLoadText = "%1 を読み込めません：%2";
+inline constexpr const char* kCannotSaveText = "%1 には保存できません：%2";
+// Reasons of the window's own.
+inline constexpr const char* kOpenArchiveReason = "開いているアーカイブです";
+inline constexpr const char* kNotBmpReason = "BMP 画像ではありません";
+inline constexpr const char* kNotRegularFileReason = "通常のファイルではありません";
+// The system's reasons (errno), where a file could not be opened, created or
+// written; EBUSY is a lock that another holds.
+struct SystemReason {
+    int error;
+    const char* text;
+};
+inline constexpr SystemReason kSystemReasons[] = {
+    {EBUSY, "他のプログラムがこのファイルを使用しています"},
+    {ENOENT, "そのようなファイルやディレクトリはありません"},
+    {EACCES, "許可がありません"},
+    {EPERM, "許可されていない操作です"},
+    {EISDIR, "ディレクトリです"},
+    {ENOTDIR, "ディレクトリではありません"},
+    {ENOSPC, "デバイスに空き領域がありません"},
+    {EDQUOT, "ディスク使用量制限を超過しました"},
+    {EFBIG, "ファイルが大きすぎます"},
+    {EROFS, "読み込み専用ファイルシステムです"},
+    {ENAMETOOLONG, "ファイル名が長すぎます"},
+    {ELOOP, "シンボリックリンクの階層が多すぎます"},
+    {EIO, "入出力エラーです"},
+    {EMFILE, "開いているファイルが多すぎます"},
+    {ENFILE, "システム全体で開いているファイルが多すぎます"},
+    {ETXTBSY, "実行中のプログラムのファイルです"},
+    {ENXIO, "そのようなデバイスやアドレスはありません"},
+    {ENODEV, "そのようなデバイスはありません"},
+    {EOVERFLOW, "ファイルが大きすぎて扱えません"},
+    {ENOMEM, "メモリが足りません"},
+    {EINVAL, "無効な引数です"},
+};
+inline constexpr const char* kOtherSystemReason = "システムエラー %1";  // %1: its number
+
+// Errors about no file.
+inline constexpr const char* kNotAnIntegerText = "%1 は整数ではありません";  // %1: the text
+inline constexpr const char* kOutOfMemoryText = "メモリが足りません";
+inline constexpr const char* kUnknownErrorMessage = "不明なエラーです";
 
 // The font.
 inline constexpr const char* kFontFamily = "ＭＳ Ｐゴシック";

@@ -254,7 +254,8 @@ TEST_F(BrowsingTest, ErrorInAStepEndsTheRunAndReachesTheErrorBox) {
     EXPECT_EQ(savedFiles(), (Names{"five_0000.bmp", "five_0001.bmp", "five_0002.bmp"}));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromStdString(scratch.path("five_0002.bmp"))));
+    EXPECT_EQ(boxes.seen[0].text.toStdString(),
+              '"' + scratch.path("five_0002.bmp") + "\" を作成できません：ディレクトリです");
 }
 
 struct StartCase {
@@ -308,7 +309,7 @@ struct IntervalCase {
     const char* typed;
     bool confirm;
     std::int32_t interval;
-    const char* error;  // quoted in the error box, or nullptr for none
+    const char* error;  // the error box's text, or nullptr for none
 };
 
 class IntervalDialogTest : public CommandTest,
@@ -340,16 +341,16 @@ TEST_P(IntervalDialogTest, ReadsTheTypedInterval) {
     }
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromUtf8(c.error)))
-        << boxes.seen[0].text.toStdString();
+    EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8(c.error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, IntervalDialogTest,
     ::testing::Values(IntervalCase{"decimal", "250", true, 250, nullptr},
                       IntervalCase{"hexadecimal", " $FFFFFFFF", true, -1, nullptr},
-                      IntervalCase{"trailingText", "12ms", true, -5, "\"12ms\""},
-                      IntervalCase{"empty", "", true, -5, "\"\""},
+                      IntervalCase{"trailingText", "12ms", true, -5,
+                                   "\"12ms\" は整数ではありません"},
+                      IntervalCase{"empty", "", true, -5, "\"\" は整数ではありません"},
                       IntervalCase{"cancelled", "250", false, -5, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

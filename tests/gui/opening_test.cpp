@@ -112,7 +112,8 @@ TEST_F(ViewerTest, UnreadableDroppedArchiveReportsAndKeepsWhatIsShown) {
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.title, QStringLiteral("VORK'74 pic hacker"));
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_TRUE(box.text.contains(QString::fromStdString(locked))) << box.text.toStdString();
+    EXPECT_EQ(box.text.toStdString(),
+              '"' + locked + "\" を開けません：他のプログラムがこのファイルを使用しています");
 
     EXPECT_EQ(ArchivePath, locked);
     EXPECT_EQ(ImageCount, 0);

@@ -120,6 +120,7 @@ struct SaveErrorCase {
     const char* name;
     void (*save)(CommandTest&, const std::string& target);
     std::string (*target)(const CommandTest&);
+    const char* afterTheName;  // the box's text after the quoted target
 };
 
 class SaveErrorTest : public CommandTest, public ::testing::WithParamInterface<SaveErrorCase> {};
@@ -131,8 +132,7 @@ TEST_P(SaveErrorTest, ReachesTheErrorBoxNamingTheFile) {
     GetParam().save(*this, target);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromStdString(target)))
-        << boxes.seen[0].text.toStdString();
+    EXPECT_EQ(boxes.seen[0].text.toStdString(), '"' + target + '"' + GetParam().afterTheName);
 }
 
 void saveWithCtrlS(CommandTest& t, const std::string&) { t.pressCtrlS(); }
@@ -150,12 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                                         const std::string target = t.scratch.path("five_0000.bmp");
                                         std::filesystem::create_directory(target);
                                         return target;
-                                    }},
+                                    },
+                                    " を作成できません：ディレクトリです"},
                       SaveErrorCase{
                           "missingDirectory", saveWithTheDialog,
-                          [](const CommandTest& t) { return t.scratch.path("gone/picture.bmp"); }},
+                          [](const CommandTest& t) { return t.scratch.path("gone/picture.bmp"); },
+                          " を作成できません：そのようなファイルやディレクトリはありません"},
                       SaveErrorCase{"diskFull", saveWithTheDialog,
-                                    [](const CommandTest&) { return std::string("/dev/full"); }}),
+                                    [](const CommandTest&) { return std::string("/dev/full"); },
+                                    " に書き込めません：デバイスに空き領域がありません"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OpenArchiveTargetCase {
@@ -182,8 +185,8 @@ TEST_P(OpenArchiveTargetTest, IsRefusedAndKeepsItsBytes) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !Browsing; }, 5000));
     EXPECT_EQ(readBytes(archive), before);
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromStdString(target)))
-        << boxes.seen[0].text.toStdString();
+    EXPECT_EQ(boxes.seen[0].text.toStdString(),
+              '"' + target + "\" には保存できません：開いているアーカイブです");
 }
 
 std::string theArchiveItself(const CommandTest&, const std::string& archive) { return archive; }

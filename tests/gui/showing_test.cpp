@@ -170,7 +170,9 @@ TEST_F(ViewerTest, ExportErrorReachesTheErrorBoxFromTheButtonOnly) {
     clickShow();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen.front().icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes.seen.front().text.contains(QString::fromStdString(form->TempBmpPath())));
+    EXPECT_EQ(boxes.seen.front().text.toStdString(),
+              '"' + form->TempBmpPath() +
+                  "\" を作成できません：そのようなファイルやディレクトリはありません");
     EXPECT_EQ(form->Image1->loadedFile(), shown);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ＶＯＲＫ’７４　画像　ハカー"));
 }

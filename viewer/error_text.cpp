@@ -1,0 +1,76 @@
+#include "error_text.h"
+
+#include "file_stream.h"
+#include "shown_text.h"
+#include "viewer_texts.h"
+
+#include <new>
+
+namespace vork {
+namespace {
+
+std::string_view actionPattern(StreamError::Action action) {
+    switch (action) {
+        case StreamError::Action::Open:
+            return kCannotOpenText;
+        case StreamError::Action::Create:
+            return kCannotCreateText;
+        case StreamError::Action::Write:
+            return kCannotWriteText;
+    }
+    return kCannotOpenText;
+}
+
+std::string streamErrorText(const StreamError& error) {
+    const std::string reason = error.reason() == StreamError::kNotRegularFile
+                                   ? std::string(kNotRegularFileReason)
+                                   : systemReasonText(error.reason());
+    return fileErrorText(actionPattern(error.action()), error.path(), reason);
+}
+
+}  // namespace
+
+std::string fillIn(std::string_view pattern, std::string_view first, std::string_view second) {
+    std::string text;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        const bool marker = pattern[at] == '%' && at + 1 < pattern.size();
+        if (marker && pattern[at + 1] == '1') {
+            text += first;
+            ++at;
+        } else if (marker && pattern[at + 1] == '2') {
+            text += second;
+            ++at;
+        } else {
+            text += pattern[at];
+        }
+    }
+    return text;
+}
+
+std::string fileErrorText(std::string_view pattern, const std::string& path,
+                          std::string_view reason) {
+    return fillIn(pattern, quotedFileName(path), reason);
+}
+
+std::string systemReasonText(int error) {
+    for (const SystemReason& known : kSystemReasons) {
+        if (known.error == error) return known.text;
+    }
+    return fillIn(kOtherSystemReason, std::to_string(error));
+}
+
+std::string errorBoxText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StreamError& stream) {
+        return streamErrorText(stream);
+    } catch (const ViewerError& own) {
+        return own.what();
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryText;
+    } catch (...) {
+        return kUnknownErrorMessage;
+    }
+}
+
+}  // namespace vork

@@ -1,0 +1,36 @@
+#pragma once
+// What the error box says, in the window's language. The window's own errors
+// carry their text (ViewerError); the archive layer's errors are typed and
+// worded here from viewer_texts.h, since its own wording (what()) is the
+// exporter's English.
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vork {
+
+// An error the window raises itself: what() is the text the error box shows.
+class ViewerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// pattern from viewer_texts.h with %1 and %2 replaced by first and second;
+// text put in is never scanned for markers itself.
+std::string fillIn(std::string_view pattern, std::string_view first, std::string_view second = {});
+
+// The text of a file error: pattern naming the file (%1, quoted as every
+// message quotes file names) with the reason (%2) after it.
+std::string fileErrorText(std::string_view pattern, const std::string& path,
+                          std::string_view reason);
+
+// The reason the system gave (errno) as the window words it; EBUSY, a lock
+// another holds, says that another program holds the file.
+std::string systemReasonText(int error);
+
+// The error box's text for error.
+std::string errorBoxText(const std::exception_ptr& error);
+
+}  // namespace vork
