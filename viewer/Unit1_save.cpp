@@ -6,9 +6,9 @@
 #include "error_text.h"
 #include "export_image.h"
 #include "file_identity.h"
-#include "file_stream.h"
 #include "picture_view.h"
 #include "save_name.h"
+#include "saved_picture.h"
 #include "spin_edit.h"
 #include "viewer_texts.h"
 
@@ -38,15 +38,14 @@ void TForm1::SaveAs1Click() {
 // the display mode, and an empty file saves as an empty file. The program
 // never changes an archive, so the open one is no target under any of its
 // names; it is checked before the target is created, which would empty it.
+// Another window saving the same name is waited for (writeSavedPicture).
 void TForm1::saveLoadedPicture(const std::string& path) {
     const std::optional<std::vector<std::uint8_t>>& bytes = Image1->loadedFile();
     if (!bytes) return;
     if (isSameFile(path, ArchivePath)) {
         throw ViewerError(fileErrorText(kCannotSaveText, path, kOpenArchiveReason));
     }
-    FileStream file = FileStream::create(path);
-    file.write(*bytes);
-    file.close();
+    writeSavedPicture(path, *bytes);
 }
 
 }  // namespace vork

@@ -5,12 +5,23 @@
 #include "dialog_answer.h"
 
 #include "picture_view.h"
+#include "descriptor.h"
+#include "saved_picture.h"
 #include "spin_edit.h"
 
 #include <QAction>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vork::testing {
 namespace {
@@ -221,6 +232,93 @@ INSTANTIATE_TEST_SUITE_P(
                               saveWithCtrlSAtOne},
         OpenArchiveTargetCase{"generatedNameInASavingRun", hardLinkUnderGeneratedName,
                               saveInARunFromZero}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another window of the program writes a picture of this size.
+const std::vector<std::uint8_t> kOtherWindowsPicture(263222, 0x42);
+
+// Two windows in saving runs that reached the selector's limit save one name
+// again and again; here the other one is a second process that saves as a
+// window does, with a moment between two saves, where a window shows the
+// next picture. Neither is refused, and the name holds one whole picture.
+TEST_F(CommandTest, TwoProgramsSavingOneNameTakeTurns) {
+    start(writeArchive("big.chr", picturesArchive(502)));
+    activate();
+    const std::string target = scratch.path("big_0500.bmp");
+    form->SpinEdit1->setValue(500);
+    BrowseInterval = -1;
+    form->N8->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(target); }, 20000));
+
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        int refused = 0;
+        for (int save = 0; save < 300 && refused == 0; ++save) {
+            try {
+                writeSavedPicture(target, kOtherWindowsPicture);
+            } catch (const std::exception&) {
+                refused = 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::_exit(refused);
+    }
+    int status = -1;
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ::waitpid(other, &status, WNOHANG) == other; }, 60000));
+    EXPECT_TRUE(Browsing);
+    pressDel();
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join('\n').toStdString();
+    const std::vector<std::uint8_t> saved = readBytes(target);
+    EXPECT_TRUE(saved == kOtherWindowsPicture || saved == *form->Image1->loadedFile());
+}
+
+struct HolderCase {
+    const char* name;
+    std::optional<std::chrono::milliseconds> held;  // nothing: for good
+    bool saved;
+};
+
+class HeldTargetTest : public CommandTest, public ::testing::WithParamInterface<HolderCase> {};
+
+// A writer of the program holds the file a moment, and the save waits for
+// it; a file another program keeps holding is refused, naming the file and
+// who holds it, and keeps its bytes.
+TEST_P(HeldTargetTest, IsWaitedForAMoment) {
+    const HolderCase& c = GetParam();
+    start(writeArchive("five.chr", picturesArchive(5)));
+    activate();
+    const std::string target = scratch.write("five_0000.bmp", {1, 2, 3});
+    const Descriptor held(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.get(), LOCK_EX | LOCK_NB), 0);
+    std::thread release([&] {
+        if (c.held) {
+            std::this_thread::sleep_for(*c.held);
+            ::flock(held.get(), LOCK_UN);
+        }
+    });
+
+    pressCtrlS();
+    release.join();
+    if (c.saved) {
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join('\n').toStdString();
+        EXPECT_EQ(readBytes(target), *form->Image1->loadedFile());
+        return;
+    }
+    EXPECT_EQ(readBytes(target), (std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.seen[0].text.toStdString(),
+              '"' + target + "\" を作成できません：他のプログラムがこのファイルを使用しています");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldTargetTest,
+    ::testing::Values(HolderCase{"anotherWindowForAMoment", std::chrono::milliseconds(200), true},
+                      HolderCase{"anotherProgramForGood", std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
