@@ -2,6 +2,7 @@
 
 #include "file_stream.h"
 #include "shown_text.h"
+#include "text_pattern.h"
 #include "viewer_texts.h"
 
 #include <new>
@@ -29,23 +30,6 @@ std::string streamErrorText(const StreamError& error) {
 }
 
 }  // namespace
-
-std::string fillIn(std::string_view pattern, std::string_view first, std::string_view second) {
-    std::string text;
-    for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const bool marker = pattern[at] == '%' && at + 1 < pattern.size();
-        if (marker && pattern[at + 1] == '1') {
-            text += first;
-            ++at;
-        } else if (marker && pattern[at + 1] == '2') {
-            text += second;
-            ++at;
-        } else {
-            text += pattern[at];
-        }
-    }
-    return text;
-}
 
 std::string fileErrorText(std::string_view pattern, const std::string& path,
                           std::string_view reason) {

@@ -17,10 +17,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// pattern from viewer_texts.h with %1 and %2 replaced by first and second;
-// text put in is never scanned for markers itself.
-std::string fillIn(std::string_view pattern, std::string_view first, std::string_view second = {});
-
 // The text of a file error: pattern naming the file (%1, quoted as every
 // message quotes file names) with the reason (%2) after it.
 std::string fileErrorText(std::string_view pattern, const std::string& path,

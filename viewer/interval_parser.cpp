@@ -1,5 +1,6 @@
 #include "interval_parser.h"
 
+#include "text_pattern.h"
 #include "viewer_texts.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "picture_numbers.h"
 
 #include "file_name.h"
+#include "text_pattern.h"
 #include "viewer_texts.h"
 
 #include <cstdio>
@@ -16,7 +17,7 @@ bool numberInRange(std::int64_t number, std::int32_t imageCount, bool hiddenMode
 std::string highestNumberCaption(std::int32_t imageCount) {
     char number[32];
     std::snprintf(number, sizeof number, "%.3lld", static_cast<long long>(imageCount) - 1);
-    return std::string(kPictureNumberCaption) + "[最大:" + number + "]";
+    return fillIn(kHighestNumberCaption, kPictureNumberCaption, number);
 }
 
 }  // namespace vork

@@ -12,6 +12,8 @@ inline constexpr const char* kApplicationTitle = "VORK'74 pic hacker";
 
 // The controls.
 inline constexpr const char* kPictureNumberCaption = "画像番号";
+// Once an archive is open: %1 the caption above, %2 its highest number.
+inline constexpr const char* kHighestNumberCaption = "%1[最大:%2]";
 inline constexpr const char* kShowButtonCaption = "表示";
 
 // The menu, under the items' designer names.
