@@ -22,6 +22,13 @@ std::string_view actionPattern(StreamError::Action action) {
     return kCannotOpenText;
 }
 
+std::string systemReasonText(int error) {
+    for (const SystemReason& known : kSystemReasons) {
+        if (known.error == error) return known.text;
+    }
+    return fillIn(kOtherSystemReason, std::to_string(error));
+}
+
 std::string streamErrorText(const StreamError& error) {
     const std::string reason = error.reason() == StreamError::kNotRegularFile
                                    ? std::string(kNotRegularFileReason)
@@ -34,13 +41,6 @@ std::string streamErrorText(const StreamError& error) {
 std::string fileErrorText(std::string_view pattern, const std::string& path,
                           std::string_view reason) {
     return fillIn(pattern, quotedFileName(path), reason);
-}
-
-std::string systemReasonText(int error) {
-    for (const SystemReason& known : kSystemReasons) {
-        if (known.error == error) return known.text;
-    }
-    return fillIn(kOtherSystemReason, std::to_string(error));
 }
 
 std::string errorBoxText(const std::exception_ptr& error) {

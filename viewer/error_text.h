@@ -2,7 +2,8 @@
 // What the error box says, in the window's language. The window's own errors
 // carry their text (ViewerError); the archive layer's errors are typed and
 // worded here from viewer_texts.h, since its own wording (what()) is the
-// exporter's English.
+// exporter's English: the file, then the system's reason, where EBUSY (a
+// lock another holds) says that another program holds the file.
 
 #include <exception>
 #include <stdexcept>
@@ -21,10 +22,6 @@ public:
 // message quotes file names) with the reason (%2) after it.
 std::string fileErrorText(std::string_view pattern, const std::string& path,
                           std::string_view reason);
-
-// The reason the system gave (errno) as the window words it; EBUSY, a lock
-// another holds, says that another program holds the file.
-std::string systemReasonText(int error);
 
 // The error box's text for error.
 std::string errorBoxText(const std::exception_ptr& error);
