@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                        .processLimit = std::nullopt,
                        .standardOutput = std::nullopt,
                        .closeStandardError = false,
-                       .workingDirectory = std::nullopt}}),
+                       .workingDirectory = std::nullopt,
+                       .ignoredSignals = {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file size limit makes the second demo picture (38906 bytes) fail part-way
@@ -217,7 +218,8 @@ TEST_P(FailingWriteTest, LeavesNoPartialPictureAndNoTemporaryFileAndKeepsTheOldF
                     .processLimit = std::nullopt,
                     .standardOutput = std::nullopt,
                     .closeStandardError = false,
-                    .workingDirectory = std::nullopt});
+                    .workingDirectory = std::nullopt,
+                    .ignoredSignals = {}});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               "vork74-extract: Cannot write \"" + secondPicture + "\": File too large\n");
@@ -248,6 +250,28 @@ TEST_F(ExtractProgramTest, CtrlCStopsWithStatus130LeavingOnlyCompletePictures) {
     EXPECT_FALSE(holdsTemporaryFile(out));
     expectOnlyCompletePictures(out, bytes, 1000);
     EXPECT_LT(testing::filesIn(out).size(), 1000u);
+}
+
+// Started under nohup, or as a shell's background job, the export goes on
+// through the hangup and the Ctrl+C its caller chose to ignore.
+TEST_F(ExtractProgramTest, SignalsIgnoredAtTheStartStayIgnored) {
+    const auto bytes = testing::manyPicturesArchive(1000);
+    writeFile(archive, bytes);
+    testing::ChildSettings settings;
+    settings.ignoredSignals = {SIGHUP, SIGINT};
+    testing::Child child({"export", archive, "-o", out, "-j", "2"}, settings);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(out + "/pics_0000.bmp") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(child.pid(), SIGHUP);
+    ::kill(child.pid(), SIGINT);
+    const Outcome outcome = child.wait();
+
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    expectOnlyCompletePictures(out, bytes, 1000);
+    EXPECT_EQ(testing::filesIn(out).size(), 1000u);
 }
 
 TEST_F(ExtractProgramTest, OffATerminalPrintsOnlyTheSummaryOnStdout) {
@@ -333,7 +357,8 @@ TEST_F(ExtractProgramTest, WithStderrClosedNoMessageLandsInAPicture) {
                           .processLimit = std::nullopt,
                           .standardOutput = std::nullopt,
                           .closeStandardError = true,
-                          .workingDirectory = std::nullopt});
+                          .workingDirectory = std::nullopt,
+                          .ignoredSignals = {}});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!std::filesystem::exists(out + "/pics_0000.bmp") &&
            std::chrono::steady_clock::now() < deadline) {

@@ -1,5 +1,6 @@
 #include "subprocess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -53,6 +54,17 @@ int statusOf(int waitStatus) {
 
 std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
+// In the child, between fork and exec, as the rest of becomeExporter.
+void setStopSignals(const std::vector<int>& ignored) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        action.sa_handler =
+            std::find(ignored.begin(), ignored.end(), signal) != ignored.end() ? SIG_IGN : SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void becomeExporter(char** argv, const char* outPath, const char* errPath,
                                  const ChildSettings& settings) {
@@ -63,6 +75,7 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
         ::_exit(127);
     }
     if (settings.closeStandardError) ::close(STDERR_FILENO);
+    setStopSignals(settings.ignoredSignals);
     if (settings.workingDirectory && ::chdir(settings.workingDirectory->c_str()) != 0) ::_exit(127);
     if (settings.fileSizeLimit) {
         const rlimit limit{static_cast<rlim_t>(*settings.fileSizeLimit),

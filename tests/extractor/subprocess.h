@@ -34,6 +34,10 @@ struct ChildSettings {
     bool closeStandardError = false;
     // The child's working directory in place of the test's (the build tree).
     std::optional<std::string> workingDirectory;
+    // Signals the child starts with ignored, as nohup or a shell's background
+    // job starts a program. SIGINT, SIGTERM and SIGHUP start at their default
+    // otherwise, however the tests were started.
+    std::vector<int> ignoredSignals;
 };
 
 class Child {

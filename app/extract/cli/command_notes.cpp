@@ -16,8 +16,8 @@ ExitStatusNote usageErrorNote() { return {kUsageErrorStatus, "bad options"}; }
 
 ExitStatusNote interruptedNote() {
     return {130,
-            "after Ctrl+C (128 + the signal for SIGTERM and SIGHUP); nothing half-written is "
-            "left"};
+            "after Ctrl+C (128 + the signal for SIGTERM and SIGHUP; a signal ignored at the "
+            "start, as under nohup, stays ignored); nothing half-written is left"};
 }
 
 std::string formatCommandNotes(const CommandNotes& notes) {

@@ -7,8 +7,10 @@
 
 namespace vork {
 
-// Installs the handlers; the value returned turns to the signal's number when
-// one arrives (0 until then).
+// Installs the handlers for the signals this process does not ignore: one
+// ignored when the command starts (nohup, a shell's background job) stays
+// ignored. The value returned turns to the signal's number when one arrives
+// (0 until then).
 const std::atomic<int>& installStopSignals();
 
 }  // namespace vork
