@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -347,7 +348,24 @@ std::vector<Refusal> refusals() {
                                              "-o",
                                              s.path("link.chr")};
          },
-         {"link.chr\" is the base archive", "base.chr\"; pack never writes its base"}},
+         {"link.chr\" is the base archive", "base.chr\" itself; choose another output file"}},
+        {"output_is_the_palette_archive",
+         [](const ScratchDir& s) {
+             const std::string palette = s.write("colours.chr", readBytes(refusalBase(s)));
+             return std::vector<std::string>{
+                 "pack",      "--base", refusalBase(s),
+                 "--palette", palette,  refusalPicture(s, "pic_0000.bmp", 30, 30, 3, 4),
+                 "-o",        palette,  "--force"};
+         },
+         {"colours.chr\" is the palette archive \"", "colours.chr\" itself"}},
+        {"output_is_a_picture",
+         [](const ScratchDir& s) {
+             const std::string picture = refusalPicture(s, "pic_0000.bmp", 30, 30, 3, 4);
+             std::filesystem::create_symlink(picture, s.path("link.chr"));
+             return std::vector<std::string>{"pack", "--base",           refusalBase(s), picture,
+                                             "-o",   s.path("link.chr"), "--force"};
+         },
+         {"link.chr\" is the picture \"", "pic_0000.bmp\" itself"}},
         {"existing_output",
          [](const ScratchDir& s) {
              s.write("new.chr", {1, 2, 3});
@@ -463,6 +481,29 @@ TEST(PackOutput, ForceReplacesAnExistingFile) {
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_GT(readBytes(output).size(), 3u);
     EXPECT_NE(outcome.out.find("1 picture packed into"), std::string::npos) << outcome.out;
+}
+
+// What a killed pack left is removed by the next one to that name, unless
+// its writer still holds it locked; another name's stays.
+TEST(PackOutput, ARerunRemovesTheTemporaryFileOfAKilledPack) {
+    const ScratchDir scratch;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const std::string killed = scratch.write(".new.chr.4242.0.part", {'x'});
+    const std::string live = scratch.write(".new.chr.4242.1.part", {'x'});
+    const std::string other = scratch.write(".other.chr.4242.0.part", {'x'});
+    for (const std::string& path : {killed, live, other}) {
+        std::filesystem::last_write_time(path, old);
+    }
+    const testing::Outcome outcome = [&] {
+        const testing::ForeignLock writer(live);
+        return runExtract({"pack", "--base", refusalBase(scratch),
+                           refusalPicture(scratch, "p_0001.bmp", 30, 30, 3, 4), "-o",
+                           scratch.path("new.chr")});
+    }();
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST(PackOutput, AFullDiskLeavesNothingBehind) {

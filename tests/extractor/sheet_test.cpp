@@ -196,6 +196,27 @@ TEST(Sheet, ARerunRemovesTheTemporaryFileOfAKilledSheet) {
     EXPECT_TRUE(std::filesystem::exists(dir.path("three_sheet.png")));
 }
 
+// The font the numbers are drawn in is read too: a sheet never replaces it.
+// fontconfig is pointed at a copy of the system's sans-serif font.
+TEST(Sheet, NeverWritesOverItsFont) {
+    ScratchDir dir;
+    const std::string archive = dir.write("three.chr", encodeArchive(threePictures()));
+    const std::string font = dir.path("fonts/sans.ttf");
+    std::filesystem::create_directory(dir.path("fonts"));
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", font);
+    const std::string conf = "<?xml version=\"1.0\"?><fontconfig><dir>" + dir.path("fonts") +
+                             "</dir><cachedir>" + dir.path("cache") + "</cachedir></fontconfig>";
+    const std::string config = dir.write("fonts.conf", {conf.begin(), conf.end()});
+    const auto fontBytes = testing::readBytes(font);
+    ::setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    const Outcome outcome = runExtract({"sheet", archive, "-o", font});
+    ::unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "vork74-extract: \"" + font + "\" is the font \"" + font +
+                               "\" itself; choose another output file; nothing written\n");
+    EXPECT_EQ(testing::readBytes(font), fontBytes);
+}
+
 // Some readers refuse more than a million rows; PNG allows 2^31 - 1.
 TEST(Sheet, APngTallerThanAMillionRowsIsWritten) {
     ScratchDir dir;

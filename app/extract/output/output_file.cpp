@@ -23,14 +23,22 @@ void writeStandardOutput(std::span<const std::uint8_t> bytes) {
 
 bool namesStandardOutput(const std::string& path) { return path == "-"; }
 
+void refuseOutputAmongInputs(const std::string& output, const std::vector<CommandInput>& inputs) {
+    const auto outputIdentity = fileIdentity(output);
+    if (!outputIdentity) return;
+    for (const CommandInput& input : inputs) {
+        if (fileIdentity(input.path) == outputIdentity) {
+            throw std::runtime_error(quotedFileName(output) + " is " + input.role + " " +
+                                     quotedFileName(input.path) +
+                                     " itself; choose another output file; nothing written");
+        }
+    }
+}
+
 void prepareOutputFile(const std::string& output, const std::string& archive,
                        std::chrono::system_clock::time_point startedAt) {
     if (namesStandardOutput(output)) return;
-    if (isSameFile(output, archive)) {
-        throw std::runtime_error(quotedFileName(output) + " is the archive " +
-                                 quotedFileName(archive) +
-                                 " itself; choose another output file; nothing written");
-    }
+    refuseOutputAmongInputs(output, {{"the archive", archive}});
     removeAbandonedTemporariesOf(output, startedAt);
 }
 

@@ -9,11 +9,23 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vork {
 
 // Whether path stands for standard output.
 bool namesStandardOutput(const std::string& path);
+
+// A file a command reads, and what it is to the command ("the archive").
+struct CommandInput {
+    std::string role;
+    std::string path;
+};
+
+// Refuses (std::runtime_error naming both) an output that is one of inputs by
+// whatever path: a hard link, a symbolic link, another spelling. A command
+// never writes over a file it reads.
+void refuseOutputAmongInputs(const std::string& output, const std::vector<CommandInput>& inputs);
 
 // Before any work on archive: refuses (std::runtime_error naming both) an
 // output that is the archive itself, by whatever path (a hard link, a

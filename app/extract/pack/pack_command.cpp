@@ -34,14 +34,15 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
     pack->add_option("-o,--output", options.output, "The new archive")
         ->required()
         ->type_name("FILE");
-    pack->add_flag("--force", options.force, "Replace an existing output (never the base)");
+    pack->add_flag("--force", options.force,
+                   "Replace an existing output (never the base, the palette or a picture)");
     addJobsOption(*pack, options.jobs, "Pictures read in parallel (default: the machine's cores)");
     pack->add_flag("-q,--quiet", options.quiet, "No summary line");
     pack->footer(formatCommandNotes(
         {{{0, "done"},
           {1,
            "a file cannot be read or written, a picture or a number is refused, or the output "
-           "is the base or exists without --force"},
+           "is a file pack reads or exists without --force"},
           usageErrorNote(),
           interruptedNote()},
          {"vork74-extract pack --base game.chr edited/game_0012.bmp edited/game_0013.png -o "

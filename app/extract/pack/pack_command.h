@@ -19,7 +19,7 @@ struct PackOptions {
     std::string palette;              // a palette file or an archive; empty: the base's
     bool remap = false;               // map truecolour pictures' colours to the palette
     std::string output;
-    bool force = false;  // replace an existing output (never the base)
+    bool force = false;  // replace an existing output (never a file pack reads)
     unsigned jobs = 1;
     bool quiet = false;  // no summary line
 };

@@ -2,8 +2,9 @@
 
 #include "pack/archive_file_sink.h"
 #include "pack/base_archive.h"
-#include "file_identity.h"
 #include "file_name.h"
+#include "output/atomic_file.h"
+#include "pack/pack_reads.h"
 #include "pack/ordered_build.h"
 #include "palette/palette_file.h"
 #include "pack/picture_colors.h"
@@ -35,10 +36,7 @@ bool pathExists(const std::string& path) {
 }
 
 void checkOutput(const PackOptions& options) {
-    if (!options.base.empty() && isSameFile(options.output, options.base)) {
-        refuse(quotedFileName(options.output) + " is the base archive " +
-               quotedFileName(options.base) + "; pack never writes its base, give another output");
-    }
+    refuseOutputAmongInputs(options.output, filesPackReads(options));
     if (!options.force && pathExists(options.output)) {
         refuse(quotedFileName(options.output) + " exists; --force replaces it");
     }
@@ -193,8 +191,10 @@ private:
 int runPack(const PackOptions& options, std::ostream& out, std::ostream& err,
             const std::atomic<int>& stopSignal) {
     const Clock::time_point start = Clock::now();
+    const auto startedAt = std::chrono::system_clock::now();
     try {
         checkOutput(options);
+        removeAbandonedTemporariesOf(options.output, startedAt);
         PackResult result;
         if (!Packer(options, stopSignal).run(result)) {
             err << "vork74-extract: interrupted; " << quotedFileName(options.output)

@@ -79,6 +79,7 @@ void blendOver(std::uint8_t* pixel, RgbaColor color, unsigned alpha) {
 
 NumberFont::NumberFont(int pixelSize) {
     const FontFile font = findSansSerifFont();
+    path_ = font.path;
     const FreeType freeType(font);
     FT_Face face = freeType.face;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {

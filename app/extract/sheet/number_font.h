@@ -17,6 +17,9 @@ public:
     // Throws std::runtime_error when no font is found or FreeType fails.
     explicit NumberFont(int pixelSize);
 
+    // The font file the digits come from.
+    const std::string& path() const { return path_; }
+
     // The width text takes, and the height of a line (ascent and descent).
     int textWidth(const std::string& digits) const;
     int lineHeight() const { return ascent_ + descent_; }
@@ -41,6 +44,7 @@ private:
     static void drawGlyph(RgbaCanvas& canvas, const Glyph& glyph, int left, int top,
                           RgbaColor color);
 
+    std::string path_;
     std::array<Glyph, 10> digits_;
     int ascent_ = 0;
     int descent_ = 0;

@@ -143,6 +143,9 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
     }
     const ColorTable palette = readShownPalette(archive, options.background);
     const NumberFont font(kNumberPixelSize);
+    if (!namesStandardOutput(outputPath(options))) {
+        refuseOutputAmongInputs(outputPath(options), {{"the font", font.path()}});
+    }
     const SheetLayout layout =
         layoutSheet(pictures.count(), options.cell, options.columns,
                     font.textWidth(formatPictureNumber(pictures.end() - 1)), font.lineHeight());
