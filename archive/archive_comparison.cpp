@@ -13,16 +13,6 @@ namespace {
 
 bool sameColor(Rgb a, Rgb b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
 
-// Records the file holds whole, up to the last number a record can have.
-std::uint64_t wholeRecords(const ByteSource& archive) {
-    const auto tileCount = readTileCount(archive);
-    if (!tileCount) return 0;
-    const std::uint64_t table = imageTableOffset(*tileCount);
-    if (archive.size() <= table) return 0;
-    return std::min<std::uint64_t>((archive.size() - table) / kImageRecordSize,
-                                   std::uint64_t{UINT32_MAX} + 1);
-}
-
 // One archive as the comparison reads it, with the buffers its pictures
 // are rendered into.
 class ShownArchive {
@@ -31,19 +21,28 @@ public:
         : archive_(archive),
           tileCount_(readTileCount(archive).value_or(0)),
           count_(countMarkedRun(archive)),
-          hidden_(hidden) {
+          hidden_(hidden),
+          table_(archive) {
         readPalette(archive, tileCount_, palette_);
     }
 
     std::int32_t count() const { return count_; }
     const ColorTable& palette() const { return palette_; }
-    std::uint64_t numbers() const {
-        return hidden_ ? wholeRecords(archive_) : static_cast<std::uint64_t>(count_);
+
+    // The numbers that show a picture, in order, one per call: the counted
+    // run, or with hidden every marked record, passing over the holes of a
+    // sparse file unread. Nothing once they are all given.
+    std::optional<std::uint32_t> nextShown() {
+        if (!hidden_) {
+            if (nextCounted_ >= static_cast<std::uint32_t>(count_)) return std::nullopt;
+            return nextCounted_++;
+        }
+        while (const auto entry = table_.next()) {
+            if (entry->record.holdsPicture()) return entry->number;
+        }
+        return std::nullopt;
     }
-    bool shows(std::uint32_t number) const {
-        if (!hidden_) return number < static_cast<std::uint64_t>(count_);
-        return readImageRecord(archive_, tileCount_, number).holdsPicture();
-    }
+
     const RenderedPicture& render(std::uint32_t number) {
         renderPictureInto(rendered_, archive_, number, std::nullopt);
         return rendered_;
@@ -54,6 +53,8 @@ private:
     std::uint32_t tileCount_;
     std::int32_t count_;
     bool hidden_;
+    ImageTableReader table_;
+    std::uint32_t nextCounted_ = 0;
     ColorTable palette_{};
     RenderedPicture rendered_{};
 };
@@ -85,24 +86,29 @@ std::optional<PictureChange> comparePictures(const RenderedPicture& a, const Ren
 ArchiveComparison compareArchives(const ByteSource& first, const ByteSource& second, bool hidden) {
     ShownArchive a(first, hidden);
     ShownArchive b(second, hidden);
-    ArchiveComparison comparison{a.count(), b.count(), {}, {}};
+    ArchiveComparison comparison{
+        a.count(), b.count(), findArchiveCut(first), findArchiveCut(second), {}, {}};
     for (int i = 0; i < kPaletteEntries; ++i) {
         const Rgb colorA = rgbOfPaletteEntry(a.palette()[i]);
         const Rgb colorB = rgbOfPaletteEntry(b.palette()[i]);
         if (!sameColor(colorA, colorB)) comparison.palette.push_back({i, colorA, colorB});
     }
-    const std::uint64_t numbers = std::max(a.numbers(), b.numbers());
-    for (std::uint64_t n = 0; n < numbers; ++n) {
-        const auto number = static_cast<std::uint32_t>(n);
-        const bool inA = a.shows(number);
-        const bool inB = b.shows(number);
-        std::optional<PictureChange> change;
-        if (inA != inB) {
-            change = inA ? PictureChange::OnlyInFirst : PictureChange::OnlyInSecond;
-        } else if (inA) {
-            change = comparePictures(a.render(number), b.render(number));
+    std::optional<std::uint32_t> inA = a.nextShown();
+    std::optional<std::uint32_t> inB = b.nextShown();
+    while (inA || inB) {
+        if (inA && (!inB || *inA < *inB)) {
+            comparison.pictures.push_back({*inA, PictureChange::OnlyInFirst});
+            inA = a.nextShown();
+        } else if (!inA || *inB < *inA) {
+            comparison.pictures.push_back({*inB, PictureChange::OnlyInSecond});
+            inB = b.nextShown();
+        } else {
+            if (const auto change = comparePictures(a.render(*inA), b.render(*inB))) {
+                comparison.pictures.push_back({*inA, *change});
+            }
+            inA = a.nextShown();
+            inB = b.nextShown();
         }
-        if (change) comparison.pictures.push_back({number, *change});
     }
     return comparison;
 }

@@ -5,10 +5,12 @@
 // archives whose tiles lie elsewhere show the same when every picture
 // renders alike.
 
+#include "archive_reader.h"
 #include "byte_source.h"
 #include "color.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vork {
@@ -36,6 +38,8 @@ struct PaletteDifference {
 struct ArchiveComparison {
     std::int32_t firstCount = 0;  // the counted run of each
     std::int32_t secondCount = 0;
+    std::optional<ArchiveCut> firstCut;  // where each ends, if cut short
+    std::optional<ArchiveCut> secondCut;
     std::vector<PaletteDifference> palette;   // entries whose colour differs, in order
     std::vector<PictureDifference> pictures;  // in number order
 
@@ -44,10 +48,12 @@ struct ArchiveComparison {
 
 // Compares the numbers each archive counts, or with hidden every record up
 // to the end of either file, a number showing a picture where its record
-// carries the marker. Pictures are rendered as the export renders them, with
-// the palette over zeros where the file cuts it short; colours are compared
-// as red, green and blue (the fourth byte of an entry shows nowhere). Never
-// throws but for lack of memory.
+// carries the marker; the records in the holes of a sparse file are passed
+// over unread, so that this costs what the files hold. A file cut short
+// before its image table is reported where it ends. Pictures are rendered as
+// the export renders them, with the palette over zeros where the file cuts
+// it short; colours are compared as red, green and blue (the fourth byte of
+// an entry shows nowhere). Never throws but for lack of memory.
 ArchiveComparison compareArchives(const ByteSource& first, const ByteSource& second, bool hidden);
 
 }  // namespace vork

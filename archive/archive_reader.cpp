@@ -14,6 +14,22 @@ std::optional<std::uint32_t> readTileCount(const ByteSource& archive) {
     return readU32Le(field.data());
 }
 
+std::optional<ArchiveCut> findArchiveCut(const ByteSource& archive) {
+    const std::uint64_t size = archive.size();
+    const auto tileCount = readTileCount(archive);
+    if (!tileCount || size < kHeaderSize) {
+        return ArchiveCut{ArchivePart::Header, size, 0, kHeaderSize};
+    }
+    if (size < paletteOffset(*tileCount)) {
+        return ArchiveCut{ArchivePart::Tiles, size, kHeaderSize, paletteOffset(*tileCount)};
+    }
+    if (size < imageTableOffset(*tileCount)) {
+        return ArchiveCut{ArchivePart::Palette, size, paletteOffset(*tileCount),
+                          imageTableOffset(*tileCount)};
+    }
+    return std::nullopt;
+}
+
 void readPalette(const ByteSource& archive, std::uint32_t tileCount, ColorTable& palette) {
     std::array<std::uint8_t, kPaletteSize> bytes;
     if (archive.readAt(paletteOffset(tileCount), bytes) < bytes.size()) {

@@ -27,6 +27,22 @@ struct ImageRecord {
 // The tile count N at offset 8; nothing when the file is too short to hold it.
 std::optional<std::uint32_t> readTileCount(const ByteSource& archive);
 
+// The parts of an archive in file order, up to its image table.
+enum class ArchivePart { Header, Tiles, Palette };
+
+// Where a file ends that is cut short before its image table.
+struct ArchiveCut {
+    ArchivePart part = ArchivePart::Header;  // the part the file ends in
+    std::uint64_t end = 0;                   // the file's size
+    std::uint64_t partStart = 0;             // the part's bytes: partStart ...
+    std::uint64_t partEnd = 0;               // ... partEnd - 1
+};
+
+// Nothing when the file holds its header, its tiles and its palette whole.
+// A file too short for its tile count ends in its header. An image table cut
+// short is not told from bytes after it.
+std::optional<ArchiveCut> findArchiveCut(const ByteSource& archive);
+
 // Overwrites the bytes of palette that the palette region holds inside the
 // file; bytes past the end of the file keep their value.
 void readPalette(const ByteSource& archive, std::uint32_t tileCount, ColorTable& palette);

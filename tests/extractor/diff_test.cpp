@@ -62,7 +62,8 @@ TEST(Diff, DifferentlyLongArchivesShowTheirCountsAndTheExtraPictures) {
     EXPECT_EQ(outcome.out,
               "{\"first\": \"" + a + "\", \"second\": \"" + b +
                   "\", \"same\": false, \"picture_count\": {\"first\": 2, \"second\": "
-                  "4}, \"palette\": [], \"pictures\": [\n  {\"number\": 2, \"change\": "
+                  "4}, \"cut_short\": [], \"palette\": [], \"pictures\": [\n  {\"number\": 2, "
+                  "\"change\": "
                   "\"only_in_second\"},\n  {\"number\": 3, \"change\": "
                   "\"only_in_second\"}\n]}\n");
 }
@@ -79,6 +80,48 @@ TEST(Diff, HiddenComparesRecordsPastTheCountedRun) {
     const auto outcome = runExtract({"diff", "--hidden", first, second});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "picture 0001: pixels differ\n");
+}
+
+// An archive that ends before its image table is named first, with where it
+// ends; the colours its palette lacks compare as black.
+TEST(Diff, SaysWhereAnArchiveIsCutShort) {
+    const ScratchDir scratch;
+    const auto bytes = encodeArchive(twoPictures());  // 2 tiles: palette at 564
+    const std::string whole = scratch.write("whole.chr", bytes);
+    struct Cut {
+        std::size_t size;
+        std::string text;
+        std::string json;
+    };
+    const Cut cuts[] = {
+        {5, "before the end of its header (bytes 0 to 43)", "\"header\", \"part_bytes\": [0, 43]"},
+        {300, "before the end of its tile table (bytes 44 to 563)",
+         "\"tile_table\", \"part_bytes\": [44, 563]"},
+        {600, "before the end of its palette (bytes 564 to 1587)",
+         "\"palette\", \"part_bytes\": [564, 1587]"},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.size);
+        const std::string cutShort =
+            scratch.write("cut.chr", {bytes.begin(), bytes.begin() + long(cut.size)});
+        auto outcome = runExtract({"diff", whole, cutShort});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out.substr(0, outcome.out.find('\n') + 1),
+                  "\"" + cutShort + "\" is cut short at byte " + std::to_string(cut.size) + ", " +
+                      cut.text + "\n");
+        outcome = runExtract({"diff", "--json", whole, cutShort});
+        EXPECT_NE(outcome.out.find("\"cut_short\": [{\"archive\": \"second\", \"ends_at\": " +
+                                   std::to_string(cut.size) + ", \"part\": " + cut.json + "}]"),
+                  std::string::npos)
+            << outcome.out;
+    }
+    // The same cut archive twice shows the same, and still says so.
+    const std::string cutShort = scratch.path("cut.chr");
+    const auto outcome = runExtract({"diff", cutShort, cutShort});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "\"" + cutShort + "\" is cut short at byte 600, " + cuts[2].text +
+                               "\n\"" + cutShort + "\" is cut short at byte 600, " + cuts[2].text +
+                               "\n");
 }
 
 TEST(Diff, TroubleAndBadOptionsExit2) {

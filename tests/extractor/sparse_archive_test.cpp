@@ -2,6 +2,7 @@
 // what choosing the pictures reads, what is written, and Ctrl+C while the
 // pictures are chosen or drawn.
 
+#include "archive_comparison.h"
 #include "export/export_job.h"
 #include "export/progress_display.h"
 #include "extract_fixtures.h"
@@ -38,6 +39,23 @@ public:
         return testing::exportImageToBmpBytes(archive, number, dir.path("expected.bmp"));
     }
 };
+
+// diff --hidden reads the records the files hold and passes over the hole,
+// and still finds the picture only one of them has after it.
+TEST_F(HoleTableTest, ComparingEveryRecordCostsWhatTheFilesHold) {
+    const FileStream first =
+        FileStream::openRead(testing::writeHoleTableArchive(dir.path("a.chr"), 1, 1));
+    const FileStream second =
+        FileStream::openRead(testing::writeHoleTableArchive(dir.path("b.chr"), 1, 2));
+    const testing::CountingSource countingFirst(first);
+    const testing::CountingSource countingSecond(second);
+    const ArchiveComparison comparison = compareArchives(countingFirst, countingSecond, true);
+    EXPECT_EQ(
+        comparison.pictures,
+        (std::vector<PictureDifference>{{kRecordAfterHole + 1, PictureChange::OnlyInSecond}}));
+    EXPECT_LT(countingFirst.bytesRead, 1u << 20);
+    EXPECT_LT(countingSecond.bytesRead, 1u << 20);
+}
 
 TEST_F(HoleTableTest, ChoosingAndHandingOutThePicturesCostsWhatTheFileHolds) {
     const std::string archive = testing::writeHoleTableArchive(dir.path("sparse.chr"), 1, 1);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <ostream>
 
 namespace vork {
@@ -51,10 +52,52 @@ std::string changeText(PictureChange change, const DiffOptions& options) {
     return "";
 }
 
+const char* partText(ArchivePart part) {
+    switch (part) {
+        case ArchivePart::Header:
+            return "header";
+        case ArchivePart::Tiles:
+            return "tile table";
+        case ArchivePart::Palette:
+            return "palette";
+    }
+    return "";
+}
+
+// For JSON.
+const char* partKey(ArchivePart part) {
+    return part == ArchivePart::Tiles ? "tile_table" : partText(part);
+}
+
+void printCutText(std::ostream& out, const std::optional<ArchiveCut>& cut,
+                  const std::string& archive) {
+    if (!cut) return;
+    out << quotedFileName(archive) << " is cut short at byte " << cut->end
+        << ", before the end of its " << partText(cut->part) << " (bytes " << cut->partStart
+        << " to " << cut->partEnd - 1 << ")\n";
+}
+
+// Each archive cut short, as "first" or "second".
+void printCutJson(std::ostream& out, const ArchiveComparison& comparison) {
+    out << "\"cut_short\": [";
+    const char* separator = "";
+    for (const auto& [archive, cut] :
+         {std::pair{"first", comparison.firstCut}, std::pair{"second", comparison.secondCut}}) {
+        if (!cut) continue;
+        out << separator << "{\"archive\": \"" << archive << "\", \"ends_at\": " << cut->end
+            << ", \"part\": \"" << partKey(cut->part) << "\", \"part_bytes\": [" << cut->partStart
+            << ", " << cut->partEnd - 1 << "]}";
+        separator = ", ";
+    }
+    out << "]";
+}
+
 }  // namespace
 
 void printDiffText(std::ostream& out, const ArchiveComparison& comparison,
                    const DiffOptions& options) {
+    printCutText(out, comparison.firstCut, options.first);
+    printCutText(out, comparison.secondCut, options.second);
     if (comparison.firstCount != comparison.secondCount) {
         out << "picture count: " << comparison.firstCount << " in " << quotedFileName(options.first)
             << ", " << comparison.secondCount << " in " << quotedFileName(options.second) << '\n';
@@ -76,7 +119,9 @@ void printDiffJson(std::ostream& out, const ArchiveComparison& comparison,
         << ", \"second\": " << jsonString(options.second)
         << ", \"same\": " << (comparison.same() ? "true" : "false")
         << ", \"picture_count\": {\"first\": " << comparison.firstCount
-        << ", \"second\": " << comparison.secondCount << "}, \"palette\": [";
+        << ", \"second\": " << comparison.secondCount << "}, ";
+    printCutJson(out, comparison);
+    out << ", \"palette\": [";
     for (std::size_t i = 0; i < comparison.palette.size(); ++i) {
         const PaletteDifference& entry = comparison.palette[i];
         out << (i == 0 ? "" : ", ") << "{\"index\": " << entry.index << ", \"first\": \""

@@ -8,8 +8,9 @@
 
 namespace vork {
 
-// Compares the archives and prints the differences to out: nothing when
-// they show the same. Returns kArchivesSame, kArchivesDiffer, or
+// Compares the archives and prints the differences to out, after a line for
+// each archive cut short before its image table: nothing when they show the
+// same and neither is cut short. Returns kArchivesSame, kArchivesDiffer, or
 // kDiffTrouble with one message on err naming an archive that cannot be
 // opened.
 int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err);
