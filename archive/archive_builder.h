@@ -28,6 +28,8 @@ public:
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     // Overwrites bytes already written, from offset on.
     virtual void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+    // Appends length zero bytes; a file sink leaves them a hole.
+    virtual void skip(std::uint64_t length);
 };
 
 class VectorSink final : public ByteSink {
@@ -40,19 +42,36 @@ private:
     std::vector<std::uint8_t>& bytes_;
 };
 
+// Keeps nothing and counts what is appended: the size an archive would have.
+class CountingSink final : public ByteSink {
+public:
+    void write(std::span<const std::uint8_t> bytes) override { size_ += bytes.size(); }
+    void writeAt(std::uint64_t, std::span<const std::uint8_t>) override {}
+    void skip(std::uint64_t length) override { size_ += length; }
+    std::uint64_t size() const { return size_; }
+
+private:
+    std::uint64_t size_ = 0;
+};
+
 using ArchiveHeader = std::array<std::uint8_t, kHeaderSize>;
 
-// Call in the order of the file: tiles (appendTileRecords, appendPicture),
+// Call in the order of the file: tiles (appendTileRecords, appendTiles),
 // then appendPalette once, then image records and trailing bytes, then
-// finish. Whatever the sink throws passes through.
+// finish. Tiles and records already out may be rewritten at any time after
+// them. Whatever the sink throws passes through.
 class ArchiveBuilder {
 public:
     // Writes header as it is; its tile count is overwritten by finish().
     ArchiveBuilder(ByteSink& sink, const ArchiveHeader& header);
 
-    // Whole tile records as another archive holds them; records.size() is a
-    // multiple of 260.
+    // Tile records as another archive holds them, in pieces of any length
+    // that add up to whole records before the next appendTiles or
+    // appendPalette.
     void appendTileRecords(std::span<const std::uint8_t> records);
+    // length bytes of tile records, all zero, as a hole of another archive
+    // holds them; the same rule.
+    void appendZeroTileRecords(std::uint64_t length);
 
     // Appends tiles and returns the marked record that shows them. Throws
     // std::length_error when the tile table would pass 4294967295 tiles.
@@ -60,18 +79,27 @@ public:
 
     void appendPalette(const ColorTable& palette);
     void appendImageRecord(const ImageRecord& record);
-    // Bytes after the image table, kept as they are.
+    // Image records or the bytes after them, kept as they are.
     void appendBytes(std::span<const std::uint8_t> bytes);
+    // length zero bytes of the same, as a hole of another archive holds them.
+    void appendZeros(std::uint64_t length);
+
+    // Overwrites the 256 pixel bytes of a tile already appended.
+    void rewriteTilePixels(std::uint64_t tile, std::span<const std::uint8_t> pixels);
+    // Overwrites image record number, which must be out already; only after
+    // appendPalette.
+    void rewriteImageRecord(std::uint32_t number, const ImageRecord& record);
 
     // Writes the tile count into the header.
     void finish();
 
-    std::uint64_t tileCount() const { return tileCount_; }
+    std::uint64_t tileCount() const { return tileBytes_ / kTileRecordSize; }
 
 private:
     ByteSink& sink_;
-    std::uint64_t tileCount_ = 0;
-    std::vector<std::uint8_t> buffer_;  // a picture's tile records, kept between pictures
+    std::uint64_t tileBytes_ = 0;         // the tile table's length so far
+    std::uint64_t imageTableOffset_ = 0;  // set by appendPalette
+    std::vector<std::uint8_t> buffer_;    // a picture's tile records, kept between pictures
 };
 
 }  // namespace vork

@@ -5,6 +5,7 @@
 #include "archive_comparison.h"
 #include "archive_reader.h"
 #include "extract_fixtures.h"
+#include "file_stream.h"
 #include "pack/pack_run.h"
 #include "rendered_picture.h"
 #include "picture_fixtures.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +22,8 @@
 #include <map>
 #include <random>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace vork {
 namespace {
@@ -67,6 +71,16 @@ std::uint32_t wholeRecords(const std::vector<std::uint8_t>& archive) {
     const MemorySource source(archive);
     return std::uint32_t((archive.size() - imageTableOffset(*readTileCount(source))) /
                          kImageRecordSize);
+}
+
+// A PNG palette chunk's bytes for palette.
+std::vector<std::uint8_t> plteOf(const ColorTable& palette) {
+    std::vector<std::uint8_t> plte;
+    for (const PaletteEntry entry : palette) {
+        const Rgb rgb = rgbOfPaletteEntry(entry);
+        plte.insert(plte.end(), {rgb.red, rgb.green, rgb.blue});
+    }
+    return plte;
 }
 
 // The file the export names for number, under the archive name stem.
@@ -162,6 +176,299 @@ TEST(PackWithBase, KeepsTheHeaderAndTheBytesAfterTheImageTable) {
                            packed.begin() + kHeaderSize));
 }
 
+// Every picture an export writes, in each of its forms, packed back onto the
+// archive it came from: each file shows what the base shows, so the new
+// archive is the base byte for byte, holes, hidden pictures and damaged
+// records included. The pictures go in as the folder the export filled.
+struct ExportForm {
+    std::string name;
+    PictureFormat format = PictureFormat::Bmp;
+    bool transparent = false;
+    std::optional<TColor> background;
+};
+
+class PackBackUnchanged
+    : public ::testing::TestWithParam<std::tuple<testing::TestArchive, ExportForm>> {};
+
+TEST_P(PackBackUnchanged, GivesTheBaseBackByteForByte) {
+    const auto& [archive, form] = GetParam();
+    const ScratchDir scratch;
+    const std::string base = scratch.write("base.chr", archive.bytes);
+    const std::string dir = scratch.path("pictures");
+    std::filesystem::create_directory(dir);
+    ExportOptions options;
+    options.archives = {base};
+    options.outputDirectory = dir;
+    options.allMarkedRecords = true;
+    options.format = form.format;
+    options.transparent = form.transparent;
+    options.background = form.background;
+    ASSERT_EQ(testing::exportInProcess(options), 0);
+    if (testing::filesIn(dir).empty()) GTEST_SKIP() << "no picture to pack";
+
+    const std::string output = scratch.path("new.chr");
+    const auto outcome = runExtract({"pack", "--base", base, dir, "-o", output, "--json"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(readBytes(output) == archive.bytes);
+    EXPECT_EQ(outcome.out.find("\"result\": \"appended\""), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PackBackUnchanged,
+    ::testing::Combine(::testing::ValuesIn(packableArchives()),
+                       ::testing::Values(ExportForm{"bmp", PictureFormat::Bmp, false, {}},
+                                         ExportForm{"png", PictureFormat::Png, false, {}},
+                                         ExportForm{"transparent", PictureFormat::Png, true, {}},
+                                         ExportForm{"background", PictureFormat::Bmp, false,
+                                                    TColor{0x0080FF}},
+                                         ExportForm{"png_background", PictureFormat::Png, false,
+                                                    TColor{0x123456}})),
+    [](const auto& info) {
+        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+    });
+
+// A base for writing edits in place. Picture 0: tiles at columns 0 and 32,
+// columns 24 to 31 between them uncovered, and a third tile over columns 8
+// to 23; picture 1: one tile whose pixels another record, hidden behind an
+// unmarked one, shows too; picture 3 is that hidden record.
+std::vector<std::uint8_t> inPlaceBase() {
+    ArchiveContents contents;
+    contents.palette = testing::distinctPalette();
+    contents.addPicture({testing::countingTile(0, 0, 1), testing::countingTile(32, 0, 7),
+                         testing::solidTile(8, 0, 9)});
+    contents.addPicture({testing::countingTile(0, 0, 3)});
+    contents.images.push_back({0, 0, 0});
+    contents.images.push_back({3, 1, ImageMarker});
+    return encodeArchive(contents);
+}
+
+// The bytes of base's tile table that a tile's pixels hold.
+bool inTilePixels(std::size_t offset, std::uint32_t tile) {
+    return offset >= tileOffset(tile) + kTileHeaderSize && offset < tileOffset(tile + 1);
+}
+
+struct InPlaceCase {
+    std::string name;
+    std::uint32_t number = 0;
+    std::function<void(IndexedPicture&)> edit;
+    std::string result;                    // as --json reports it
+    std::vector<std::uint32_t> rewritten;  // the record's tiles, whose pixels may differ
+    std::vector<std::string> options;
+};
+
+void PrintTo(const InPlaceCase& edit, std::ostream* out) { *out << edit.name; }
+
+std::vector<InPlaceCase> inPlaceCases() {
+    const auto set = [](int column, int row, std::uint8_t index) {
+        return [=](IndexedPicture& picture) {
+            picture.pixels[std::size_t(row) * picture.width + column] = index;
+        };
+    };
+    return {
+        {"under_the_overlapping_tile", 0, set(10, 3, 200), "rewritten_in_place", {0, 1, 2}, {}},
+        {"under_one_tile_alone", 0, set(40, 15, 200), "rewritten_in_place", {0, 1, 2}, {}},
+        {"cleared_to_zero", 0, set(2, 2, 0), "rewritten_in_place", {0, 1, 2}, {}},
+        {"a_pixel_no_tile_covers", 0, set(28, 3, 5), "appended", {}, {}},
+        {"another_size",
+         0,
+         [](IndexedPicture& picture) {
+             picture = {40, 17, std::vector<std::uint8_t>(40 * 17)};
+             picture.pixels[0] = 5;
+         },
+         "appended",
+         {},
+         {}},
+        {"a_tile_a_hidden_record_shows", 1, set(1, 1, 200), "appended", {}, {}},
+        {"append_asked_for", 0, set(10, 3, 200), "appended", {}, {"--append"}},
+        {"unchanged_with_append", 0, [](IndexedPicture&) {}, "appended", {}, {"--append"}},
+    };
+}
+
+class PackInPlace : public ::testing::TestWithParam<InPlaceCase> {};
+
+// An edit that the record's own tiles can take keeps the archive's size and
+// every byte but those tiles' pixels; any other is appended and leaves the
+// base's bytes before its palette as they were. Either way the export gives
+// the edit back and every other number, hidden ones too, shows what it
+// showed.
+TEST_P(PackInPlace, WritesTheEditIntoTheBaseLayoutWhereItCan) {
+    const InPlaceCase& edit = GetParam();
+    const ScratchDir scratch;
+    const auto baseBytes = inPlaceBase();
+    const std::string base = scratch.write("base.chr", baseBytes);
+    const MemorySource baseSource(baseBytes);
+    IndexedPicture picture =
+        indexedPictureOf(renderPicture(baseSource, edit.number, std::nullopt).picture);
+    edit.edit(picture);
+    const auto bmp = exportedBmpOf(picture, testing::distinctPalette());
+    const std::string file = scratch.write("edit.bmp", bmp);
+
+    const std::string output = scratch.path("new.chr");
+    std::vector<std::string> arguments = {
+        "pack", "--base", base, std::to_string(edit.number) + "=" + file, "-o", output, "--json"};
+    arguments.insert(arguments.end(), edit.options.begin(), edit.options.end());
+    const auto outcome = runExtract(arguments);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("\"result\": \"" + edit.result + "\""), std::string::npos)
+        << outcome.out;
+
+    const auto packed = readBytes(output);
+    if (edit.result == "rewritten_in_place") {
+        ASSERT_EQ(packed.size(), baseBytes.size());
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            if (packed[i] == baseBytes[i]) continue;
+            EXPECT_TRUE(std::any_of(edit.rewritten.begin(), edit.rewritten.end(),
+                                    [i](std::uint32_t tile) { return inTilePixels(i, tile); }))
+                << "byte " << i;
+        }
+    } else {
+        const MemorySource source(baseBytes);
+        const std::uint64_t tiles = *readTileCount(source);
+        ASSERT_GT(packed.size(), baseBytes.size());
+        EXPECT_TRUE(std::equal(baseBytes.begin() + kTileCountOffset + 4,
+                               baseBytes.begin() + std::ptrdiff_t(paletteOffset(tiles)),
+                               packed.begin() + kTileCountOffset + 4));
+    }
+    const std::string back = scratch.path("back.bmp");
+    EXPECT_TRUE(testing::exportImageToBmpBytes(output, edit.number, back) == bmp);
+    const auto differences =
+        compareArchives(MemorySource(baseBytes), MemorySource(packed), true).pictures;
+    for (const auto& difference : differences) EXPECT_EQ(difference.number, edit.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, PackInPlace, ::testing::ValuesIn(inPlaceCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// A base whose image table holds a hole of 4.8 GB between picture 0 and a
+// hidden picture: the new archive holds the same hole, unread and unwritten,
+// so the hidden picture keeps its number.
+TEST(PackWithBase, KeepsTheHolesOfASparseBaseAndEveryNumberBehindThem) {
+    const ScratchDir scratch;
+    const std::string base = testing::writeHoleTableArchive(scratch.path("sparse.chr"), 2, 1);
+    std::mt19937 random(27);
+    const auto bmp =
+        exportedBmpOf(testing::randomPicture(random, 40, 30), testing::distinctPalette());
+    const std::string output = scratch.path("new.chr");
+    const auto outcome =
+        runExtract({"pack", "--base", base, "0=" + scratch.write("edit.bmp", bmp), "-o", output});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+    const FileStream before = FileStream::openRead(base);
+    const FileStream after = FileStream::openRead(output);
+    const RenderedPicture hidden = renderPicture(before, testing::kRecordAfterHole, std::nullopt);
+    const RenderedPicture kept = renderPicture(after, testing::kRecordAfterHole, std::nullopt);
+    ASSERT_TRUE(kept.holdsPicture());
+    EXPECT_EQ(kept.picture.canvas, hidden.picture.canvas);
+    EXPECT_GT(after.size(), before.size());
+    struct stat info {};
+    ASSERT_EQ(::stat(output.c_str(), &info), 0);
+    EXPECT_LT(std::uint64_t(info.st_blocks) * 512, std::uint64_t{1} << 20);
+    EXPECT_TRUE(testing::exportImageToBmpBytes(output, 0, scratch.path("back.bmp")) == bmp);
+}
+
+// A base of two pictures, an unmarked record and a hidden picture: a picture
+// given past the counted run is packed with a warning; one that closes the
+// gap draws the hidden one into the count and needs none.
+TEST(PackWithBase, WarnsOfANewPictureThatOnlyTheHiddenModeShows) {
+    ArchiveContents contents;
+    contents.palette = testing::distinctPalette();
+    for (std::uint16_t i = 0; i < 4; ++i) contents.addPicture({testing::countingTile(i, 0, 1)});
+    contents.images[2].marker = 0;
+    const ScratchDir scratch;
+    const std::string base = scratch.write("base.chr", encodeArchive(contents));
+    std::mt19937 random(8);
+    const std::string picture = scratch.write(
+        "p.bmp", exportedBmpOf(testing::randomPicture(random, 20, 20), contents.palette));
+    const struct {
+        std::uint32_t number;
+        bool warned;
+    } cases[] = {{4, true}, {2, false}};
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.number);
+        const auto outcome =
+            runExtract({"pack", "--base", base, std::to_string(given.number) + "=" + picture, "-o",
+                        scratch.path("new.chr"), "--force"});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const std::string warning = "warning: picture " + formatPictureNumber(given.number) +
+                                    " (\"" + picture +
+                                    "\") lies behind the counted pictures 0 "
+                                    "to 1 of";
+        EXPECT_EQ(outcome.err.find(warning) != std::string::npos, given.warned) << outcome.err;
+    }
+}
+
+// --dry-run says what would change, with the size the archive would have,
+// and writes nothing; --json with it reports each number.
+TEST(PackDryRun, SaysWhatWouldChangeAndWritesNothing) {
+    const ScratchDir scratch;
+    const auto baseBytes = inPlaceBase();
+    const std::string base = scratch.write("base.chr", baseBytes);
+    const std::string dir = scratch.path("pictures");
+    std::filesystem::create_directory(dir);
+    const MemorySource source(baseBytes);
+    IndexedPicture edited = indexedPictureOf(renderPicture(source, 0, std::nullopt).picture);
+    edited.pixels[3] = 77;
+    scratch.write("pictures/base_0000.bmp", exportedBmpOf(edited, testing::distinctPalette()));
+    testing::writePng(dir + "/base_0001.png", 17, 17,
+                      indexedPictureOf(renderPicture(source, 1, std::nullopt).picture).pixels,
+                      {3, 8, false, plteOf(testing::distinctPalette()), {}});
+    IndexedPicture added{17, 17, std::vector<std::uint8_t>(17 * 17)};
+    added.pixels[0] = 1;
+    scratch.write("pictures/base_0004.bmp", exportedBmpOf(added, testing::distinctPalette()));
+    scratch.write("pictures/notes.txt", {'x'});
+    const auto before = testing::filesIn(dir);
+
+    const std::string output = scratch.path("new.chr");
+    const auto text = runExtract({"pack", "--base", base, dir, "-o", output, "--dry-run"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find("picture 0001"), std::string::npos) << text.out;
+    EXPECT_NE(
+        text.out.find("picture 0000 (\"" + dir + "/base_0000.bmp\"): rewritten in place, 1 tile\n"),
+        std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("picture 0004 (\"" + dir + "/base_0004.bmp\"): added, 1 tile\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(
+        text.out.find(
+            "3 pictures would be packed into \"" + output +
+            "\": 1 unchanged, 1 rewritten in place, 1 added, 1 tile rewritten, 1 tile added, " +
+            std::to_string(baseBytes.size() + kTileRecordSize + kImageRecordSize) +
+            " bytes; nothing written"),
+        std::string::npos)
+        << text.out;
+
+    const auto json =
+        runExtract({"pack", "--base", base, dir, "-o", output, "--dry-run", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"written\": false"), std::string::npos) << json.out;
+    for (const std::string& part :
+         {"{\"number\": 0, \"file\": \"" + dir +
+              "/base_0000.bmp\", \"result\": \"rewritten_in_place\", \"tiles\": 1}",
+          "{\"number\": 1, \"file\": \"" + dir +
+              "/base_0001.png\", \"result\": \"unchanged\", \"tiles\": 0}",
+          "{\"number\": 4, \"file\": \"" + dir +
+              "/base_0004.bmp\", \"result\": \"added\", \"tiles\": 1}"}) {
+        EXPECT_NE(json.out.find(part), std::string::npos) << json.out;
+    }
+    EXPECT_EQ(testing::filesIn(dir), before);
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST(PackFolder, WithoutPicturesIsRefused) {
+    const ScratchDir scratch;
+    const std::string dir = scratch.path("empty");
+    std::filesystem::create_directory(dir);
+    scratch.write("empty/notes_0001.txt", {'x'});
+    const auto outcome = runExtract({"pack", dir, "-o", scratch.path("new.chr")});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("empty\" holds no picture named as the export names them"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.path("new.chr")));
+}
+
 // Pictures of many shapes, as BMP and as palette PNGs in every form the
 // reader takes, packed into a new archive whose palette is the first
 // picture's: the export gives each one back as the BMP of its pixels.
@@ -169,11 +476,7 @@ TEST(PackNewArchive, PicturesOfManyShapesAndFormsComeBackExactly) {
     const ScratchDir scratch;
     std::mt19937 random(74);
     const ColorTable palette = testing::randomPalette(random);
-    std::vector<std::uint8_t> plte;
-    for (const PaletteEntry entry : palette) {
-        const Rgb rgb = rgbOfPaletteEntry(entry);
-        plte.insert(plte.end(), {rgb.red, rgb.green, rgb.blue});
-    }
+    const std::vector<std::uint8_t> plte = plteOf(palette);
     const std::vector<testing::PngForm> forms = {
         {3, 8, false, plte, {}},
         {3, 8, true, plte, {}},
@@ -300,12 +603,13 @@ std::string refusalBase(const ScratchDir& scratch) {
 }
 
 // A width x height BMP laid out as the export writes it, index 5 at (x, y),
-// with the base's colours but entry 5 given as colour5.
+// with the base's colours but entries 5 and 6 given as colour5 and colour6.
 std::string refusalPicture(const ScratchDir& scratch, const std::string& name, int width,
-                           int height, int x, int y, PaletteEntry colour5 = 0x102030) {
+                           int height, int x, int y, PaletteEntry colour5 = 0x102030,
+                           PaletteEntry colour6 = 0x405060) {
     ColorTable palette{};
     palette[5] = colour5;
-    palette[6] = 0x405060;
+    palette[6] = colour6;
     IndexedPicture picture{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
     picture.pixels[std::size_t(y) * width + x] = 5;
     return scratch.write(name, exportedBmpOf(picture, palette));
@@ -387,7 +691,22 @@ std::vector<Refusal> refusals() {
                  refusalBase(s), "3=" + refusalPicture(s, "x.bmp", 30, 30, 3, 4),
                  "-o",           s.path("new.chr")};
          },
-         {"x.bmp\" gives picture 3", "adds picture 2"}},
+         {"x.bmp\" gives picture 3, but \"",
+          "base.chr\" has records 0 to 1; a picture replaces "
+          "one of them or adds picture 2"}},
+        {"colours_in_another_order",
+         [](const ScratchDir& s) {
+             return std::vector<std::string>{
+                 "pack",
+                 "--base",
+                 refusalBase(s),
+                 refusalPicture(s, "pic_0001.bmp", 30, 30, 3, 4, 0x405060, 0x102030),
+                 "-o",
+                 s.path("new.chr")};
+         },
+         {"pic_0001.bmp\" shows index 5 as #405060",
+          "in another order, and --remap maps each to "
+          "the archive's index"}},
         {"base_too_short",
          [](const ScratchDir& s) {
              auto bytes = readBytes(refusalBase(s));

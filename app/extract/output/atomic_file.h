@@ -101,8 +101,11 @@ public:
     // Throw StreamError naming path when the bytes cannot be written or the
     // file cannot be put in place.
     void write(std::span<const std::uint8_t> bytes);
-    // Overwrites bytes already written, from offset on.
+    // Writes bytes at offset; what lies between the end of the file and
+    // offset is left a hole.
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // Cuts or extends the file to size, extending it by a hole.
+    void resize(std::uint64_t size);
     // Unless replaceExisting, a file that took path since is left alone and
     // the commit fails.
     void commit(bool replaceExisting = true);

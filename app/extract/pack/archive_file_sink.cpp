@@ -8,10 +8,15 @@ constexpr std::size_t kWriteSize = 1 << 20;
 }  // namespace
 
 void ArchiveFileSink::write(std::span<const std::uint8_t> bytes) {
-    written_ += bytes.size();
     if (gathered_.size() + bytes.size() > kWriteSize) flush();
-    if (bytes.size() >= kWriteSize) return file_.write(bytes);
+    if (bytes.size() >= kWriteSize) {
+        file_.writeAt(written_, bytes);
+        written_ += bytes.size();
+        gatheredAt_ = written_;
+        return;
+    }
     gathered_.insert(gathered_.end(), bytes.begin(), bytes.end());
+    written_ += bytes.size();
 }
 
 void ArchiveFileSink::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
@@ -19,9 +24,21 @@ void ArchiveFileSink::writeAt(std::uint64_t offset, std::span<const std::uint8_t
     file_.writeAt(offset, bytes);
 }
 
+void ArchiveFileSink::skip(std::uint64_t length) {
+    flush();
+    written_ += length;
+    gatheredAt_ = written_;
+}
+
 void ArchiveFileSink::flush() {
-    file_.write(gathered_);
+    file_.writeAt(gatheredAt_, gathered_);
     gathered_.clear();
+    gatheredAt_ = written_;
+}
+
+void ArchiveFileSink::finish() {
+    flush();
+    file_.resize(written_);
 }
 
 }  // namespace vork

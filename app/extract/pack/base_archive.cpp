@@ -32,6 +32,31 @@ std::uint32_t wholeTileCount(const FileStream& file, const std::string& path) {
     return *tileCount;
 }
 
+// Hands the bytes from .. to of file to data a piece at a time, and each
+// hole among them to hole as its length, unread.
+template <typename Data, typename Hole>
+void copyKeepingHoles(const FileStream& file, std::uint64_t from, std::uint64_t to, Data&& data,
+                      Hole&& hole, const std::atomic<int>& stop) {
+    std::vector<std::uint8_t> chunk;
+    for (std::uint64_t at = from; at < to && stop == 0;) {
+        const ByteSource::Extent extent = file.extentAt(at);
+        const std::uint64_t end = extent.end > at ? std::min(extent.end, to) : to;
+        if (extent.hole) {
+            hole(end - at);
+            at = end;
+            continue;
+        }
+        for (; at < end && stop == 0; at += chunk.size()) {
+            chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunk, end - at)));
+            if (file.readAt(at, chunk) != chunk.size()) {
+                throw std::runtime_error(quotedFileName(file.path()) +
+                                         " changed while it was read");
+            }
+            data(std::span<const std::uint8_t>(chunk));
+        }
+    }
+}
+
 }  // namespace
 
 BaseArchive openBaseArchive(const std::string& path) {
@@ -60,38 +85,53 @@ std::vector<std::uint32_t> recordsReachingPastTiles(const BaseArchive& base,
     return numbers;
 }
 
-void copyTileTable(const BaseArchive& base, ArchiveBuilder& builder, const std::atomic<int>& stop) {
-    std::vector<std::uint8_t> chunk;
-    const std::uint64_t end = paletteOffset(base.tileCount);
-    const std::size_t wholeTiles = kCopyChunk / kTileRecordSize * kTileRecordSize;
-    for (std::uint64_t at = kHeaderSize; at < end && stop == 0; at += chunk.size()) {
-        chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(wholeTiles, end - at)));
-        if (base.file.readAt(at, chunk) != chunk.size()) {
-            throw std::runtime_error(quotedFileName(base.file.path()) +
-                                     " changed while it was read");
+std::uint64_t countedRunWith(const BaseArchive& base, const std::vector<std::uint32_t>& marked) {
+    const auto isMarked = [&marked](std::uint64_t number) {
+        return std::binary_search(marked.begin(), marked.end(), number);
+    };
+    std::uint64_t counted = 0;
+    bool ended = false;
+    // Numbers the walk passes over lie in a hole: no marker of their own.
+    forEachImageRecord(base.file, [&](std::uint32_t number, const ImageRecord& record) {
+        for (; counted < number; ++counted) {
+            if (!isMarked(counted)) {
+                ended = true;
+                return false;
+            }
         }
-        builder.appendTileRecords(chunk);
-    }
+        if (!record.holdsPicture() && !isMarked(number)) {
+            ended = true;
+            return false;
+        }
+        ++counted;
+        return true;
+    });
+    while (!ended && isMarked(counted)) ++counted;
+    return counted;
+}
+
+void copyTileTable(const BaseArchive& base, ArchiveBuilder& builder, const std::atomic<int>& stop) {
+    copyKeepingHoles(
+        base.file, kHeaderSize, paletteOffset(base.tileCount),
+        [&](std::span<const std::uint8_t> bytes) { builder.appendTileRecords(bytes); },
+        [&](std::uint64_t length) { builder.appendZeroTileRecords(length); }, stop);
 }
 
 void copyImageTable(const BaseArchive& base,
                     const std::vector<std::pair<std::uint32_t, ImageRecord>>& replacements,
-                    ArchiveBuilder& builder) {
-    auto next = replacements.begin();
-    forEachImageRecord(base.file, [&](std::uint32_t number, const ImageRecord& record) {
-        if (next != replacements.end() && next->first == number) {
-            builder.appendImageRecord((next++)->second);
-        } else {
-            builder.appendImageRecord(record);
-        }
-        return true;
-    });
-    for (; next != replacements.end(); ++next) builder.appendImageRecord(next->second);
-    const std::uint64_t tableEnd =
-        imageTableOffset(base.tileCount) + base.records * kImageRecordSize;
-    std::vector<std::uint8_t> trailing(static_cast<std::size_t>(base.file.size() - tableEnd));
-    base.file.readAt(tableEnd, trailing);
-    builder.appendBytes(trailing);
+                    ArchiveBuilder& builder, const std::atomic<int>& stop) {
+    const auto append = [&](std::span<const std::uint8_t> bytes) { builder.appendBytes(bytes); };
+    const auto appendHole = [&](std::uint64_t length) { builder.appendZeros(length); };
+    const std::uint64_t tableStart = imageTableOffset(base.tileCount);
+    const std::uint64_t tableEnd = tableStart + base.records * kImageRecordSize;
+    copyKeepingHoles(base.file, tableStart, tableEnd, append, appendHole, stop);
+    for (const auto& [number, record] : replacements) {
+        if (number == base.records) builder.appendImageRecord(record);
+    }
+    copyKeepingHoles(base.file, tableEnd, base.file.size(), append, appendHole, stop);
+    for (const auto& [number, record] : replacements) {
+        if (number < base.records) builder.rewriteImageRecord(number, record);
+    }
 }
 
 }  // namespace vork

@@ -37,15 +37,22 @@ ColorTable paletteOfArchive(const std::string& path);
 std::vector<std::uint32_t> recordsReachingPastTiles(const BaseArchive& base,
                                                     const std::vector<std::uint32_t>& replaced);
 
-// Copies base's tile table into builder a piece at a time; stops early
-// when stop turns non-zero.
+// The length of the counted run of an archive that holds base's image table
+// with every number in marked (sorted) carrying the marker.
+std::uint64_t countedRunWith(const BaseArchive& base, const std::vector<std::uint32_t>& marked);
+
+// Copies base's tile table into builder a piece at a time, its holes left
+// holes and never read; stops early when stop turns non-zero. Throws
+// std::runtime_error when the base gets shorter meanwhile.
 void copyTileTable(const BaseArchive& base, ArchiveBuilder& builder, const std::atomic<int>& stop);
 
-// Writes base's image table with the records in replacements (sorted by
-// number; one number may be base.records, which is appended) in place of its
-// own, then the bytes after its last whole record.
+// Writes base's image table as the file holds it, holes included, so that
+// every number keeps its place; then the record for number base.records when
+// replacements has one, the bytes after the base's last whole record, and
+// the other records in replacements over the base's own. Stops early and
+// throws as copyTileTable.
 void copyImageTable(const BaseArchive& base,
                     const std::vector<std::pair<std::uint32_t, ImageRecord>>& replacements,
-                    ArchiveBuilder& builder);
+                    ArchiveBuilder& builder, const std::atomic<int>& stop);
 
 }  // namespace vork

@@ -16,7 +16,8 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
     auto arguments = std::make_shared<std::vector<std::string>>();
     pack->add_option("PICTURE", *arguments,
                      "8-bit indexed BMP or palette PNG files named NAME_0012.bmp as the export "
-                     "names them, or NUMBER=FILE")
+                     "names them, NUMBER=FILE, or a folder standing for the pictures in it so "
+                     "named")
         ->required()
         ->check(CLI::Validator(checkPackInput, "", "picture number"))
         ->type_name("FILE");
@@ -31,6 +32,17 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
     pack->add_flag("--remap", options.remap,
                    "Also take truecolour pictures and other palettes: each colour becomes the "
                    "lowest palette index showing it, a fully transparent pixel index 0");
+    pack->add_flag("--append", options.append,
+                   "Give every picture new tiles after the base's, even one that shows what "
+                   "the base shows, and leave the base's tiles as they are (default: an unchanged "
+                   "picture keeps its record, an edit goes into its record's own tiles where "
+                   "they can take it)");
+    pack->add_flag("--dry-run", options.dryRun,
+                   "Say what would change for each picture and the new archive's size; write "
+                   "nothing");
+    pack->add_flag("--json", options.json,
+                   "Report each picture number as unchanged, rewritten in place, appended or "
+                   "added, as JSON");
     pack->add_option("-o,--output", options.output, "The new archive")
         ->required()
         ->type_name("FILE");
@@ -47,11 +59,12 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
           interruptedNote()},
          {"vork74-extract pack --base game.chr edited/game_0012.bmp edited/game_0013.png -o "
           "game-new.chr",
+          "vork74-extract pack --base game.chr edited --dry-run -o game-new.chr",
           "vork74-extract pack --palette colours.gpl pictures/*.png -o fresh.chr"}}));
     pack->callback([&options, arguments] {
         try {
             options.pictures = sortedPackInputs(*arguments);
-        } catch (const std::runtime_error& error) {
+        } catch (const std::exception& error) {
             throw CLI::ValidationError("PICTURE", error.what());
         }
     });

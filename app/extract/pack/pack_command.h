@@ -19,7 +19,10 @@ struct PackOptions {
     std::string palette;              // a palette file or an archive; empty: the base's
     bool remap = false;               // map truecolour pictures' colours to the palette
     std::string output;
-    bool force = false;  // replace an existing output (never a file pack reads)
+    bool force = false;   // replace an existing output (never a file pack reads)
+    bool append = false;  // every picture given gets new tiles, the base's kept as they are
+    bool dryRun = false;  // say what would change, write nothing
+    bool json = false;    // report each number as JSON
     unsigned jobs = 1;
     bool quiet = false;  // no summary line
 };
@@ -28,9 +31,10 @@ struct PackCommand {
     PackOptions options;
 };
 
-// Adds "pack [--base ARCHIVE] [--palette FILE] [--remap] -o FILE [--force]
-// [-j N] [-q] PICTURE..." to app, filling command when parsed. A picture
-// without a number and a number given twice are usage errors.
+// Adds "pack [--base ARCHIVE] [--palette FILE] [--remap] [--append]
+// [--dry-run] [--json] -o FILE [--force] [-j N] [-q] PICTURE|FOLDER..." to
+// app, filling command when parsed. A picture without a number, a folder
+// without pictures and a number given twice are usage errors.
 CLI::App* addPackCommand(CLI::App& app, PackCommand& command);
 
 }  // namespace vork

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -41,6 +42,31 @@ std::optional<std::uint32_t> numberInName(const std::string& path) {
     return parseNumber(digits);
 }
 
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+bool isPictureFile(const std::filesystem::directory_entry& entry) {
+    std::error_code error;
+    const std::string extension = lowerCaseExtension(entry.path().string());
+    return entry.is_regular_file(error) && (extension == ".bmp" || extension == ".png");
+}
+
+// The BMP and PNG files in folder (not its sub-folders) whose names give a
+// number as the export's do, in name order.
+std::vector<PackInput> picturesInFolder(const std::string& folder) {
+    std::vector<PackInput> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!isPictureFile(entry)) continue;
+        const std::string path = entry.path().string();
+        if (const auto number = numberInName(path)) pictures.push_back({*number, path});
+    }
+    std::sort(pictures.begin(), pictures.end(),
+              [](const PackInput& a, const PackInput& b) { return a.path < b.path; });
+    return pictures;
+}
+
 }  // namespace
 
 std::optional<PackInput> parsePackInput(const std::string& argument) {
@@ -57,7 +83,7 @@ std::optional<PackInput> parsePackInput(const std::string& argument) {
 }
 
 std::string checkPackInput(const std::string& argument) {
-    if (parsePackInput(argument)) return {};
+    if (isFolder(argument) || parsePackInput(argument)) return {};
     return quotedFileName(argument) +
            " gives no picture number: name it NAME_0012.bmp (as the export does) or give "
            "NUMBER=FILE, the number up to 2147483647";
@@ -65,7 +91,19 @@ std::string checkPackInput(const std::string& argument) {
 
 std::vector<PackInput> sortedPackInputs(const std::vector<std::string>& arguments) {
     std::vector<PackInput> inputs;
-    for (const std::string& argument : arguments) inputs.push_back(*parsePackInput(argument));
+    for (const std::string& argument : arguments) {
+        if (!isFolder(argument)) {
+            inputs.push_back(*parsePackInput(argument));
+            continue;
+        }
+        const std::vector<PackInput> pictures = picturesInFolder(argument);
+        if (pictures.empty()) {
+            throw std::runtime_error(quotedFileName(argument) +
+                                     " holds no picture named as the export names them "
+                                     "(NAME_0012.bmp or NAME_0012.png)");
+        }
+        inputs.insert(inputs.end(), pictures.begin(), pictures.end());
+    }
     std::stable_sort(inputs.begin(), inputs.end(),
                      [](const PackInput& a, const PackInput& b) { return a.number < b.number; });
     for (std::size_t i = 1; i < inputs.size(); ++i) {

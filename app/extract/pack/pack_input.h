@@ -17,11 +17,14 @@ struct PackInput {
 // Nothing when the argument gives no number.
 std::optional<PackInput> parsePackInput(const std::string& argument);
 
-// For the option parser: empty when argument gives a number, else why not.
+// For the option parser: empty when argument gives a number or names a
+// folder, else why not.
 std::string checkPackInput(const std::string& argument);
 
-// The inputs in number order. Throws std::runtime_error naming both files
-// when two give the same number.
+// The inputs in number order, a folder standing for the BMP and PNG files in
+// it whose names give a number. Throws std::runtime_error naming both files
+// when two give the same number, and naming a folder without such a file;
+// std::filesystem::filesystem_error when a folder cannot be read.
 std::vector<PackInput> sortedPackInputs(const std::vector<std::string>& arguments);
 
 }  // namespace vork

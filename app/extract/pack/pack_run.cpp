@@ -5,13 +5,17 @@
 #include "file_name.h"
 #include "output/atomic_file.h"
 #include "pack/pack_reads.h"
+#include "pack/in_place_rewrite.h"
 #include "pack/ordered_build.h"
+#include "pack/pack_report.h"
 #include "palette/palette_file.h"
 #include "pack/picture_colors.h"
 #include "pack/picture_file.h"
 #include "rendered_picture.h"
+#include "save_name.h"
 #include "shown_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -63,10 +67,12 @@ void checkNumbers(const std::vector<PackInput>& inputs, const BaseArchive* base,
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const PackInput& input = inputs[i];
         if (base && input.number > base->records) {
+            const std::string held = base->records == 0
+                                         ? std::string(" has no records")
+                                         : " has records 0 to " + std::to_string(base->records - 1);
             refuse(quotedFileName(input.path) + " gives picture " + std::to_string(input.number) +
-                   ", but " + quotedFileName(basePath) + " has records 0 to " +
-                   std::to_string(base->records) +
-                   " - 1; a picture replaces one of them or adds picture " +
+                   ", but " + quotedFileName(basePath) + held + "; a picture " +
+                   (base->records == 0 ? "" : "replaces one of them or ") + "adds picture " +
                    std::to_string(base->records));
         }
         if (!base && input.number != i) {
@@ -77,34 +83,45 @@ void checkNumbers(const std::vector<PackInput>& inputs, const BaseArchive* base,
     }
 }
 
-// A picture of the new archive: an edited file, or a record of the base that
-// must move (input null).
+// A picture given for a number, and what the base holds there.
 struct PackItem {
-    std::uint32_t number = 0;
     const PackInput* input = nullptr;
+    ImageRecord baseRecord{};   // no marker where the base has no record
+    bool ownsItsTiles = false;  // may take the edit in place
 };
 
-std::vector<PackItem> planItems(const std::vector<PackInput>& inputs, const BaseArchive* base) {
-    std::vector<std::uint32_t> replaced;
-    for (const PackInput& input : inputs) replaced.push_back(input.number);
+std::vector<PackItem> planItems(const std::vector<PackInput>& inputs, const BaseArchive* base,
+                                const std::atomic<int>& stop) {
     std::vector<PackItem> items;
-    for (const PackInput& input : inputs) items.push_back({input.number, &input});
-    if (base) {
-        for (const std::uint32_t number : recordsReachingPastTiles(*base, replaced)) {
-            items.push_back({number, nullptr});
-        }
+    for (const PackInput& input : inputs) items.push_back({&input, {}, false});
+    if (!base) return items;
+    std::vector<std::uint32_t> numbers;
+    for (const PackInput& input : inputs) numbers.push_back(input.number);
+    const std::vector<bool> owning =
+        recordsOwningTheirTiles(base->file, base->tileCount, numbers, stop);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].baseRecord = readImageRecord(base->file, base->tileCount, numbers[i]);
+        items[i].ownsItsTiles = owning[i];
     }
-    std::sort(items.begin(), items.end(),
-              [](const PackItem& a, const PackItem& b) { return a.number < b.number; });
     return items;
 }
 
-std::vector<TileData> tilesOfInput(const PackInput& input, const ColorTable& palette, bool remap) {
-    const IndexedPicture picture =
-        matchColors(readPictureFile(input.path), palette, remap, input.path);
+IndexedPicture pictureOfInput(const PackInput& input, const ColorTable& palette, bool remap) {
+    IndexedPicture picture = matchColors(readPictureFile(input.path), palette, remap, input.path);
     if (const auto fault = findShapeFault(picture))
         refuse(quotedFileName(input.path) + " " + *fault);
-    return cutIntoTiles(picture);
+    return picture;
+}
+
+bool showsTheSame(const IndexedPicture& edited, const Picture& shown) {
+    if (edited.width != shown.width() || edited.height != shown.height()) return false;
+    const auto width = static_cast<std::ptrdiff_t>(edited.width);
+    for (int row = 0; row < edited.height; ++row) {
+        const auto editedRow = edited.pixels.begin() + row * width;
+        const auto shownRow = shown.canvas.begin() + row * kCanvasSide;
+        if (!std::equal(editedRow, editedRow + width, shownRow)) return false;
+    }
+    return true;
 }
 
 // The base's own picture, as the export renders it.
@@ -113,19 +130,21 @@ std::vector<TileData> tilesOfBaseRecord(const BaseArchive& base, std::uint32_t n
     return cutIntoTiles(indexedPictureOf(rendered.picture));
 }
 
-struct PackResult {
-    std::size_t pictures = 0;
-    std::uint64_t tilesAdded = 0;
-    std::uint64_t bytes = 0;
-};
-
-std::string summary(const PackResult& result, const std::string& output, double seconds) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.2f s", seconds);
-    return std::to_string(result.pictures) + (result.pictures == 1 ? " picture" : " pictures") +
-           " packed into " + quotedFileName(output) + ", " + std::to_string(result.tilesAdded) +
-           " tiles added, " + std::to_string(result.bytes) + " bytes, " + time;
+std::string hiddenLandingWarning(const PackInput& input, std::uint64_t counted,
+                                 const std::string& output) {
+    const std::string run = counted == 0 ? std::string("record 0, which ends the counted pictures,")
+                                         : "counted pictures 0 to " + std::to_string(counted - 1);
+    return "vork74-extract: warning: picture " + formatPictureNumber(input.number) + " (" +
+           quotedFileName(input.path) + ") lies behind the " + run + " of " +
+           quotedFileName(output) + ": only the viewer's hidden mode and export --hidden show it";
 }
+
+// A given picture as the new archive holds it.
+struct PackedPicture {
+    PackOutcome outcome = PackOutcome::Added;
+    std::vector<TileData> tiles;        // appended or added
+    std::vector<TileRewrite> rewrites;  // rewritten in place
+};
 
 class Packer {
 public:
@@ -133,57 +152,149 @@ public:
         : options_(options), stopSignal_(stopSignal) {}
 
     // False when stopped; the output is then not written.
-    bool run(PackResult& result) {
+    bool run(PackResult& result, std::vector<std::string>& warnings) {
         std::optional<BaseArchive> base;
         if (!options_.base.empty()) base.emplace(openBaseArchive(options_.base));
-        const BaseArchive* basePointer = base ? &*base : nullptr;
-        checkNumbers(options_.pictures, basePointer, options_.base);
-        const ColorTable palette = choosePalette(basePointer);
-        const std::vector<PackItem> items = planItems(options_.pictures, basePointer);
+        base_ = base ? &*base : nullptr;
+        checkNumbers(options_.pictures, base_, options_.base);
+        palette_ = choosePalette();
+        const std::vector<PackItem> items = planItems(options_.pictures, base_, stopSignal_);
 
-        PendingFile file(options_.output);
-        ArchiveFileSink sink(file);
+        CountingSink dryRunSink;
+        std::optional<PendingFile> file;
+        std::optional<ArchiveFileSink> fileSink;
+        if (!options_.dryRun) {
+            file.emplace(options_.output);
+            fileSink.emplace(*file);
+        }
+        ByteSink& sink = options_.dryRun ? static_cast<ByteSink&>(dryRunSink) : *fileSink;
         ArchiveBuilder builder(sink, base ? base->header : ArchiveHeader{});
         if (base) copyTileTable(*base, builder, stopSignal_);
-        std::vector<std::pair<std::uint32_t, ImageRecord>> records;
-        buildInOrder(
-            items.size(), options_.jobs,
-            [&](std::size_t i) {
-                const PackItem& item = items[i];
-                return item.input ? tilesOfInput(*item.input, palette, options_.remap)
-                                  : tilesOfBaseRecord(*base, item.number);
-            },
-            [&](std::size_t i, std::vector<TileData>& tiles) {
-                records.emplace_back(items[i].number, builder.appendTiles(tiles));
-                result.tilesAdded += tiles.size();
-            },
-            stopSignal_);
         if (stopSignal_ != 0) return false;
 
-        builder.appendPalette(palette);
+        std::vector<std::pair<std::uint32_t, ImageRecord>> records;
+        packPictures(items, builder, records, result);
+        if (stopSignal_ != 0) return false;
+        if (base && (result.tilesAdded > 0 || palette_ != base->palette)) {
+            moveRecordsReachingPastTiles(builder, records, result);
+            if (stopSignal_ != 0) return false;
+        }
+        std::sort(records.begin(), records.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+
+        builder.appendPalette(palette_);
         if (base) {
-            copyImageTable(*base, records, builder);
+            copyImageTable(*base, records, builder, stopSignal_);
+            if (stopSignal_ != 0) return false;
+            warnOfHiddenPictures(items, warnings);
         } else {
             for (const auto& [number, record] : records) builder.appendImageRecord(record);
         }
         builder.finish();
-        sink.flush();
-        file.commit(options_.force);
-        result.pictures = options_.pictures.size();
-        result.bytes = sink.written();
+        if (fileSink) {
+            fileSink->finish();
+            file->commit(options_.force);
+        }
+        result.bytes = options_.dryRun ? dryRunSink.size() : fileSink->written();
         return true;
     }
 
 private:
-    ColorTable choosePalette(const BaseArchive* base) const {
+    ColorTable choosePalette() const {
         if (!options_.palette.empty()) return readPaletteFile(options_.palette);
-        if (base) return base->palette;
+        if (base_) return base_->palette;
         const PackInput& first = options_.pictures.front();
         return paletteOfImage(readPictureFile(first.path), first.path);
     }
 
+    // What item becomes: nothing new when its file shows what the base
+    // shows, the edit in the record's own tiles where they can take it, else
+    // new tiles.
+    PackedPicture pack(const PackItem& item) const {
+        const IndexedPicture picture = pictureOfInput(*item.input, palette_, options_.remap);
+        const bool kept = base_ && !options_.append && item.baseRecord.holdsPicture();
+        if (kept &&
+            showsTheSame(picture,
+                         renderPicture(base_->file, item.input->number, std::nullopt).picture)) {
+            return {PackOutcome::Unchanged, {}, {}};
+        }
+        if (kept && item.ownsItsTiles) {
+            if (auto rewrites = rewriteTiles(base_->file, item.baseRecord, picture)) {
+                return {PackOutcome::RewrittenInPlace, {}, std::move(*rewrites)};
+            }
+        }
+        const PackOutcome outcome = base_ && item.input->number < base_->records
+                                        ? PackOutcome::Appended
+                                        : PackOutcome::Added;
+        return {outcome, cutIntoTiles(picture), {}};
+    }
+
+    void packPictures(const std::vector<PackItem>& items, ArchiveBuilder& builder,
+                      std::vector<std::pair<std::uint32_t, ImageRecord>>& records,
+                      PackResult& result) const {
+        buildInOrder<PackedPicture>(
+            items.size(), options_.jobs, [&](std::size_t i) { return pack(items[i]); },
+            [&](std::size_t i, PackedPicture& packed) {
+                const PackInput& input = *items[i].input;
+                for (const TileRewrite& rewrite : packed.rewrites) {
+                    builder.rewriteTilePixels(rewrite.tile, rewrite.pixels);
+                }
+                result.tilesRewritten += packed.rewrites.size();
+                if (packed.outcome == PackOutcome::Appended ||
+                    packed.outcome == PackOutcome::Added) {
+                    records.emplace_back(input.number, builder.appendTiles(packed.tiles));
+                    result.tilesAdded += packed.tiles.size();
+                }
+                result.numbers.push_back({input.number, input.path, packed.outcome,
+                                          packed.tiles.size() + packed.rewrites.size()});
+            },
+            stopSignal_);
+    }
+
+    // Behind the tile table lie the palette, the image table and the end of
+    // the file; once those change, a record whose tiles reach there gets
+    // tiles of its own so that it shows what it showed.
+    void moveRecordsReachingPastTiles(ArchiveBuilder& builder,
+                                      std::vector<std::pair<std::uint32_t, ImageRecord>>& records,
+                                      PackResult& result) const {
+        std::vector<std::uint32_t> renewed;
+        for (const auto& [number, record] : records) renewed.push_back(number);
+        std::sort(renewed.begin(), renewed.end());
+        const std::vector<std::uint32_t> moving = recordsReachingPastTiles(*base_, renewed);
+        buildInOrder<std::vector<TileData>>(
+            moving.size(), options_.jobs,
+            [&](std::size_t i) { return tilesOfBaseRecord(*base_, moving[i]); },
+            [&](std::size_t i, std::vector<TileData>& tiles) {
+                records.emplace_back(moving[i], builder.appendTiles(tiles));
+                result.tilesAdded += tiles.size();
+                ++result.movedRecords;
+                for (PackedNumber& given : result.numbers) {
+                    if (given.number != moving[i]) continue;
+                    given.outcome = PackOutcome::Appended;
+                    given.tiles = tiles.size();
+                }
+            },
+            stopSignal_);
+    }
+
+    // A picture given where the base shows none lands behind the counted run
+    // unless every record before it shows one.
+    void warnOfHiddenPictures(const std::vector<PackItem>& items,
+                              std::vector<std::string>& warnings) const {
+        std::vector<std::uint32_t> given;
+        for (const PackItem& item : items) given.push_back(item.input->number);
+        const std::uint64_t counted = countedRunWith(*base_, given);
+        for (const PackItem& item : items) {
+            if (!item.baseRecord.holdsPicture() && item.input->number > counted) {
+                warnings.push_back(hiddenLandingWarning(*item.input, counted, options_.output));
+            }
+        }
+    }
+
     const PackOptions& options_;
     const std::atomic<int>& stopSignal_;
+    const BaseArchive* base_ = nullptr;
+    ColorTable palette_{};
 };
 
 }  // namespace
@@ -194,16 +305,23 @@ int runPack(const PackOptions& options, std::ostream& out, std::ostream& err,
     const auto startedAt = std::chrono::system_clock::now();
     try {
         checkOutput(options);
-        removeAbandonedTemporariesOf(options.output, startedAt);
+        if (!options.dryRun) removeAbandonedTemporariesOf(options.output, startedAt);
         PackResult result;
-        if (!Packer(options, stopSignal).run(result)) {
+        std::vector<std::string> warnings;
+        if (!Packer(options, stopSignal).run(result, warnings)) {
             err << "vork74-extract: interrupted; " << quotedFileName(options.output)
                 << " not written\n";
             return 128 + stopSignal;
         }
+        for (const std::string& warning : warnings) err << warning << '\n';
+        if (options.json) {
+            printPackJson(out, result, options.output, !options.dryRun);
+            return 0;
+        }
+        if (options.dryRun) printPackChanges(out, result);
         if (!options.quiet) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            out << summary(result, options.output, seconds) << '\n';
+            out << packSummary(result, options.output, options.dryRun, seconds) << '\n';
         }
         return 0;
     } catch (const std::exception& error) {

@@ -75,6 +75,16 @@ void checkIndicesInPalette(const SourceImage& image, const std::string& path,
     }
 }
 
+// Whether --remap would take the picture: every colour it uses is one of
+// the palette's.
+bool colorsAllInPalette(const SourceImage& image, const IndexSet& used, const ColorTable& palette) {
+    const auto index = indexByColor(palette);
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        if (used[i] && !index.count(rgbKey(image.palette[i]))) return false;
+    }
+    return true;
+}
+
 IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
                            const std::string& path) {
     if (!image.indexed) {
@@ -88,9 +98,15 @@ IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
         if (!used[i]) continue;
         const Rgba& own = image.palette[i];
         if (rgbKey(own) != paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))) {
+            const std::string hint =
+                colorsAllInPalette(image, used, palette)
+                    ? "; its colours are all in the archive's palette in another order, and "
+                      "--remap maps each to the archive's index"
+                    : "";
             refuse(path, "shows index " + std::to_string(i) + " as " + hexColor(own) +
                              " (first at " + pixelText(image, firstUse(image, i)) +
-                             "), but the archive's palette has " + hexColor(palette[i]) + " there");
+                             "), but the archive's palette has " + hexColor(palette[i]) + " there" +
+                             hint);
         }
     }
     return {image.width, image.height, std::move(image.pixels)};
