@@ -187,6 +187,8 @@ struct ExportForm {
     std::optional<TColor> background;
 };
 
+void PrintTo(const ExportForm& form, std::ostream* out) { *out << form.name; }
+
 class PackBackUnchanged
     : public ::testing::TestWithParam<std::tuple<testing::TestArchive, ExportForm>> {};
 

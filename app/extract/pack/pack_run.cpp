@@ -213,10 +213,12 @@ private:
     PackedPicture pack(const PackItem& item) const {
         const IndexedPicture picture = pictureOfInput(*item.input, palette_, options_.remap);
         const bool kept = base_ && !options_.append && item.baseRecord.holdsPicture();
-        if (kept &&
-            showsTheSame(picture,
-                         renderPicture(base_->file, item.input->number, std::nullopt).picture)) {
-            return {PackOutcome::Unchanged, {}, {}};
+        if (kept) {
+            // Kept by each worker from one picture to the next: a picture
+            // then clears only the corner the last one used.
+            thread_local RenderedPicture shown;
+            renderPictureInto(shown, base_->file, item.input->number, std::nullopt);
+            if (showsTheSame(picture, shown.picture)) return {PackOutcome::Unchanged, {}, {}};
         }
         if (kept && item.ownsItsTiles) {
             if (auto rewrites = rewriteTiles(base_->file, item.baseRecord, picture)) {

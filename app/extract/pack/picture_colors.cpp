@@ -85,6 +85,16 @@ bool colorsAllInPalette(const SourceImage& image, const IndexSet& used, const Co
     return true;
 }
 
+bool sameColorsFromOne(const SourceImage& image, const ColorTable& palette) {
+    if (image.palette.size() < kPaletteEntries) return false;
+    for (int i = 1; i < kPaletteEntries; ++i) {
+        if (rgbKey(image.palette[i]) != paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
                            const std::string& path) {
     if (!image.indexed) {
@@ -92,6 +102,10 @@ IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
                "is a truecolour picture; save it in indexed mode with the archive's palette, or "
                "give --remap to map its colours to the palette");
     }
+    // A picture whose palette shows every index but 0 as the archive does,
+    // as the export writes it, needs no look at its pixels.
+    if (sameColorsFromOne(image, palette))
+        return {image.width, image.height, std::move(image.pixels)};
     const IndexSet used = usedIndices(image);
     checkIndicesInPalette(image, path, used);
     for (int i = 1; i < kPaletteEntries; ++i) {
