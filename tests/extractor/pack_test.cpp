@@ -392,10 +392,11 @@ TEST(PackWithBase, WarnsOfANewPictureThatOnlyTheHiddenModeShows) {
             runExtract({"pack", "--base", base, std::to_string(given.number) + "=" + picture, "-o",
                         scratch.path("new.chr"), "--force"});
         ASSERT_EQ(outcome.status, 0) << outcome.err;
-        const std::string warning = "warning: picture " + formatPictureNumber(given.number) +
-                                    " (\"" + picture +
-                                    "\") lies behind the counted pictures 0 "
-                                    "to 1 of";
+        const std::string warning =
+            "warning: picture " + formatPictureNumber(given.number) + " (\"" + picture +
+            "\") lies behind the counted pictures of \"" + scratch.path("new.chr") +
+            "\" (0 to 1): only the viewer's hidden "
+            "mode and export --hidden show it";
         EXPECT_EQ(outcome.err.find(warning) != std::string::npos, given.warned) << outcome.err;
     }
 }

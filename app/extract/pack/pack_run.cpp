@@ -132,11 +132,12 @@ std::vector<TileData> tilesOfBaseRecord(const BaseArchive& base, std::uint32_t n
 
 std::string hiddenLandingWarning(const PackInput& input, std::uint64_t counted,
                                  const std::string& output) {
-    const std::string run = counted == 0 ? std::string("record 0, which ends the counted pictures,")
-                                         : "counted pictures 0 to " + std::to_string(counted - 1);
+    const std::string run =
+        counted == 0 ? ", which counts none" : " (0 to " + std::to_string(counted - 1) + ")";
     return "vork74-extract: warning: picture " + formatPictureNumber(input.number) + " (" +
-           quotedFileName(input.path) + ") lies behind the " + run + " of " +
-           quotedFileName(output) + ": only the viewer's hidden mode and export --hidden show it";
+           quotedFileName(input.path) + ") lies behind the counted pictures of " +
+           quotedFileName(output) + run +
+           ": only the viewer's hidden mode and export --hidden show it";
 }
 
 // A given picture as the new archive holds it.
