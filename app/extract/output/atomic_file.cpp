@@ -284,7 +284,7 @@ void PendingFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> by
 
 void PendingFile::resize(std::uint64_t size) {
     if (::ftruncate(file_.get(), static_cast<off_t>(size)) != 0) {
-        fail("Cannot write", directory_.pathOf(name_), errno);
+        fail(Action::Write, directory_.pathOf(name_), errno);
     }
 }
 
