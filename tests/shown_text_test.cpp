@@ -21,9 +21,11 @@ TEST(EscapeForTerminal, ControlCharactersAndStrayBytesBecomeEscapes) {
         {"tab\there\nnew\rline", "tab\\there\\nnew\\rline"},
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"del\x7f", "del\\x7F"},
+        {"c1 \xc2\x80", "c1 \\xC2\\x80"},  // U+0080, the first C1 control
         {"c1 \xc2\x9b"
          "31m",
-         "c1 \\xC2\\x9B31m"},  // U+009B, the one-byte CSI
+         "c1 \\xC2\\x9B31m"},              // U+009B, the one-byte CSI
+        {"c1 \xc2\x9f", "c1 \\xC2\\x9F"},  // U+009F, the last
         {"nbsp \xc2\xa0", "nbsp \xc2\xa0"},
         {"latin1 \xe9t\xe9", "latin1 \\xE9t\\xE9"},
         {"cut \xe3\x82", "cut \\xE3\\x82"},
