@@ -27,17 +27,19 @@ std::vector<std::uint8_t> expectedAt(const std::vector<std::uint8_t>& bytes, std
             bytes.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
-// Counts the reads that reach the file.
+// Counts the reads that reach the file and notes how far they reach.
 class CountingSource final : public ByteSource {
 public:
     explicit CountingSource(const std::vector<std::uint8_t>& bytes) : memory_(bytes) {}
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override {
         ++reads;
+        furthestEnd = std::max(furthestEnd, offset + dst.size());
         return memory_.readAt(offset, dst);
     }
     std::uint64_t size() const override { return memory_.size(); }
 
     mutable int reads = 0;
+    mutable std::uint64_t furthestEnd = 0;  // one past the last byte asked for
 
 private:
     MemorySource memory_;
@@ -109,6 +111,7 @@ TEST(ReadAheadSourceTest, ReadsAheadNoFurtherThanTheLimit) {
 
     view.view(0, run, storage);
     view.view(run, run, storage);  // reads ahead up to the limit only
+    EXPECT_EQ(source.furthestEnd, 3 * run);
     view.view(2 * run, run, storage);
     EXPECT_EQ(source.reads, 2);
     const auto past = view.view(3 * run, run, storage);  // past the limit: itself
