@@ -14,13 +14,6 @@ bool isContinuation(std::string_view text, std::size_t pos) {
     return pos < text.size() && (byteAt(text, pos) & 0xC0) == 0x80;
 }
 
-// C0 controls, DEL and, as UTF-8, the C1 controls U+0080 to U+009F.
-bool isControl(std::string_view text, std::size_t pos, std::size_t length) {
-    const unsigned first = byteAt(text, pos);
-    if (length == 1) return first < 0x20 || first == 0x7F;
-    return length == 2 && first == 0xC2 && byteAt(text, pos + 1) < 0xA0;
-}
-
 void appendEscape(std::string& shown, unsigned byte) {
     switch (byte) {
         case '\t':
@@ -72,12 +65,21 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t pos) {
     return length;
 }
 
+std::optional<char32_t> controlCharacterAt(std::string_view text, std::size_t pos,
+                                           std::size_t length) {
+    const unsigned first = byteAt(text, pos);
+    if (length == 1 && (first < 0x20 || first == 0x7F)) return first;
+    // U+0080 to U+009F are C2 80 to C2 9F.
+    if (length == 2 && first == 0xC2 && byteAt(text, pos + 1) < 0xA0) return byteAt(text, pos + 1);
+    return std::nullopt;
+}
+
 std::string escapeForTerminal(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = utf8SequenceLength(text, pos);
-        if (length == 0 || isControl(text, pos, length)) {
+        if (length == 0 || controlCharacterAt(text, pos, length)) {
             for (std::size_t i = 0; i < std::max<std::size_t>(length, 1); ++i) {
                 appendEscape(shown, byteAt(text, pos + i));
             }

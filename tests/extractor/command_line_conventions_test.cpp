@@ -162,9 +162,10 @@ TEST(FileNamesInMessages, ControlCharactersAreEscaped) {
     }
 }
 
-// The same for the names pack, diff and the export's clash check show: an
-// existing output, two archives compared, an archive a picture would replace.
-TEST(FileNamesInMessages, PackDiffAndClashesEscapeThemToo) {
+// The same for the names pack, diff and the export's checks show: an
+// existing output, two archives compared, an archive a picture would replace,
+// a missing output folder.
+TEST(FileNamesInMessages, PackDiffAndTheExportsChecksEscapeThemToo) {
     ScratchDir dir;
     const std::vector<std::uint8_t> demo = testing::demoArchive().bytes;
     const std::string odd = dir.write("a\x1b[31m\n.chr", demo);
@@ -184,7 +185,11 @@ TEST(FileNamesInMessages, PackDiffAndClashesEscapeThemToo) {
     EXPECT_NE(clash.err.find(shownVictim + " would be written over by a picture of " + shown),
               std::string::npos)
         << clash.err;
-    for (const Outcome* outcome : {&pack, &diff, &clash})
+    const Outcome folder = runExtract({"export", shorter, "-o", dir.path("no\x1b[31mdir")});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "vork74-extract: Cannot write pictures into \"" +
+                              dir.path("no\\x1B[31mdir") + "\": No such file or directory\n");
+    for (const Outcome* outcome : {&pack, &diff, &clash, &folder})
         EXPECT_EQ((outcome->out + outcome->err).find('\x1b'), std::string::npos);
 }
 
@@ -206,15 +211,20 @@ std::string parsedArchiveName(const std::string& jsonPath) {
     return output;
 }
 
+// DEL and the C1 controls, which JSON allows raw, are escaped too: a JSON
+// report on a terminal acts on nothing.
 TEST(InfoJson, ANameOfAnyBytesGivesValidJsonWithStrayBytesAsReplacementCharacters) {
     ScratchDir dir;
-    const std::string archive =
-        dir.write("\xe9t\xe9\x01\tキャラ\xc3.chr", testing::demoArchive().bytes);
+    const std::string archive = dir.write(
+        "\xe9t\xe9\x01\tキャラ\xc3\x7f\xc2\x80\xc2\x9b\xc2\x9f.chr", testing::demoArchive().bytes);
     const Outcome outcome = runExtract({"info", archive, "--json"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("\\u007f\\u0080\\u009b\\u009f.chr\""), std::string::npos)
+        << outcome.out;
     const std::string json = dir.write("info.json", bytesOf(outcome.out));
-    EXPECT_EQ(parsedArchiveName(json),
-              "'" + dir.path("") + "\\ufffdt\\ufffd\\x01\\t\\u30ad\\u30e3\\u30e9\\ufffd.chr'\n");
+    EXPECT_EQ(parsedArchiveName(json), "'" + dir.path("") +
+                                           "\\ufffdt\\ufffd\\x01\\t\\u30ad\\u30e3\\u30e9\\ufffd"
+                                           "\\x7f\\x80\\x9b\\x9f.chr'\n");
 }
 
 TEST(ProgressLine, ATerminalWithoutEscapesGetsCarriageReturnsAndSpacesOnly) {

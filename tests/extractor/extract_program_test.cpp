@@ -415,25 +415,29 @@ TEST_F(ExtractProgramTest, NoCommandWritesOverAnArchiveItReads) {
 }
 
 // Pictures whose records and tiles were there when the export began and are
-// gone when read are not counted as holding no picture.
+// gone when read are not counted as holding no picture. The archive's folder
+// has a name that would act on a terminal.
 TEST_F(ExtractProgramTest, AnArchiveCutShortDuringTheExportIsAWarningAndStatus1) {
     const auto bytes = testing::manyPicturesArchive(2000);
-    writeFile(archive, bytes);
-    testing::Child child({"export", archive, "-o", out, "-j", "1"});
+    std::filesystem::create_directory(dir.path("cut\x1b[31m"));
+    const std::string cut = dir.write("cut\x1b[31m/pics.chr", bytes);
+    testing::Child child({"export", cut, "-o", out, "-j", "1"});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!std::filesystem::exists(out + "/pics_0000.bmp") &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::filesystem::resize_file(archive, 44);  // the header: no tile, palette or record left
+    std::filesystem::resize_file(cut, 44);  // the header: no tile, palette or record left
     const Outcome outcome = child.wait();
 
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(std::regex_match(
-        outcome.err, std::regex("vork74-extract: warning: pictures \\d+-1999 of \"" + archive +
-                                "\" lost: the archive was cut short during the export; nothing "
-                                "written for them\n")))
+    std::smatch warning;
+    ASSERT_TRUE(std::regex_match(
+        outcome.err, warning,
+        std::regex("vork74-extract: warning: pictures \\d+-1999 of (.*) lost: the archive was cut "
+                   "short during the export; nothing written for them\n")))
         << outcome.err;
+    EXPECT_EQ(warning[1], "\"" + dir.path("cut\\x1B[31m/pics.chr") + "\"");
     expectOnlyCompletePictures(out, bytes, 2000);
     EXPECT_LT(testing::filesIn(out).size(), 2000u);
 }

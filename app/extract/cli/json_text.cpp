@@ -24,9 +24,9 @@ std::string jsonString(const std::string& text) {
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
+        } else if (const auto control = controlCharacterAt(text, pos, length)) {
             char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(*control));
             quoted += escape;
         } else {
             quoted.append(text, pos, length);

@@ -56,8 +56,8 @@ std::string lostPicturesWarning(const std::string& path, const NumberRange& run)
     const std::string pictures = run.first == run.last ? "picture " + std::to_string(run.first)
                                                        : "pictures " + std::to_string(run.first) +
                                                              "-" + std::to_string(run.last);
-    return "vork74-extract: warning: " + pictures + " of \"" + path +
-           "\" lost: the archive was cut short during the export; nothing written for them";
+    return "vork74-extract: warning: " + pictures + " of " + quotedFileName(path) +
+           " lost: the archive was cut short during the export; nothing written for them";
 }
 
 std::string workersWarning(unsigned started, unsigned jobs, const std::system_error& error) {
@@ -153,7 +153,8 @@ std::optional<std::string> outputDirectoryProblem(const std::string& outputDirec
                       : S_ISDIR(info.st_mode)                     ? 0
                                                                   : ENOTDIR;
     if (error == 0) return std::nullopt;
-    return "Cannot write pictures into \"" + outputDirectory + "\": " + std::strerror(error);
+    return "Cannot write pictures into " + quotedFileName(outputDirectory) + ": " +
+           std::strerror(error);
 }
 
 std::string emptyFolderWarning(const std::string& folder) {
