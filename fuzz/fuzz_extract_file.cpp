@@ -3,7 +3,8 @@
 // with a background on odd first bytes) and `thumbnail` (of a size the last
 // byte picks) then open, read and write out. None may crash or read outside
 // its buffers; info and export may not fail for any reason other than a file
-// they cannot write, and a thumbnail only for want of a picture 0.
+// they cannot write, export also for want of any picture, and a thumbnail
+// only for want of a picture 0.
 
 #include "export/export_run.h"
 #include "info/info_report.h"
@@ -53,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.background = 0x00123456;
     }
     const std::atomic<int> noStop{0};
-    if (vork::runExport(options, out, err, noStop) != 0) std::abort();
+    std::ostringstream summary;
+    const int status = vork::runExport(options, summary, err, noStop);
+    if (status != 0 && !(status == 1 && summary.str().starts_with("0 pictures written"))) {
+        std::abort();
+    }
 
     const int side = size > 0 ? 1 + data[size - 1] % 64 : 1;
     const std::string thumbnail = (workspace.out / "thumbnail.png").string();

@@ -59,7 +59,8 @@ TEST_P(ExportEqualityTest, EveryWorkerCountWritesExactlyWhatExportImageToBmpWrit
         options.allMarkedRecords = param.hidden;
         options.jobs = jobs;
         std::filesystem::create_directory(options.outputDirectory);
-        ASSERT_EQ(testing::exportInProcess(options), 0);
+        // An archive that yields nothing ends the export with status 1.
+        ASSERT_EQ(testing::exportInProcess(options), expected.empty() ? 1 : 0);
         EXPECT_EQ(testing::filesIn(options.outputDirectory), expected);
     }
 }

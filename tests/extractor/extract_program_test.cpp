@@ -2,7 +2,9 @@
 // interruption leaves in the target directory, and the progress line.
 
 #include "extract_fixtures.h"
+#include "archive_writer.h"
 #include "bmp_encoder.h"
+#include "little_endian.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "subprocess.h"
@@ -300,6 +302,95 @@ TEST_F(ExtractProgramTest, NumbersWithoutPictureAreWarnedAboutAndWriteNothing) {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : testing::filesIn(out)) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"pics_0002.bmp", "pics_0004.bmp", "pics_0005.bmp"}));
+}
+
+// Numbers that all hold no picture leave the archive yielding nothing.
+TEST_F(ExtractProgramTest, NumbersOfWhichNoneHoldsAPictureEndWithStatus1) {
+    writeFile(archive, testing::hiddenRecordsArchive().bytes);
+    const Outcome outcome = runExtract({"export", archive, "-o", out, "--numbers", "3"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "vork74-extract: warning: picture 3 of \"" + archive +
+                               "\" holds no picture; nothing written\n");
+    EXPECT_TRUE(testing::filesIn(out).empty());
+}
+
+std::vector<std::uint8_t> headerWithTileCount(std::uint32_t tileCount, std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    writeU32Le(bytes.data() + kTileCountOffset, tileCount);
+    return bytes;
+}
+
+// Record 0 holds no picture, record 1 does: nothing counted, one hidden.
+std::vector<std::uint8_t> onlyHiddenPictureArchive() {
+    ArchiveContents contents;
+    contents.addPicture({testing::countingTile(0, 0)});
+    contents.addPicture({testing::countingTile(16, 0)});
+    contents.images[0].marker = 0;
+    return encodeArchive(contents);
+}
+
+// A file that is no archive, or an archive that yields no picture, is named
+// in a warning that says why: export ends with status 1, info reports it.
+TEST_F(ExtractProgramTest, AnArchiveThatYieldsNoPictureIsNamedInAWarning) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::string> options;
+        std::string problem;
+    };
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                     0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    png.resize(67);  // a 1 x 1 picture's length
+    const auto huge = testing::hugeTileCountArchive().bytes;
+    const Case cases[] = {
+        {png,
+         {},
+         "is no archive, or is cut short: a tile table of 218103808 tiles does not fit "
+         "in its 67 bytes"},
+        {headerWithTileCount(0, 43),
+         {},
+         "is no archive, or is cut short: its 43 bytes do not hold the 44-byte header"},
+        {headerWithTileCount(2, 44 + 260 + 259),
+         {"--hidden"},
+         "is no archive, or is cut short: a tile table of 2 tiles does not fit in its 563 bytes"},
+        {huge,
+         {"--numbers", "0-9"},
+         "is no archive, or is cut short: a tile table of 4294967295 tiles does not fit in its " +
+             std::to_string(huge.size()) + " bytes"},
+        {headerWithTileCount(1, 44 + 260), {}, "holds no picture in its counted run"},
+        {onlyHiddenPictureArchive(), {}, "holds no picture in its counted run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        writeFile(archive, c.bytes);
+        std::vector<std::string> arguments = {"export", archive, "-o", out};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Outcome exported = runExtract(arguments);
+        const std::string warning = "vork74-extract: warning: \"" + archive + "\" " + c.problem;
+        EXPECT_EQ(exported.status, 1);
+        EXPECT_EQ(exported.err, warning + "; nothing written\n");
+        EXPECT_TRUE(exported.out.starts_with("0 pictures written, 0 bytes, ")) << exported.out;
+        const Outcome info = runExtract({"info", archive});
+        EXPECT_EQ(info.status, 0);
+        EXPECT_EQ(info.err, warning + "\n");
+        EXPECT_NE(info.out.find("pictures: 0\n"), std::string::npos) << info.out;
+    }
+    EXPECT_TRUE(testing::filesIn(out).empty());
+    // The hidden picture is there for --hidden.
+    const Outcome hidden = runExtract({"export", archive, "-o", out, "--hidden"});
+    EXPECT_EQ(hidden.status, 0);
+    EXPECT_EQ(hidden.err, "");
+}
+
+// An archive found in a folder may be another format's .chr file: it is
+// named in the warning, and the others are exported with status 0.
+TEST_F(ExtractProgramTest, AnArchiveFoundInAFolderThatYieldsNoPictureIsOnlyAWarning) {
+    const std::string font = dir.write("litt.chr", headerWithTileCount(0x4B425053, 2000));
+    const Outcome outcome = runExtract({"export", dir.path(""), "-o", out});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "vork74-extract: warning: \"" + font +
+                               "\" is no archive, or is cut short: a tile table of 1262637139 "
+                               "tiles does not fit in its 2000 bytes; nothing written\n");
+    expectOnlyCompletePictures(out, testing::demoArchive().bytes, 6);
 }
 
 // Only a complete picture counts as already there: the file of another

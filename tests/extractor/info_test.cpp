@@ -73,10 +73,18 @@ TEST(InfoTest, ATileRunCutByTheEndOfTheFileCountsItsMissingAndCutTiles) {
     EXPECT_EQ(infoOf(testing::demoArchive(), false).find("damaged"), std::string::npos);
 }
 
-TEST(InfoTest, AnArchiveWithoutPicturesGivesAnEmptyList) {
-    EXPECT_TRUE(infoOf(testing::hugeTileCountArchive(), true)
-                    .ends_with("/pics.chr\", \"tiles\": 4294967295, \"picture_count\": 0, "
-                               "\"pictures\": []}\n"));
+// The report is whole all the same; the warning goes to stderr.
+TEST(InfoTest, AnArchiveWithoutPicturesGivesAnEmptyListAndAWarning) {
+    testing::ScratchDir dir;
+    const std::string path = dir.write("pics.chr", testing::hugeTileCountArchive().bytes);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runInfo({{path}, true}, out, err), 0);
+    EXPECT_TRUE(out.str().ends_with(
+        "/pics.chr\", \"tiles\": 4294967295, \"picture_count\": 0, \"pictures\": []}\n"));
+    EXPECT_TRUE(err.str().starts_with("vork74-extract: warning: \"" + path +
+                                      "\" is no archive, or is cut short: "))
+        << err.str();
 }
 
 }  // namespace

@@ -15,10 +15,11 @@ struct ExportFlags {
 };
 
 CommandNotes exportNotes() {
-    return {{{0, "done, also for archives without pictures or with damaged ones"},
+    return {{{0, "done, also for archives with damaged pictures"},
              {1,
               "an archive, a picture or the directory cannot be opened, created or written, "
-              "or two archives would write the same names"},
+              "two archives would write the same names, or an archive named itself (not found "
+              "in a folder) yields no picture"},
              usageErrorNote(),
              interruptedNote()},
             {"vork74-extract export chara.chr enemies/ -r -o pictures",

@@ -23,13 +23,14 @@
 namespace vork {
 
 // An archive of the run, the numbers it visits, its size when the run
-// planned them, those of them found to hold no picture when they are
-// reported, and those whose record or tiles were in the file then and are
-// gone when read.
+// planned them, whether it was named itself (not found in a folder), those
+// of its numbers found to hold no picture when they are reported, and those
+// whose record or tiles were in the file then and are gone when read.
 struct ArchivePlan {
     std::string path;
     PictureSelection selection;
     std::uint64_t sizeAtStart = 0;
+    bool named = false;
     std::shared_ptr<NumberRuns> numbersWithoutPicture = std::make_shared<NumberRuns>();
     std::shared_ptr<NumberRuns> lostNumbers = std::make_shared<NumberRuns>();
 };

@@ -8,8 +8,10 @@
 #include "output/atomic_file.h"
 #include "reading/archive_list.h"
 #include "reading/picture_selection.h"
+#include "reading/tile_table_fit.h"
 #include "shown_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -58,6 +60,14 @@ std::string lostPicturesWarning(const std::string& path, const NumberRange& run)
                                                              "-" + std::to_string(run.last);
     return "vork74-extract: warning: " + pictures + " of " + quotedFileName(path) +
            " lost: the archive was cut short during the export; nothing written for them";
+}
+
+std::string yieldsNothingWarning(const std::string& path, const std::string& problem) {
+    return "vork74-extract: warning: " + quotedFileName(path) + " " + problem + "; nothing written";
+}
+
+std::string withoutPictureProblem(bool allMarkedRecords) {
+    return allMarkedRecords ? "holds no picture" : "holds no picture in its counted run";
 }
 
 std::string workersWarning(unsigned started, unsigned jobs, const std::system_error& error) {
@@ -112,14 +122,33 @@ std::string summary(const ExportCounts& counts, double seconds) {
 }
 
 // The archives that can be opened and what each visits, in order; the others
-// are named and left out. The folders they write into are looked at once. A
-// stop request cuts the plan short.
+// are named and left out, and so are those that yield no picture, each
+// named in a warning. The folders they write into are looked at once. A stop
+// request cuts the plan short.
 struct RunPlan {
     std::vector<ArchivePlan> archives;
     std::uint64_t expected = 0;  // pictures over all archives, for progress
     bool skippedAnArchive = false;
+    // An archive named itself, not found in a folder, yields no picture.
+    bool namedArchiveYieldsNothing = false;
     OutputFolders folders;
 };
+
+// Why the archive yields no picture, known before any is visited: its tile
+// table does not fit in the file, or no record of the selection is marked.
+// --numbers visits each number and names those without a picture.
+std::optional<std::string> yieldsNothingProblem(const ByteSource& archive,
+                                                const PictureSelection& selection,
+                                                const ExportOptions& options) {
+    if (auto misfit = tileTableMisfit(archive)) return misfit;
+    if (selection.reportNumbersWithoutPicture || selection.expected != 0) return std::nullopt;
+    return withoutPictureProblem(options.allMarkedRecords);
+}
+
+bool isNamed(const std::string& path, const ExportOptions& options) {
+    return std::find(options.archives.begin(), options.archives.end(), path) !=
+           options.archives.end();
+}
 
 RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& options,
                 ProgressDisplay& display, const StopRequest& stop) {
@@ -130,11 +159,20 @@ RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& o
             const FileStream archive = FileStream::openRead(path);
             const PictureSelection selection =
                 selectPictures(archive, options.allMarkedRecords, options.numbers, stop);
+            if (stop()) break;
+            // Also an archive that yields nothing: no picture of the run may
+            // write over it.
+            plan.folders.add(path, PictureNames(path, options), selection);
+            const bool named = isNamed(path, options);
+            if (const auto problem = yieldsNothingProblem(archive, selection, options)) {
+                display.message(yieldsNothingWarning(path, *problem));
+                plan.namedArchiveYieldsNothing |= named;
+                continue;
+            }
             if (selection.pastEndOfFile) {
                 display.message(pastEndWarning(path, *selection.pastEndOfFile));
             }
-            plan.folders.add(path, PictureNames(path, options), selection);
-            plan.archives.push_back({path, selection, archive.size()});
+            plan.archives.push_back({path, selection, archive.size(), named});
             plan.expected += selection.expected;
         } catch (const std::exception& error) {
             display.message(std::string("vork74-extract: ") + error.what());
@@ -142,6 +180,17 @@ RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& o
         }
     }
     return plan;
+}
+
+// Whether an archive named itself found no picture among the numbers it was
+// asked for (each number without one named in a warning already).
+bool namedArchiveFoundNoPicture(const std::vector<ArchivePlan>& archives) {
+    return std::any_of(archives.begin(), archives.end(), [](const ArchivePlan& archive) {
+        const PictureSelection& selection = archive.selection;
+        return archive.named && selection.reportNumbersWithoutPicture &&
+               archive.lostNumbers->runs().empty() &&
+               archive.numbersWithoutPicture->count() == selection.end - selection.first;
+    });
 }
 
 // Why the pictures cannot go into outputDirectory, checked before any work;
@@ -183,7 +232,7 @@ bool warnAboutLostPictures(const std::vector<ArchivePlan>& archives, ProgressDis
 }
 
 // The exit status, with the one line that goes with it. failedInPart: an
-// archive was skipped or lost pictures.
+// archive was skipped or lost pictures, or one named itself yielded none.
 int finish(const ExportJob& job, bool failedInPart, int stopSignal, Clock::time_point start,
            std::ostream& out, std::ostream& err) {
     if (job.error()) {
@@ -229,8 +278,11 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         runWorkers(job, options.jobs, display, plan.expected, start);
         warnAboutNumbersWithoutPicture(plan.archives, display);
         const bool lostPictures = warnAboutLostPictures(plan.archives, display);
-        return finish(job, plan.skippedAnArchive || job.skippedAnArchive() || lostPictures,
-                      stopSignal, start, out, err);
+        const bool yieldedNothing =
+            plan.namedArchiveYieldsNothing || namedArchiveFoundNoPicture(plan.archives);
+        return finish(
+            job, plan.skippedAnArchive || job.skippedAnArchive() || lostPictures || yieldedNothing,
+            stopSignal, start, out, err);
     } catch (const std::exception& error) {
         err << "vork74-extract: " << error.what() << '\n';
         return 1;

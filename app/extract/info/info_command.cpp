@@ -14,7 +14,7 @@ CLI::App* addInfoCommand(CLI::App& app, InfoCommand& command) {
         ->type_name("FILE.chr");
     info->add_flag("--json", options.json, "Print JSON, one value per archive");
     info->footer(formatCommandNotes(
-        {{{0, "done, also for archives with damaged pictures"},
+        {{{0, "done, also for archives with damaged pictures or none (named in a warning)"},
           {1, "an archive cannot be opened; the others are still reported"},
           usageErrorNote()},
          {"vork74-extract info chara.chr",

@@ -4,11 +4,13 @@
 #include "file_stream.h"
 #include "picture.h"
 #include "picture_damage.h"
+#include "reading/tile_table_fit.h"
 #include "cli/json_text.h"
 #include "save_name.h"
 #include "shown_text.h"
 
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -93,11 +95,23 @@ void printHeader(std::ostream& out, const std::string& path, std::uint32_t tileC
     out << "tiles: " << tileCount << "\npictures: " << count << '\n';
 }
 
-void printReport(std::ostream& out, const std::string& path, const ByteSource& archive,
-                 const InfoOptions& options) {
+// A file that yields no picture is reported all the same, after a warning
+// that says why.
+void warnIfWithoutPicture(std::ostream& out, std::ostream& err, const std::string& path,
+                          const ByteSource& archive, std::int32_t count) {
+    std::optional<std::string> problem = tileTableMisfit(archive);
+    if (!problem && count == 0) problem = "holds no picture in its counted run";
+    if (!problem) return;
+    out.flush();
+    err << "vork74-extract: warning: " << quotedFileName(path) << ' ' << *problem << '\n';
+}
+
+void printReport(std::ostream& out, std::ostream& err, const std::string& path,
+                 const ByteSource& archive, const InfoOptions& options) {
     const bool json = options.json;
     const std::uint32_t tileCount = readTileCount(archive).value_or(0);
     const std::int32_t count = countMarkedRun(archive);
+    warnIfWithoutPicture(out, err, path, archive, count);
     printHeader(out, path, tileCount, count, options);
     for (std::int32_t n = 0; n < count; ++n) {
         const PictureInfo info = describePicture(archive, tileCount, static_cast<std::uint32_t>(n));
@@ -120,7 +134,7 @@ int runInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
         try {
             const FileStream archive = FileStream::openRead(path);
             if (!first && !options.json) out << '\n';
-            printReport(out, path, archive, options);
+            printReport(out, err, path, archive, options);
             first = false;
         } catch (const std::exception& error) {
             out.flush();

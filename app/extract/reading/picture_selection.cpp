@@ -76,4 +76,10 @@ std::vector<NumberRange> NumberRuns::runs() const {
     return result;
 }
 
+std::uint64_t NumberRuns::count() const {
+    std::uint64_t numbers = 0;
+    for (const NumberRange& run : runs()) numbers += std::uint64_t{run.last} - run.first + 1;
+    return numbers;
+}
+
 }  // namespace vork

@@ -46,6 +46,8 @@ public:
 
     // The runs in ascending order, each as long as it can be.
     std::vector<NumberRange> runs() const;
+    // How many numbers the runs hold.
+    std::uint64_t count() const;
 
 private:
     mutable std::mutex mutex_;
