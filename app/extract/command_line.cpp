@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "cli/command_notes.h"
+#include "cli/help_formatter.h"
 #include "cli/stop_signals.h"
 #include "diff/diff_report.h"
 #include "export/export_run.h"
@@ -68,6 +69,9 @@ CommandLine::CommandLine()
     CLI::App& app = *app_;
     Targets& t = *targets_;
     app.require_subcommand(1);
+    // Set before the commands are added, which take both over.
+    app.formatter(makeHelpFormatter());
+    app.set_help_flag("-h,--help", "Show this help and exit");
     std::string version = versionText(kProgram, VORK_VERSION);
     version.pop_back();  // the parser adds the last newline
     app.set_version_flag("--version", version, "Show the version and licence and exit");

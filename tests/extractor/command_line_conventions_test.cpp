@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 namespace vork {
 namespace {
@@ -139,9 +140,69 @@ TEST(Help, NamesEveryCommandAndEachCommandsOptionsStatusesAndExamples) {
     EXPECT_EQ(sheet.status, 0);
     EXPECT_EQ(sheet.err, "");
     for (const char* text : {"--columns", "--transparent", "Exit status:\n  0",
-                             "\n  2   bad options", "Example:\n  vork74-extract sheet "}) {
+                             "\n  2    bad options", "Examples:\n  vork74-extract sheet "}) {
         EXPECT_NE(sheet.out.find(text), std::string::npos) << text << "\n" << sheet.out;
     }
+}
+
+// Laid out as a person would write it: the usage first, two columns within
+// 80, options as "-o, --output DIR", each one's range, "required" and the
+// options it may not go with in words, and none of the parser's own labels.
+TEST(Help, FitsEightyColumnsInTheProgramsOwnWords) {
+    struct HelpCase {
+        std::vector<std::string> arguments;
+        std::vector<std::string> texts;
+    };
+    const HelpCase cases[] = {
+        {{"--help"},
+         {"Usage: vork74-extract COMMAND [OPTIONS] ARGUMENTS\n"
+          "       vork74-extract [COMMAND] --help\n",
+          "\nCommands:\n  export     Write pictures as BMP or PNG files\n",
+          "  -h, --help     Show this help and exit\n"}},
+        {{"export", "--help"},
+         {"Usage: vork74-extract export [OPTIONS] ARCHIVE_OR_FOLDER...\n\nWrite pictures",
+          "\nArguments:\n  ARCHIVE_OR_FOLDER...  Character archives",
+          "\n  -o, --output DIR         Directory",
+          "\n      --hidden             Every marked record", "; not with --numbers\n",
+          "cores);\n                           1 to 1024\n"}},
+        {{"pack", "--help"},
+         {"  -o, --output FILE    The new archive; required\n",
+          "\n  vork74-extract pack --base game.chr edited/game_0012.bmp \\\n      edited/"}},
+        {{"sheet", "--help"}, {"(default: 128);\n                           8 to 512\n"}},
+        {{"thumbnail", "--help"}, {"  SIZE     Largest width and height in pixels; 1 to 4096\n"}},
+        {{"info", "--help"}, {}},
+        {{"palette", "--help"}, {}},
+        {{"diff", "--help"}, {}},
+    };
+    for (const HelpCase& c : cases) {
+        const Outcome help = runExtract(c.arguments);
+        SCOPED_TRACE(help.out);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with("Usage: vork74-extract "));
+        for (const std::string& text : c.texts)
+            EXPECT_NE(help.out.find(text), std::string::npos) << text;
+        for (const char* raw :
+             {"SUBCOMMAND", "REQUIRED", "Excludes", "Positionals", ":INT", "-h,--help", "{bmp"}) {
+            EXPECT_EQ(help.out.find(raw), std::string::npos) << raw;
+        }
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
+    }
+}
+
+// Words an option takes are taken in any case.
+TEST(OptionWords, AreTakenInAnyCase) {
+    ScratchDir dir;
+    const std::string archive = dir.write("pics.chr", testing::demoArchive().bytes);
+    std::filesystem::create_directory(dir.path("out"));
+    const Outcome exported = runExtract({"export", archive, "--format", "PNG", "--transparent",
+                                         "--numbers", "0", "-o", dir.path("out")});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.path("out/pics_0000.png")));
+    const Outcome gpl = runExtract({"palette", archive, "-o", "-", "--format", "gpl"});
+    const Outcome capitals = runExtract({"palette", archive, "-o", "-", "--format", "GPL"});
+    EXPECT_EQ(capitals.status, 0) << capitals.err;
+    EXPECT_EQ(capitals.out, gpl.out);
 }
 
 TEST(FileNamesInMessages, ControlCharactersAreEscaped) {

@@ -125,6 +125,10 @@ TEST_F(ShellCompletionTest, BashCompletesCommandsOptionsFormatsAndArchives) {
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract th"), "thumbnail\n");
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract export --fo"), "--format\n");
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract export --format "), "bmp\npng\n");
+    EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract export --format="), "bmp\npng\n");
+    EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract pack --base "), "chara.chr\npics\n");
+    EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract diff "), "chara.chr\npics\n");
+    EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract diff a.chr "), "chara.chr\npics\n");
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract palette a.chr --format "),
               "act\ngpl\npal\n");
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract info "), "chara.chr\npics\n");
@@ -144,10 +148,25 @@ TEST_F(ShellCompletionTest, FishCompletesCommandsFormatsAndArchives) {
     EXPECT_NE(fish("vork74-extract ").find("sheet\n"), std::string::npos);
     EXPECT_EQ(fish("vork74-extract export --format "), "bmp\npng\n");
     EXPECT_EQ(fish("vork74-extract info "), "chara.chr\npics/\n");
+    EXPECT_EQ(fish("vork74-extract pack --base "), "chara.chr\npics/\n");
+    EXPECT_EQ(fish("vork74-extract diff "), "chara.chr\npics/\n");
 }
 
 TEST(ZshCompletion, ParsesAsZsh) {
     EXPECT_EQ(shellOutput("zsh -n '" VORK_EXTRACT_ZSH_COMPLETION "' 2>&1 && echo ok"), "ok\n");
+}
+
+// What zsh's _arguments is told to offer: .chr files and folders for each
+// archive the commands take.
+TEST(ZshCompletion, OffersArchivesWhereACommandTakesOne) {
+    const std::string script = textOf(VORK_EXTRACT_ZSH_COMPLETION);
+    for (const char* item : {"'--base=[", "'1:A:", "'2:B:"}) {
+        const std::size_t at = script.find(item);
+        ASSERT_NE(at, std::string::npos) << item;
+        std::string line = script.substr(at, script.find('\n', at) - at);
+        if (line.ends_with(" \\")) line.resize(line.size() - 2);
+        EXPECT_TRUE(line.ends_with(":_files -g \"*.(#i)chr(-.)\"'")) << line;
+    }
 }
 
 }  // namespace

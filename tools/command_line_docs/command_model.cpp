@@ -1,36 +1,11 @@
 #include "command_model.h"
 
+#include "cli/option_text.h"
+
 #include <CLI/CLI.hpp>
 
 namespace vork {
 namespace {
-
-// The value's name as given to the parser; the parser appends its checks'
-// descriptions after a colon ("FORMAT:{bmp,png}").
-std::string valueNameOf(const CLI::Option& option) {
-    const std::string full = option.get_type_name();
-    return full.substr(0, full.find(':'));
-}
-
-// The words of a membership check, which the parser describes as "{a,b}".
-std::vector<std::string> choicesOf(const CLI::Option& option) {
-    const std::string full = option.get_type_name();
-    const auto open = full.find(":{");
-    const auto close = full.find('}', open);
-    std::vector<std::string> choices;
-    if (open == std::string::npos || close == std::string::npos) return choices;
-    std::string word;
-    for (const char c : full.substr(open + 2, close - open - 2)) {
-        if (c == ',') {
-            choices.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    choices.push_back(word);
-    return choices;
-}
 
 ValueKind kindOf(const std::string& valueName, bool hasChoices) {
     if (hasChoices) return ValueKind::Choice;
@@ -51,6 +26,8 @@ ArgumentModel argumentOf(const CLI::Option& option) {
         argument.choices = choicesOf(option);
         argument.kind = kindOf(argument.valueName, !argument.choices.empty());
     }
+    argument.range = rangeOf(option);
+    argument.excludes = excludedOptionsOf(option);
     argument.required = option.get_required();
     if (option.get_positional() && !option.nonpositional()) {
         argument.name = option.get_name();

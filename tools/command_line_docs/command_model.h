@@ -28,7 +28,9 @@ struct ArgumentModel {
     bool takesValue = false;
     std::string valueName;  // "DIR", "FORMAT"
     ValueKind kind = ValueKind::Other;
-    std::vector<std::string> choices;  // for ValueKind::Choice
+    std::vector<std::string> choices;   // for ValueKind::Choice
+    std::string range;                  // "1 to 1024" for a number that must lie in one
+    std::vector<std::string> excludes;  // the options it may not go with, "--numbers"
     bool required = false;
     bool repeated = false;  // a positional argument that takes several values
 };

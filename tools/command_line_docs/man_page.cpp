@@ -78,6 +78,21 @@ std::string choicesNote(const ArgumentModel& option) {
     return note + ".";
 }
 
+// The range of a number, "required" for an option and the options it may
+// not go with, as --help gives them after the description.
+std::string limitsNote(const ArgumentModel& argument) {
+    std::string note;
+    if (!argument.range.empty()) {
+        const std::string& value = argument.name.empty() ? argument.valueName : argument.name;
+        note += " " + italic(value) + " is " + troff(argument.range) + ".";
+    }
+    if (argument.required && argument.name.empty()) note += " Required.";
+    for (const std::string& excluded : argument.excludes) {
+        note += " Not with " + boldName(excluded) + ".";
+    }
+    return note;
+}
+
 std::string positionalUsage(const ArgumentModel& positional) {
     std::string usage = italic(positional.name) + (positional.repeated ? "..." : "");
     return positional.required ? usage : "[" + usage + "]";
@@ -93,12 +108,13 @@ void writeCommand(std::ostream& page, const std::string& program, const CommandM
     for (const ArgumentModel& positional : command.positionals) {
         page << ".TP\n"
              << italic(positional.name) << "\n"
-             << troff(sentence(positional.description)) << "\n";
+             << troff(sentence(positional.description)) << limitsNote(positional) << "\n";
     }
     for (const ArgumentModel& option : command.options) {
         page << ".TP\n"
              << optionHeading(option) << "\n"
-             << troff(sentence(option.description)) << choicesNote(option) << "\n";
+             << troff(sentence(option.description)) << choicesNote(option) << limitsNote(option)
+             << "\n";
     }
     if (!command.notes.exitStatuses.empty()) {
         page << ".PP\nExit status:\n.RS\n";

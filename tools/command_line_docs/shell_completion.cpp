@@ -78,6 +78,8 @@ void writeBashCommand(std::ostream& script, const std::string& positionalFunctio
         }
         script << "            esac\n";
     }
+    // --flag=VALUE for an option that takes none: nothing to offer.
+    script << "            $split && return\n";
     script << "            if [[ $cur == -* ]]; then\n"
            << "                COMPREPLY=($(compgen -W " << quoted(joined(namesOf(command.options)))
            << " -- \"$cur\"))\n"
@@ -229,8 +231,8 @@ std::string bashCompletion(const ProgramModel& program) {
            << "}\n\n";
     script << functionName(program.name) << "()\n"
            << "{\n"
-           << "    local cur prev words cword positional command_at\n"
-           << "    _init_completion || return\n\n"
+           << "    local cur prev words cword split positional command_at\n"
+           << "    _init_completion -s || return\n\n"
            << "    for ((command_at = 1; command_at < cword; command_at++)); do\n"
            << "        [[ ${words[command_at]} != -* ]] && break\n"
            << "    done\n"

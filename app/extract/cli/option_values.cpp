@@ -47,6 +47,16 @@ std::string checkBackgroundColor(const std::string& text) {
     return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
 }
 
+CLI::Validator numberRange(int least, int most) {
+    CLI::Validator range = CLI::Range(least, most);
+    range.description(std::to_string(least) + " to " + std::to_string(most));
+    return range;
+}
+
+CLI::Validator oneOfWords(const std::vector<std::string>& words) {
+    return CLI::IsMember(words, CLI::ignore_case);
+}
+
 CLI::Option* addNumbersOption(CLI::App& command, std::optional<NumberRange>& numbers) {
     return command
         .add_option_function<std::string>(
@@ -70,7 +80,7 @@ CLI::Option* addBackgroundOption(CLI::App& command, std::optional<TColor>& backg
 CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description) {
     jobs = std::max(1u, std::thread::hardware_concurrency());
     return command.add_option("-j,--jobs", jobs, description)
-        ->check(CLI::Range(1, 1024))
+        ->check(numberRange(1, 1024))
         ->type_name("N");
 }
 

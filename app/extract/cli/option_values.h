@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
 class Option;
+class Validator;
 }  // namespace CLI
 
 namespace vork {
@@ -35,6 +37,15 @@ std::optional<TColor> parseBackgroundColor(const std::string& text);
 // For the option parser: empty when text parses, else what is expected.
 std::string checkNumberRange(const std::string& text);
 std::string checkBackgroundColor(const std::string& text);
+
+// A check that a whole number lies in least ... most, which --help and the
+// man page show as "least to most".
+CLI::Validator numberRange(int least, int most);
+
+// A check that the value is one of words, in any case, which turns it into
+// the word as written here; for Option::transform, which lets it change the
+// value.
+CLI::Validator oneOfWords(const std::vector<std::string>& words);
 
 // Adds "--numbers A-B" (or A) to command: exactly those numbers, checked as
 // the option is read and put into numbers, which stays empty without it.

@@ -13,10 +13,12 @@ CLI::App* addDiffCommand(CLI::App& app, DiffCommand& command) {
         "picture that differs in size, pixels or colours (exit status 0 same, 1 differ, "
         "2 trouble)");
     DiffOptions& options = command.options;
-    diff->add_option("A", options.first, "The first archive (.chr)")->required()->type_name("FILE");
+    diff->add_option("A", options.first, "The first archive (.chr)")
+        ->required()
+        ->type_name("FILE.chr");
     diff->add_option("B", options.second, "The second archive (.chr)")
         ->required()
-        ->type_name("FILE");
+        ->type_name("FILE.chr");
     diff->add_flag("--hidden", options.hidden,
                    "Every marked record up to the end of the files, also past the counted run");
     diff->add_flag("--json", options.json, "Print the differences as one JSON object");

@@ -48,7 +48,7 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
     addNumbersOption(*exportApp, options.numbers)->excludes(allMarked);
     addJobsOption(*exportApp, options.jobs, "Parallel workers (default: the machine's cores)");
     exportApp->add_option("--format", flags->format, "bmp (default) or png")
-        ->check(CLI::IsMember({"bmp", "png"}))
+        ->transform(oneOfWords({"bmp", "png"}))
         ->type_name("FORMAT");
     addBackgroundOption(*exportApp, options.background,
                         "Colour RRGGBB for palette entry 0, as the window's user background");

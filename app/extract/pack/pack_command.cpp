@@ -24,7 +24,7 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
     pack->add_option("--base", options.base,
                      "The archive whose pictures these replace; it is never written (default: a "
                      "new archive of these pictures alone, numbered from 0)")
-        ->type_name("ARCHIVE");
+        ->type_name("FILE.chr");
     pack->add_option("--palette", options.palette,
                      "The new archive's palette: a GIMP, JASC-PAL or ACT palette file or another "
                      ".chr archive (default: the base's, else the pictures' own)")

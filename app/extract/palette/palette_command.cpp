@@ -66,7 +66,7 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
         ->type_name("FILE");
     palette
         ->add_option("--format", flags->format, "act, gpl or pal (default: from FILE's extension)")
-        ->check(CLI::IsMember({"act", "gpl", "pal"}))
+        ->transform(oneOfWords({"act", "gpl", "pal"}))
         ->type_name("FORMAT");
     addBackgroundOption(*palette, options.background, "Colour RRGGBB for palette entry 0");
     palette->footer(

@@ -19,12 +19,12 @@ CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
                      "beside the archive)")
         ->type_name("FILE.png");
     sheet->add_option("--cell", options.cell, "The square each picture fits in (default: 128)")
-        ->check(CLI::Range(8, kLargestSheetCell))
+        ->check(numberRange(8, kLargestSheetCell))
         ->type_name("PIXELS");
     sheet
         ->add_option("--columns", options.columns,
                      "Cells per row (default: a sheet about as wide as it is tall)")
-        ->check(CLI::Range(1, kLargestSheetWidth))
+        ->check(numberRange(1, kLargestSheetWidth))
         ->type_name("N");
     CLI::Option* allMarked = sheet->add_flag("--hidden", options.allMarkedRecords,
                                              "Every marked record up to the end of the file");

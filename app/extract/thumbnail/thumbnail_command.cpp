@@ -17,7 +17,7 @@ CLI::App* addThumbnailCommand(CLI::App& app, ThumbnailCommand& command) {
         ->type_name("FILE");
     thumbnail->add_option("SIZE", options.size, "Largest width and height in pixels")
         ->required()
-        ->check(CLI::Range(1, kLargestThumbnailSide))
+        ->check(numberRange(1, kLargestThumbnailSide))
         ->type_name("SIZE");
     thumbnail->footer(formatCommandNotes(
         {{{0, "done"},
