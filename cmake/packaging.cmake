@@ -14,6 +14,9 @@ picture of an archive in a window and saves pictures as 8-bit BMP files;
 vork74-extract exports them all as BMP or PNG files. File managers show
 an archive's first picture as its thumbnail.")
 set(CPACK_STRIP_FILES ON)
+# Stripped as Debian's tools strip: no .comment or .note section either.
+set(CPACK_VORK_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/packaging_strip.cmake")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${VORK_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
