@@ -4,7 +4,7 @@
 // tiles that must give it back exactly.
 
 #include "archive_builder.h"
-#include "pack/bmp_reader.h"
+#include "bmp/bmp_reader.h"
 #include "pack/picture_colors.h"
 #include "png/png_reader.h"
 #include "picture_tiling.h"

@@ -2,7 +2,7 @@
 // the file come from, the background on entry 0, and a palette cut short.
 
 #include "extract_fixtures.h"
-#include "palette/palette_file.h"
+#include "palette_files/palette_file.h"
 #include "subprocess.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "extract_fixtures.h"
 #include "little_endian.h"
-#include "pack/bmp_reader.h"
+#include "bmp/bmp_reader.h"
 #include "png/png_reader.h"
 
 #include <gtest/gtest.h>

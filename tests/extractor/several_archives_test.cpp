@@ -5,7 +5,7 @@
 
 #include "bmp_encoder.h"
 #include "extract_fixtures.h"
-#include "reading/archive_list.h"
+#include "export/archive_list.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "subprocess.h"

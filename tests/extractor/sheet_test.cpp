@@ -5,7 +5,7 @@
 #include "extract_fixtures.h"
 #include "image/rgb_image.h"
 #include "png/png_chunks.h"
-#include "png/png_stream.h"
+#include "sheet/png_stream.h"
 #include "sheet/sheet_picture.h"
 #include "subprocess.h"
 

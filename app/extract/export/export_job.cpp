@@ -4,7 +4,7 @@
 #include "bmp_encoder.h"
 #include "export/complete_picture.h"
 #include "png/png_encoder.h"
-#include "reading/read_ahead_source.h"
+#include "export/read_ahead_source.h"
 #include "rendered_picture.h"
 
 #include <algorithm>

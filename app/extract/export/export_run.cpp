@@ -6,7 +6,7 @@
 #include "export/progress_display.h"
 #include "file_stream.h"
 #include "output/atomic_file.h"
-#include "reading/archive_list.h"
+#include "export/archive_list.h"
 #include "reading/picture_selection.h"
 #include "reading/tile_table_fit.h"
 #include "shown_text.h"

@@ -8,7 +8,7 @@
 #include "pack/in_place_rewrite.h"
 #include "pack/ordered_build.h"
 #include "pack/pack_report.h"
-#include "palette/palette_file.h"
+#include "palette_files/palette_file.h"
 #include "pack/picture_colors.h"
 #include "pack/picture_file.h"
 #include "rendered_picture.h"

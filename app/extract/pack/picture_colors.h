@@ -5,7 +5,7 @@
 
 #include "archive_format.h"
 #include "picture_tiling.h"
-#include "pack/source_image.h"
+#include "image/source_image.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "pack/picture_file.h"
 
-#include "pack/bmp_reader.h"
+#include "bmp/bmp_reader.h"
 #include "file_stream.h"
 #include "png/png_reader.h"
 #include "shown_text.h"

@@ -2,7 +2,7 @@
 // An edited picture's file, read whole and handed to the reader its first
 // bytes call for.
 
-#include "pack/source_image.h"
+#include "image/source_image.h"
 
 #include <cstdint>
 #include <string>

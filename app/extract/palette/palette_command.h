@@ -3,7 +3,7 @@
 // JASC-PAL file.
 
 #include "color.h"
-#include "palette/palette_file.h"
+#include "palette_files/palette_file.h"
 
 #include <cstdint>
 #include <iosfwd>

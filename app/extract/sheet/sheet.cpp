@@ -5,7 +5,7 @@
 #include "file_stream.h"
 #include "output/atomic_file.h"
 #include "output/output_file.h"
-#include "png/png_stream.h"
+#include "sheet/png_stream.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "sheet/number_font.h"

@@ -6,7 +6,7 @@
 #include "output/output_file.h"
 #include "picture.h"
 #include "png/png_encoder.h"
-#include "reading/read_budget_source.h"
+#include "thumbnail/read_budget_source.h"
 #include "rendered_picture.h"
 #include "shown_text.h"
 

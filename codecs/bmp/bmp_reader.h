@@ -4,7 +4,7 @@
 // bottom-up or top-down. 32-bit files may give their channels as byte-wide
 // bit fields, alpha included.
 
-#include "pack/source_image.h"
+#include "image/source_image.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "pack/bmp_reader.h"
+#include "bmp/bmp_reader.h"
 
 #include "little_endian.h"
 

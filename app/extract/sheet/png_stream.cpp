@@ -1,4 +1,4 @@
-#include "png/png_stream.h"
+#include "sheet/png_stream.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "reading/archive_list.h"
+#include "export/archive_list.h"
 
 #include "file_identity.h"
 #include "file_name.h"

@@ -1,4 +1,4 @@
-#include "reading/read_ahead_source.h"
+#include "export/read_ahead_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "palette/palette_file.h"
+#include "palette_files/palette_file.h"
 
 #include "color.h"
 #include "file_name.h"

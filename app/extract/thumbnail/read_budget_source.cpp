@@ -1,4 +1,4 @@
-#include "reading/read_budget_source.h"
+#include "thumbnail/read_budget_source.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pack/source_image.h"
+#include "image/source_image.h"
 
 namespace vork {
 
