@@ -6,6 +6,7 @@
 // command reads.
 
 #include "color.h"
+#include "reading/number_range.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,13 +20,6 @@ class Validator;
 }  // namespace CLI
 
 namespace vork {
-
-inline constexpr std::uint32_t kHighestPictureNumber = 2147483647;
-
-struct NumberRange {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-};
 
 // "A-B" or "A" with 0 <= A <= B <= 2147483647; nothing when malformed.
 std::optional<NumberRange> parseNumberRange(const std::string& text);

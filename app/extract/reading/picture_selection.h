@@ -6,7 +6,7 @@
 // lines.
 
 #include "archive_reader.h"
-#include "cli/option_values.h"
+#include "reading/number_range.h"
 
 #include <cstdint>
 #include <map>

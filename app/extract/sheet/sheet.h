@@ -2,7 +2,8 @@
 // vork74-extract sheet: every selected picture of an archive on one PNG, in a
 // grid of cells, each picture's number under it.
 
-#include "cli/option_values.h"
+#include "color.h"
+#include "reading/number_range.h"
 
 #include <atomic>
 #include <cstdint>
