@@ -2,14 +2,12 @@
 // A picture in 8-bit red, green, blue and straight alpha: what a contact
 // sheet is drawn on.
 
+#include "image/rgba.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace vork {
-
-struct RgbaColor {
-    std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
-};
 
 struct RgbaCanvas {
     int width = 0;
@@ -17,7 +15,7 @@ struct RgbaCanvas {
     std::vector<std::uint8_t> pixels;  // row by row, top row first, R G B A each
 
     RgbaCanvas() = default;
-    RgbaCanvas(int w, int h, RgbaColor fill) : width(w), height(h) {
+    RgbaCanvas(int w, int h, Rgba fill) : width(w), height(h) {
         pixels.reserve(static_cast<std::size_t>(w) * h * 4);
         for (long i = 0; i < static_cast<long>(w) * h; ++i) {
             pixels.insert(pixels.end(), {fill.red, fill.green, fill.blue, fill.alpha});

@@ -2,19 +2,13 @@
 // A picture as an image file holds it, before its colours are matched to an
 // archive's palette.
 
+#include "image/rgba.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 namespace vork {
-
-struct Rgba {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    std::uint8_t alpha = 255;
-    bool operator==(const Rgba&) const = default;
-};
 
 struct SourceImage {
     int width = 0;

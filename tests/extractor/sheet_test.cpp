@@ -223,7 +223,7 @@ TEST(Sheet, APngTallerThanAMillionRowsIsWritten) {
     const std::string path = dir.path("tall.png");
     constexpr int kRows = 1'000'001;
     constexpr int kBand = 1001;
-    const RgbaCanvas band(1, kBand, RgbaColor{1, 2, 3, 255});
+    const RgbaCanvas band(1, kBand, Rgba{1, 2, 3, 255});
     PngStream png(path, 1, kRows, false, 4);
     for (int row = 0; row < kRows; row += kBand) png.writeRows(band, std::min(kBand, kRows - row));
     png.finish();

@@ -64,7 +64,7 @@ struct FreeType {
 
 // Porter-Duff "over" with straight alpha: color at opacity alpha (0 to 255)
 // over the RGBA pixel.
-void blendOver(std::uint8_t* pixel, RgbaColor color, unsigned alpha) {
+void blendOver(std::uint8_t* pixel, Rgba color, unsigned alpha) {
     const unsigned under = pixel[3] * (255 - alpha) / 255;
     const unsigned total = alpha + under;
     const std::uint8_t over[3] = {color.red, color.green, color.blue};
@@ -122,7 +122,7 @@ int NumberFont::textWidth(const std::string& digits) const {
 }
 
 void NumberFont::draw(RgbaCanvas& canvas, int left, int top, const std::string& digits,
-                      RgbaColor color) const {
+                      Rgba color) const {
     int pen = left;
     for (const char c : digits) {
         if (const Glyph* glyph = glyphFor(c)) {
@@ -132,8 +132,7 @@ void NumberFont::draw(RgbaCanvas& canvas, int left, int top, const std::string& 
     }
 }
 
-void NumberFont::drawGlyph(RgbaCanvas& canvas, const Glyph& glyph, int left, int top,
-                           RgbaColor color) {
+void NumberFont::drawGlyph(RgbaCanvas& canvas, const Glyph& glyph, int left, int top, Rgba color) {
     for (int row = 0; row < glyph.rows; ++row) {
         const int y = top + row;
         for (int column = 0; column < glyph.width; ++column) {

@@ -27,8 +27,7 @@ public:
     // Draws digits with the top of their line at left, top, blending color
     // into canvas by each glyph pixel's coverage; pixels past the canvas's
     // edges are left out. Characters other than digits are skipped.
-    void draw(RgbaCanvas& canvas, int left, int top, const std::string& digits,
-              RgbaColor color) const;
+    void draw(RgbaCanvas& canvas, int left, int top, const std::string& digits, Rgba color) const;
 
 private:
     struct Glyph {
@@ -41,8 +40,7 @@ private:
     };
 
     const Glyph* glyphFor(char c) const;
-    static void drawGlyph(RgbaCanvas& canvas, const Glyph& glyph, int left, int top,
-                          RgbaColor color);
+    static void drawGlyph(RgbaCanvas& canvas, const Glyph& glyph, int left, int top, Rgba color);
 
     std::string path_;
     std::array<Glyph, 10> digits_;

@@ -40,18 +40,18 @@ constexpr int kCompressionLevel = 4;
 // canvas, its RGB copy and the reduction's intermediate rows in doubles.
 constexpr int kCellBufferBudget = 16 << 20;
 
-RgbaColor colorOf(PaletteEntry entry, std::uint8_t alpha) {
+Rgba colorOf(PaletteEntry entry, std::uint8_t alpha) {
     const Rgb rgb = rgbOfPaletteEntry(entry);
     return {rgb.red, rgb.green, rgb.blue, alpha};
 }
 
 // Black on a light ground, white on a dark one.
-RgbaColor inkFor(RgbaColor ground) {
+Rgba inkFor(Rgba ground) {
     const int luma = (299 * ground.red + 587 * ground.green + 114 * ground.blue) / 1000;
-    return luma >= 128 ? RgbaColor{0, 0, 0, 255} : RgbaColor{255, 255, 255, 255};
+    return luma >= 128 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
 }
 
-void fill(RgbaCanvas& canvas, RgbaColor color) {
+void fill(RgbaCanvas& canvas, Rgba color) {
     for (std::size_t i = 0; i < canvas.pixels.size(); i += 4) {
         canvas.pixels[i] = color.red;
         canvas.pixels[i + 1] = color.green;
@@ -95,7 +95,7 @@ private:
     const ColorTable& palette_;
     const NumberFont& font_;
     const SheetLayout& layout_;
-    RgbaColor ink_;
+    Rgba ink_;
 };
 
 // Draws the cells of one band, numbers[c] in column c, on all cores: cells
@@ -150,7 +150,7 @@ int drawSheet(const SheetOptions& options, const ByteSource& archive,
         layoutSheet(pictures.count(), options.cell, options.columns,
                     font.textWidth(formatPictureNumber(pictures.end() - 1)), font.lineHeight());
     const SheetPainter painter(options, palette, font, layout);
-    const RgbaColor ground = colorOf(palette[0], options.transparent ? 0 : 255);
+    const Rgba ground = colorOf(palette[0], options.transparent ? 0 : 255);
     PngStream png(outputPath(options), layout.width(), layout.height(), options.transparent,
                   kCompressionLevel);
     RgbaCanvas band(layout.width(), layout.cellHeight, ground);
