@@ -99,18 +99,4 @@ void encodeBmpInto(std::vector<std::uint8_t>& out, const TileRun& run, const Col
     for (std::size_t t = 0; t < run.size(); ++t) placeTile(bottomUp, run[t]);
 }
 
-void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive,
-                   const StopRequest& stop) {
-    RenderedPicture& rendered = rendering.rendered;
-    if (!rendered.holdsPicture()) return;
-    // A tile walk reads a range this size in one piece too.
-    if (rendered.record.tileCount <= kTilesPerRead) {
-        const TileRun run = readTileRun(archive, rendered.record, rendering.tiles);
-        encodeBmpInto(rendering.file, run, rendered.palette);
-    } else {
-        assemblePictureInto(rendered.picture, archive, rendered.record, stop);
-        encodeBmpInto(rendering.file, rendered.picture, rendered.palette);
-    }
-}
-
 }  // namespace vork

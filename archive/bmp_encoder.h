@@ -2,10 +2,8 @@
 // 8-bit, 256-colour, uncompressed BMP encoding of an assembled picture.
 
 #include "archive_format.h"
-#include "byte_source.h"
 #include "color.h"
 #include "picture.h"
-#include "rendered_picture.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,13 +26,5 @@ void encodeBmpInto(std::vector<std::uint8_t>& out, const Picture& picture,
 // assembling them on the canvas and encoding that, into out. The tiles go
 // straight into the file's rows: no canvas to clear and copy out of.
 void encodeBmpInto(std::vector<std::uint8_t>& out, const TileRun& run, const ColorTable& palette);
-
-// When the record in rendering.rendered holds a picture, puts the BMP file of
-// it, in the palette beside it (readRecordAndPalette), in rendering.file: the
-// same bytes as encodeBmp of the picture renderPictureInto assembles. The
-// tiles of a picture read in one piece from archive go straight into the
-// file's rows; only a larger one is assembled on rendering.rendered.picture.
-void renderBmpInto(RenderingBuffers& rendering, const ByteSource& archive,
-                   const StopRequest& stop = {});
 
 }  // namespace vork

@@ -27,6 +27,17 @@ void renderPictureInto(RenderedPicture& rendered, const ByteSource& archive, std
     assemblePictureInto(rendered.picture, archive, rendered.record, stop);
 }
 
+std::optional<TileRun> readTilesOrAssemble(RenderingBuffers& rendering, const ByteSource& archive,
+                                           const StopRequest& stop) {
+    RenderedPicture& rendered = rendering.rendered;
+    // A tile walk reads a range this size in one piece too.
+    if (rendered.record.tileCount <= kTilesPerRead) {
+        return readTileRun(archive, rendered.record, rendering.tiles);
+    }
+    assemblePictureInto(rendered.picture, archive, rendered.record, stop);
+    return std::nullopt;
+}
+
 RenderedPicture renderPicture(const ByteSource& archive, std::uint32_t number,
                               std::optional<TColor> background, const StopRequest& stop,
                               const ColorTable& earlierPalette) {

@@ -61,4 +61,13 @@ struct RenderingBuffers {
     std::vector<std::uint8_t> file;   // the picture's file
 };
 
+// The tiles of the picture whose record rendering.rendered holds, for an
+// encoder that places them straight into its file's rows, with no canvas to
+// clear and copy out of: a picture whose tiles are read in one piece comes
+// back as that run (in rendering.tiles). A larger one is assembled on
+// rendering.rendered.picture, and nothing comes back. Never throws but for
+// lack of memory.
+std::optional<TileRun> readTilesOrAssemble(RenderingBuffers& rendering, const ByteSource& archive,
+                                           const StopRequest& stop = {});
+
 }  // namespace vork

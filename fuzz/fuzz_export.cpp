@@ -7,6 +7,7 @@
 #include "archive_reader.h"
 #include "little_endian.h"
 #include "picture_damage.h"
+#include "picture_formats.h"
 #include "bmp_encoder.h"
 #include "rendered_picture.h"
 
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bmp = vork::encodeBmp(rendered.picture, rendered.palette);
     if (vork::readU32Le(bmp.data() + 2) != bmp.size()) std::abort();
     vork::RenderingBuffers straight;
-    vork::readRecordAndPalette(straight.rendered, archive, number % 256, 0x00123456);
-    vork::renderBmpInto(straight, archive);
+    vork::pictureFormatRow(vork::PictureFormat::Bmp)
+        .renderFile(straight, archive, number % 256, {0x00123456}, {});
     if (rendered.holdsPicture() && straight.file != bmp) std::abort();
     const vork::PictureDamage damage = vork::findPictureDamage(archive, rendered.record);
     if (damage.tilesPastEnd > rendered.record.tileCount) std::abort();

@@ -1,5 +1,6 @@
 #include "bmp/bmp_reader.h"
 
+#include "bmp_encoder.h"
 #include "little_endian.h"
 
 #include <algorithm>
@@ -117,6 +118,12 @@ std::vector<Rgba> readColorTable(std::span<const std::uint8_t> bytes, const BmpH
 
 bool looksLikeBmp(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
+bool isCompleteBmp(const ByteSource& file) {
+    std::array<std::uint8_t, 6> header{};
+    return file.size() >= kBmpPixelDataOffset && file.readAt(0, header) == header.size() &&
+           looksLikeBmp(header) && readU32Le(header.data() + 2) == file.size();
 }
 
 SourceImage readBmp(std::span<const std::uint8_t> bytes) {

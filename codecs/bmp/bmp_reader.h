@@ -4,6 +4,7 @@
 // bottom-up or top-down. 32-bit files may give their channels as byte-wide
 // bit fields, alpha included.
 
+#include "byte_source.h"
 #include "image/source_image.h"
 
 #include <cstdint>
@@ -13,6 +14,11 @@ namespace vork {
 
 // Whether bytes start like a BMP file.
 bool looksLikeBmp(std::span<const std::uint8_t> bytes);
+
+// Whether file holds a whole BMP file as the export writes them: "BM", a
+// size field equal to the file's size, and at least the 1078 bytes of the
+// headers and the colour table. Reads six bytes.
+bool isCompleteBmp(const ByteSource& file);
 
 // Throws UnreadablePicture for anything else, for a picture larger than
 // 512 x 512 and for a file that ends before its pixels do.

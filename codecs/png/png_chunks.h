@@ -12,6 +12,10 @@ namespace vork {
 inline constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P',  'N',  'G',
                                                            '\r', '\n', 0x1A, '\n'};
 
+// An empty IEND chunk, the end of every PNG: its length, its type and its CRC.
+inline constexpr std::array<std::uint8_t, 12> kPngEnd{0,   0,   0,    0,    'I',  'E',
+                                                      'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+
 // The container's numbers are big-endian.
 void appendU32Be(std::vector<std::uint8_t>& out, std::uint32_t value);
 inline std::uint32_t readU32Be(const std::uint8_t* p) {

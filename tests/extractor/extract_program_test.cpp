@@ -5,6 +5,7 @@
 #include "archive_writer.h"
 #include "bmp_encoder.h"
 #include "little_endian.h"
+#include "picture_formats.h"
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "subprocess.h"
@@ -396,8 +397,9 @@ TEST_F(ExtractProgramTest, AnArchiveFoundInAFolderThatYieldsNoPictureIsOnlyAWarn
 // Only a complete picture counts as already there: the file of another
 // picture, complete, is kept as it is; anything cut short is written anew.
 TEST_F(ExtractProgramTest, SkipExistingKeepsOnlyCompletePictures) {
-    for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Png}) {
-        const std::string extension = format == PictureFormat::Bmp ? ".bmp" : ".png";
+    for (const PictureFormatRow& row : pictureFormatRows()) {
+        const PictureFormat format = row.format;
+        const std::string extension(row.extension);
         SCOPED_TRACE(extension);
         std::filesystem::remove_all(out);
         std::filesystem::create_directory(out);

@@ -2,6 +2,7 @@
 
 #include "cli/command_notes.h"
 #include "cli/option_values.h"
+#include "picture_formats.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,9 +11,17 @@
 namespace vork {
 namespace {
 
+constexpr PictureFormat kDefaultFormat = PictureFormat::Bmp;
+
 struct ExportFlags {
-    std::string format = "bmp";
+    std::string format{pictureFormatRow(kDefaultFormat).name};
 };
+
+std::vector<std::string> formatNames() {
+    std::vector<std::string> names;
+    for (const PictureFormatRow& row : pictureFormatRows()) names.emplace_back(row.name);
+    return names;
+}
 
 CommandNotes exportNotes() {
     return {{{0, "done, also for archives with damaged pictures"},
@@ -26,12 +35,28 @@ CommandNotes exportNotes() {
              "vork74-extract export chara.chr --format png --transparent --numbers 12-15"}};
 }
 
+// The formats that take --transparent, as the option's value names them and
+// as people do.
+std::string namesTakingTransparency() {
+    return joinedPictureFormats([](const PictureFormatRow& row) {
+        return row.takesTransparency ? std::string(row.name) : std::string();
+    });
+}
+std::string shownNamesTakingTransparency() {
+    return joinedPictureFormats([](const PictureFormatRow& row) {
+        return row.takesTransparency ? std::string(row.shownName) : std::string();
+    });
+}
+
 }  // namespace
 
 CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
     ExportOptions& options = command.options;
     auto flags = std::make_shared<ExportFlags>();
-    CLI::App* exportApp = app.add_subcommand("export", "Write pictures as BMP or PNG files");
+    CLI::App* exportApp = app.add_subcommand(
+        "export", "Write pictures as " + joinedPictureFormats([](const PictureFormatRow& row) {
+                      return std::string(row.shownName);
+                  }) + " files");
     exportApp
         ->add_option("ARCHIVE_OR_FOLDER", options.archives,
                      "Character archives (.chr), or folders standing for their .chr files")
@@ -47,22 +72,28 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
         "Every marked record up to the end of the file, also past the counted run");
     addNumbersOption(*exportApp, options.numbers)->excludes(allMarked);
     addJobsOption(*exportApp, options.jobs, "Parallel workers (default: the machine's cores)");
-    exportApp->add_option("--format", flags->format, "bmp (default) or png")
-        ->transform(oneOfWords({"bmp", "png"}))
+    exportApp
+        ->add_option(
+            "--format", flags->format, joinedPictureFormats([](const PictureFormatRow& row) {
+                return std::string(row.name) + (row.format == kDefaultFormat ? " (default)" : "");
+            }))
+        ->transform(oneOfWords(formatNames()))
         ->type_name("FORMAT");
     addBackgroundOption(*exportApp, options.background,
                         "Colour RRGGBB for palette entry 0, as the window's user background");
-    exportApp->add_flag("--transparent", options.transparent,
-                        "PNG only: palette index 0 fully transparent");
+    exportApp->add_flag(
+        "--transparent", options.transparent,
+        shownNamesTakingTransparency() + " only: palette index 0 fully transparent");
     exportApp->add_flag("--skip-existing", options.skipExisting,
                         "Leave pictures whose file already exists alone");
     exportApp->add_flag("-q,--quiet", command.quiet, "No progress line");
     exportApp->footer(formatCommandNotes(exportNotes()));
     exportApp->callback([&options, flags] {
-        if (options.transparent && flags->format != "png") {
-            throw CLI::ValidationError("--transparent", "needs --format png");
+        options.format = *pictureFormatNamed(flags->format);
+        if (options.transparent && !pictureFormatRow(options.format).takesTransparency) {
+            throw CLI::ValidationError("--transparent",
+                                       "needs --format " + namesTakingTransparency());
         }
-        options.format = flags->format == "png" ? PictureFormat::Png : PictureFormat::Bmp;
     });
     return exportApp;
 }

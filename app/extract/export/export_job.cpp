@@ -1,10 +1,9 @@
 #include "export/export_job.h"
 
 #include "archive_reader.h"
-#include "bmp_encoder.h"
 #include "export/complete_picture.h"
-#include "png/png_encoder.h"
 #include "export/read_ahead_source.h"
+#include "picture_formats.h"
 #include "rendered_picture.h"
 
 #include <algorithm>
@@ -51,21 +50,14 @@ std::uint64_t tilesEnd(const ByteSource& archive, const PictureBatch& batch) {
 }
 
 // Renders picture number into rendering, reading it from archive; when its
-// record holds a picture, rendering.file then holds its file, BMP or PNG,
-// with options' background and transparency.
+// record holds a picture, rendering.file then holds its file in options'
+// format, background and transparency.
 void renderPictureFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
                        const ExportOptions& options, const StopRequest& stop) {
-    RenderedPicture& rendered = rendering.rendered;
     // As in a fresh process: nothing left from earlier pictures.
-    rendered.palette = {};
-    if (options.format == PictureFormat::Bmp) {
-        readRecordAndPalette(rendered, archive, number, options.background);
-        return renderBmpInto(rendering, archive, stop);
-    }
-    renderPictureInto(rendered, archive, number, options.background, stop);
-    if (rendered.holdsPicture()) {
-        rendering.file = encodePng(rendered.picture, rendered.palette, options.transparent);
-    }
+    rendering.rendered.palette = {};
+    pictureFormatRow(options.format)
+        .renderFile(rendering, archive, number, {options.background, options.transparent}, stop);
 }
 
 }  // namespace

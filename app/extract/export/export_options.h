@@ -1,8 +1,10 @@
 #pragma once
 // What the export command of vork74-extract is asked to do.
 
-#include "cli/option_values.h"
+#include "color.h"
+#include "reading/number_range.h"
 #include "export/progress_display.h"
+#include "picture_formats.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,8 +12,6 @@
 #include <vector>
 
 namespace vork {
-
-enum class PictureFormat { Bmp, Png };
 
 struct ExportOptions {
     std::vector<std::string> archives;  // archives, and folders standing for their .chr files
@@ -22,7 +22,7 @@ struct ExportOptions {
     unsigned jobs = 1;
     PictureFormat format = PictureFormat::Bmp;
     std::optional<TColor> background;  // for palette entry 0
-    bool transparent = false;          // PNG only: index 0 fully transparent
+    bool transparent = false;          // formats that take it: index 0 fully transparent
     bool skipExisting = false;
     ProgressLine progress = ProgressLine::None;  // on stderr, redrawn in place
 };

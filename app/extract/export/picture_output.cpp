@@ -23,8 +23,8 @@ PictureNames::PictureNames(const std::string& archive, const ExportOptions& opti
     : archiveName_(archiveNameInOutput(archive, options)), format_(options.format) {}
 
 std::string PictureNames::pathFor(std::uint32_t number) const {
-    const std::string bmp = saveNameFor(archiveName_, number);
-    return format_ == PictureFormat::Bmp ? bmp : removeExtension(bmp) + ".png";
+    return removeExtension(saveNameFor(archiveName_, number)) +
+           std::string(pictureFormatRow(format_).extension);
 }
 
 std::string PictureNames::directory() const {

@@ -17,7 +17,7 @@ class PictureNames {
 public:
     PictureNames(const std::string& archive, const ExportOptions& options);
 
-    // DIR/chara_0012.bmp (or .png) for chara.chr and 12; DIR is the archive's
+    // DIR/chara_0012.bmp (the format's extension) for chara.chr and 12; DIR is the archive's
     // own directory unless another one is given.
     std::string pathFor(std::uint32_t number) const;
 

@@ -1,8 +1,7 @@
 #include "pack/picture_file.h"
 
-#include "bmp/bmp_reader.h"
 #include "file_stream.h"
-#include "png/png_reader.h"
+#include "picture_formats.h"
 #include "shown_text.h"
 
 #include <vector>
@@ -19,13 +18,17 @@ SourceImage readPictureFile(const std::string& path) {
     }
     std::vector<std::uint8_t> bytes(file.size());
     if (file.readAt(0, bytes) != bytes.size()) throw named("cannot be read whole");
-    try {
-        if (looksLikeBmp(bytes)) return readBmp(bytes);
-        if (looksLikePng(bytes)) return readPng(bytes);
-    } catch (const UnreadablePicture& error) {
-        throw named(error.what());
+    std::string formats;
+    for (const PictureFormatRow& row : pictureFormatRows()) {
+        try {
+            if (row.looksLike(bytes)) return row.read(bytes);
+        } catch (const UnreadablePicture& error) {
+            throw named(error.what());
+        }
+        formats +=
+            std::string(formats.empty() ? "neither" : " nor") + " a " + std::string(row.shownName);
     }
-    throw named("is neither a BMP nor a PNG file");
+    throw named("is " + formats + " file");
 }
 
 }  // namespace vork

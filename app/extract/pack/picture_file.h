@@ -12,7 +12,8 @@ namespace vork {
 // Files larger than this hold no picture of 512 x 512 or less worth reading.
 inline constexpr std::uint64_t kLargestPictureFile = std::uint64_t{64} << 20;
 
-// Reads a BMP or PNG file. Throws StreamError when it cannot be opened and
+// Reads a file of any picture format (picture_formats.h), told by its first
+// bytes. Throws StreamError when it cannot be opened and
 // std::runtime_error naming path for a file that is no picture the readers
 // take.
 SourceImage readPictureFile(const std::string& path);

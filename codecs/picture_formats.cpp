@@ -1,0 +1,90 @@
+#include "picture_formats.h"
+
+#include "bmp/bmp_reader.h"
+#include "bmp_encoder.h"
+#include "png/png_encoder.h"
+#include "png/png_reader.h"
+
+#include <array>
+#include <vector>
+
+// A format without its row is a compile error, never another format's file.
+#pragma GCC diagnostic error "-Wswitch"
+
+namespace vork {
+namespace {
+
+void renderBmpFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
+                   const PictureLook& look, const StopRequest& stop) {
+    RenderedPicture& rendered = rendering.rendered;
+    readRecordAndPalette(rendered, archive, number, look.background);
+    if (!rendered.holdsPicture()) return;
+    if (const auto run = readTilesOrAssemble(rendering, archive, stop)) {
+        encodeBmpInto(rendering.file, *run, rendered.palette);
+    } else {
+        encodeBmpInto(rendering.file, rendered.picture, rendered.palette);
+    }
+}
+
+void renderPngFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
+                   const PictureLook& look, const StopRequest& stop) {
+    RenderedPicture& rendered = rendering.rendered;
+    renderPictureInto(rendered, archive, number, look.background, stop);
+    if (rendered.holdsPicture()) {
+        rendering.file = encodePng(rendered.picture, rendered.palette, look.transparent);
+    }
+}
+
+constexpr PictureFormatRow rowOf(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bmp:
+            return {format,        "bmp",        "BMP",   ".bmp",       false,
+                    renderBmpFile, looksLikeBmp, readBmp, isCompleteBmp};
+        case PictureFormat::Png:
+            return {format,        "png",        "PNG",   ".png",       true,
+                    renderPngFile, looksLikePng, readPng, isCompletePng};
+    }
+    return {};  // past the last format: a row without a name
+}
+
+consteval std::size_t formatCount() {
+    std::size_t count = 0;
+    while (!rowOf(static_cast<PictureFormat>(count)).name.empty()) ++count;
+    return count;
+}
+
+constexpr auto kRows = [] {
+    std::array<PictureFormatRow, formatCount()> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = rowOf(static_cast<PictureFormat>(i));
+    return rows;
+}();
+
+}  // namespace
+
+const PictureFormatRow& pictureFormatRow(PictureFormat format) {
+    return kRows[static_cast<std::size_t>(format)];
+}
+
+std::span<const PictureFormatRow> pictureFormatRows() { return kRows; }
+
+std::optional<PictureFormat> pictureFormatNamed(std::string_view name) {
+    for (const PictureFormatRow& row : kRows) {
+        if (row.name == name) return row.format;
+    }
+    return std::nullopt;
+}
+
+std::string joinedPictureFormats(std::string (*word)(const PictureFormatRow&)) {
+    std::vector<std::string> words;
+    for (const PictureFormatRow& row : kRows) {
+        if (std::string text = word(row); !text.empty()) words.push_back(std::move(text));
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) joined += i + 1 == words.size() ? " or " : ", ";
+        joined += words[i];
+    }
+    return joined;
+}
+
+}  // namespace vork

@@ -1,0 +1,61 @@
+#pragma once
+// The picture files the programs write and read back, one row per format:
+// what a command offers, how it names, writes, reads and checks a file comes
+// from the row, so a new format is its codec and its row.
+
+#include "byte_source.h"
+#include "color.h"
+#include "image/source_image.h"
+#include "rendered_picture.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vork {
+
+enum class PictureFormat { Bmp, Png };
+
+// How a picture is shown in its file.
+struct PictureLook {
+    std::optional<TColor> background;  // for palette entry 0
+    bool transparent = false;          // index 0 fully transparent
+};
+
+struct PictureFormatRow {
+    PictureFormat format{};
+    std::string_view name;       // as commands take it: "bmp"
+    std::string_view shownName;  // in texts for people: "BMP"
+    std::string_view extension;  // of its files: ".bmp"
+    bool takesTransparency = false;
+
+    // Reads picture number's record of archive and its palette over what
+    // rendering.rendered.palette holds, in look; when the record holds a
+    // picture, rendering.file then holds its file. When stop asks for it the
+    // file may be left incomplete: the caller drops it.
+    void (*renderFile)(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
+                       const PictureLook& look, const StopRequest& stop) = nullptr;
+    // Whether bytes start like a file of the format.
+    bool (*looksLike)(std::span<const std::uint8_t> bytes) = nullptr;
+    // The picture a file holds; throws UnreadablePicture.
+    SourceImage (*read)(std::span<const std::uint8_t> bytes) = nullptr;
+    // Whether file holds a whole file of the format, as a resumed export
+    // keeps it; reads a few bytes only.
+    bool (*isComplete)(const ByteSource& file) = nullptr;
+};
+
+const PictureFormatRow& pictureFormatRow(PictureFormat format);
+
+// Every row, in the order of PictureFormat.
+std::span<const PictureFormatRow> pictureFormatRows();
+
+// The format a command's argument names ("png"), if any.
+std::optional<PictureFormat> pictureFormatNamed(std::string_view name);
+
+// What word gives for each row, as a list for people ("bmp or png", "BMP,
+// PNG or TGA"); a row it gives nothing for is left out.
+std::string joinedPictureFormats(std::string (*word)(const PictureFormatRow&));
+
+}  // namespace vork
