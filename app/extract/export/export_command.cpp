@@ -11,10 +11,8 @@
 namespace vork {
 namespace {
 
-constexpr PictureFormat kDefaultFormat = PictureFormat::Bmp;
-
 struct ExportFlags {
-    std::string format{pictureFormatRow(kDefaultFormat).name};
+    std::string format{pictureFormatRow(kDefaultPictureFormat).name};
 };
 
 std::vector<std::string> formatNames() {
@@ -73,10 +71,11 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
     addNumbersOption(*exportApp, options.numbers)->excludes(allMarked);
     addJobsOption(*exportApp, options.jobs, "Parallel workers (default: the machine's cores)");
     exportApp
-        ->add_option(
-            "--format", flags->format, joinedPictureFormats([](const PictureFormatRow& row) {
-                return std::string(row.name) + (row.format == kDefaultFormat ? " (default)" : "");
-            }))
+        ->add_option("--format", flags->format,
+                     joinedPictureFormats([](const PictureFormatRow& row) {
+                         return std::string(row.name) +
+                                (row.format == kDefaultPictureFormat ? " (default)" : "");
+                     }))
         ->transform(oneOfWords(formatNames()))
         ->type_name("FORMAT");
     addBackgroundOption(*exportApp, options.background,

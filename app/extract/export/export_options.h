@@ -13,6 +13,8 @@
 
 namespace vork {
 
+inline constexpr PictureFormat kDefaultPictureFormat = PictureFormat::Bmp;
+
 struct ExportOptions {
     std::vector<std::string> archives;  // archives, and folders standing for their .chr files
     bool recursive = false;             // folders' sub-folders too
@@ -20,7 +22,7 @@ struct ExportOptions {
     bool allMarkedRecords = false;      // --hidden: every marked record, also past the counted run
     std::optional<NumberRange> numbers;
     unsigned jobs = 1;
-    PictureFormat format = PictureFormat::Bmp;
+    PictureFormat format = kDefaultPictureFormat;
     std::optional<TColor> background;  // for palette entry 0
     bool transparent = false;          // formats that take it: index 0 fully transparent
     bool skipExisting = false;
