@@ -6,6 +6,8 @@
 // fourth byte is 0.
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace vork {
 
@@ -46,6 +48,13 @@ constexpr PaletteEntry paletteEntryFromRgb(Rgb rgb) {
 
 constexpr PaletteEntry paletteEntryFromTColor(TColor color) {
     return paletteEntryFromRgb(rgbOfTColor(color));
+}
+
+// "#RRGGBB", as reports show a colour.
+inline std::string rrggbbText(Rgb rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
+    return text;
 }
 
 }  // namespace vork

@@ -1,6 +1,7 @@
 #include "temp_picture.h"
 
 #include "abandoned_files.h"
+#include "decimal_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,11 +34,6 @@ std::string ownName(const std::string& sharedPath) {
     return (shared.parent_path() / name).string();
 }
 
-bool isNumber(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Whether name is the lock file of a window's own picture made from the
 // shared name stem + extension: "stem-PID-N" + extension + ".lock".
 bool isOwnLockName(std::string_view name, std::string_view stem, std::string_view extension) {
@@ -48,8 +44,8 @@ bool isOwnLockName(std::string_view name, std::string_view stem, std::string_vie
     if (!name.starts_with('-')) return false;
     name.remove_prefix(1);
     const std::size_t dash = name.find('-');
-    return dash != std::string_view::npos && isNumber(name.substr(0, dash)) &&
-           isNumber(name.substr(dash + 1));
+    return dash != std::string_view::npos && allDigits(name.substr(0, dash)) &&
+           allDigits(name.substr(dash + 1));
 }
 
 // The pictures and lock files of windows killed before startedAt.

@@ -1,5 +1,7 @@
 #include "cli/option_values.h"
 
+#include "decimal_text.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -11,13 +13,7 @@ namespace vork {
 namespace {
 
 std::optional<std::uint32_t> parseNumber(std::string_view text) {
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        value > kHighestPictureNumber) {
-        return std::nullopt;
-    }
-    return value;
+    return parseDecimal(text, kHighestPictureNumber);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "export/output_folders.h"
 
 #include "file_identity.h"
+#include "save_name.h"
 #include "output/atomic_file.h"
 #include "shown_text.h"
 
@@ -22,20 +23,6 @@ std::string folderKey(const std::string& path) {
 
 std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
-// "chara_" and 12 out of "chara_0012.png"; nothing for a name that is not
-// a prefix, digits and an extension.
-std::optional<std::pair<std::string_view, std::uint64_t>> splitPictureName(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    const std::size_t underscore = name.substr(0, dot).rfind('_');
-    if (dot == std::string_view::npos || underscore == std::string_view::npos) return std::nullopt;
-    const std::string_view digits = name.substr(underscore + 1, dot - underscore - 1);
-    if (digits.empty() || digits.size() > 10 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    return std::pair{name.substr(0, underscore + 1), std::stoull(std::string(digits))};
-}
-
 }  // namespace
 
 void OutputFolders::add(const std::string& archive, const PictureNames& names,
@@ -48,16 +35,16 @@ void OutputFolders::add(const std::string& archive, const PictureNames& names,
 }
 
 const OutputFolders::Writer* OutputFolders::writerOf(const Folder& folder, std::string_view name) {
-    const auto split = splitPictureName(name);
-    if (!split) return nullptr;
-    const auto [prefix, number] = *split;
+    const auto parts = parsePictureFileName(name);
+    if (!parts) return nullptr;
+    const auto [prefix, number] = *parts;
     const auto [from, to] = folder.writers.equal_range(prefix);
     for (auto writer = from; writer != to; ++writer) {
         const Writer& candidate = writer->second;
         // pathFor gives the one spelling of the number, so "0012" matches
         // and "012" does not.
         if (number >= candidate.first && number < candidate.end &&
-            fileNameOf(candidate.names.pathFor(static_cast<std::uint32_t>(number))) == name) {
+            fileNameOf(candidate.names.pathFor(number)) == name) {
             return &candidate;
         }
     }

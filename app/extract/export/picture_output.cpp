@@ -23,8 +23,7 @@ PictureNames::PictureNames(const std::string& archive, const ExportOptions& opti
     : archiveName_(archiveNameInOutput(archive, options)), format_(options.format) {}
 
 std::string PictureNames::pathFor(std::uint32_t number) const {
-    return removeExtension(saveNameFor(archiveName_, number)) +
-           std::string(pictureFormatRow(format_).extension);
+    return pictureFileName(archiveName_, number, pictureFormatRow(format_).extension);
 }
 
 std::string PictureNames::directory() const {

@@ -1,6 +1,7 @@
 #include "output/atomic_file.h"
 
 #include "abandoned_files.h"
+#include "decimal_text.h"
 #include "descriptor.h"
 #include "file_stream.h"
 
@@ -86,11 +87,6 @@ int linkUnnamed(int fd, int directory, const std::string& name) {
                : errno;
 }
 
-bool isNumber(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The final name a temporary name ".NAME.PID.N.part" was made for; nothing
 // for any other name.
 std::optional<std::string_view> finalNameOfTemporary(std::string_view name) {
@@ -98,12 +94,12 @@ std::optional<std::string_view> finalNameOfTemporary(std::string_view name) {
     name.remove_prefix(1);
     name.remove_suffix(std::string_view(kTemporarySuffix).size());
     const std::size_t counterDot = name.rfind('.');
-    if (counterDot == std::string_view::npos || !isNumber(name.substr(counterDot + 1))) {
+    if (counterDot == std::string_view::npos || !allDigits(name.substr(counterDot + 1))) {
         return std::nullopt;
     }
     const std::size_t pidDot = name.substr(0, counterDot).rfind('.');
     if (pidDot == std::string_view::npos || pidDot == 0 ||
-        !isNumber(name.substr(pidDot + 1, counterDot - pidDot - 1))) {
+        !allDigits(name.substr(pidDot + 1, counterDot - pidDot - 1))) {
         return std::nullopt;
     }
     return name.substr(0, pidDot);

@@ -1,6 +1,8 @@
 #include "pack/pack_input.h"
 
+#include "decimal_text.h"
 #include "file_name.h"
+#include "save_name.h"
 #include "cli/option_values.h"
 #include "shown_text.h"
 
@@ -13,33 +15,11 @@
 namespace vork {
 namespace {
 
-constexpr std::size_t kSaveNameDigits = 4;
-
-std::optional<std::uint32_t> parseNumber(std::string_view digits) {
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-        value > kHighestPictureNumber) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "chara_0012.bmp" -> 12.
 std::optional<std::uint32_t> numberInName(const std::string& path) {
-    const std::string stem = removeExtension(path);
-    const std::size_t underscore = stem.rfind('_');
-    const std::size_t slash = stem.rfind('/');
-    if (underscore == std::string::npos || (slash != std::string::npos && underscore < slash)) {
-        return std::nullopt;
-    }
-    const std::string_view digits = std::string_view(stem).substr(underscore + 1);
-    if (digits.size() < kSaveNameDigits || !allDigits(digits)) return std::nullopt;
-    return parseNumber(digits);
+    const auto parts = parsePictureFileName(path);
+    if (!parts) return std::nullopt;
+    return parts->number;
 }
 
 bool isFolder(const std::string& path) {
@@ -73,7 +53,8 @@ std::optional<PackInput> parsePackInput(const std::string& argument) {
     const std::size_t equals = argument.find('=');
     if (equals != std::string::npos && equals > 0 &&
         allDigits(std::string_view(argument).substr(0, equals))) {
-        const auto number = parseNumber(std::string_view(argument).substr(0, equals));
+        const auto number =
+            parseDecimal(std::string_view(argument).substr(0, equals), kHighestPictureNumber);
         if (!number || equals + 1 == argument.size()) return std::nullopt;
         return PackInput{*number, argument.substr(equals + 1)};
     }

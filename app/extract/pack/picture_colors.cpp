@@ -14,18 +14,9 @@
 namespace vork {
 namespace {
 
-std::string hexColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", red, green, blue);
-    return text;
-}
+std::string hexColor(const Rgba& color) { return rrggbbText({color.red, color.green, color.blue}); }
 
-std::string hexColor(const Rgba& color) { return hexColor(color.red, color.green, color.blue); }
-
-std::string hexColor(PaletteEntry entry) {
-    const Rgb rgb = rgbOfPaletteEntry(entry);
-    return hexColor(rgb.red, rgb.green, rgb.blue);
-}
+std::string hexColor(PaletteEntry entry) { return rrggbbText(rgbOfPaletteEntry(entry)); }
 
 // A colour as a number, its alpha left out.
 PaletteEntry rgbKey(const Rgba& color) {

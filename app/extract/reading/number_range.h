@@ -1,12 +1,12 @@
 #pragma once
-// Picture numbers as commands take and report them: the highest one an
-// archive can name, and a range of them.
+// Picture numbers as commands take and report them: a range of them, each
+// at most the core's kHighestPictureNumber.
+
+#include "archive_format.h"
 
 #include <cstdint>
 
 namespace vork {
-
-inline constexpr std::uint32_t kHighestPictureNumber = 2147483647;
 
 // first ... last, both included.
 struct NumberRange {
