@@ -5,6 +5,7 @@
 // differently.
 
 #include "command_line.h"
+#include "cli/program_message.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,7 +39,9 @@ int checkStandardOutput(int status) {
     std::cout.flush();
     if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
     const int error = errno != 0 ? errno : EIO;
-    std::cerr << "vork74-extract: Cannot write standard output: " << std::strerror(error) << '\n';
+    std::cerr << vork::programMessage(std::string("Cannot write standard output: ") +
+                                      std::strerror(error))
+              << '\n';
     return status == 0 ? 1 : status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/command_notes.h"
 #include "cli/help_formatter.h"
+#include "cli/program_message.h"
 #include "cli/stop_signals.h"
 #include "diff/diff_report.h"
 #include "export/export_run.h"
@@ -19,7 +20,7 @@
 namespace vork {
 namespace {
 
-constexpr const char* kProgram = "vork74-extract";
+constexpr const char* kProgram = kProgramName;
 
 // The command the arguments name, if they name one before anything else.
 const CLI::App* chosenCommand(const CLI::App& app) {

@@ -4,6 +4,7 @@
 #include "cli/json_text.h"
 #include "save_name.h"
 #include "shown_text.h"
+#include "cli/program_message.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,12 +13,6 @@
 
 namespace vork {
 namespace {
-
-std::string hexColor(const Rgb& color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", color.red, color.green, color.blue);
-    return text;
-}
 
 // For JSON.
 const char* changeKey(PictureChange change) {
@@ -103,8 +98,8 @@ void printDiffText(std::ostream& out, const ArchiveComparison& comparison,
             << ", " << comparison.secondCount << " in " << quotedFileName(options.second) << '\n';
     }
     for (const PaletteDifference& entry : comparison.palette) {
-        out << "palette entry " << entry.index << ": " << hexColor(entry.first) << " in "
-            << quotedFileName(options.first) << ", " << hexColor(entry.second) << " in "
+        out << "palette entry " << entry.index << ": " << rrggbbText(entry.first) << " in "
+            << quotedFileName(options.first) << ", " << rrggbbText(entry.second) << " in "
             << quotedFileName(options.second) << '\n';
     }
     for (const PictureDifference& picture : comparison.pictures) {
@@ -125,7 +120,7 @@ void printDiffJson(std::ostream& out, const ArchiveComparison& comparison,
     for (std::size_t i = 0; i < comparison.palette.size(); ++i) {
         const PaletteDifference& entry = comparison.palette[i];
         out << (i == 0 ? "" : ", ") << "{\"index\": " << entry.index << ", \"first\": \""
-            << hexColor(entry.first) << "\", \"second\": \"" << hexColor(entry.second) << "\"}";
+            << rrggbbText(entry.first) << "\", \"second\": \"" << rrggbbText(entry.second) << "\"}";
     }
     out << "], \"pictures\": [";
     for (std::size_t i = 0; i < comparison.pictures.size(); ++i) {
@@ -148,7 +143,7 @@ int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         }
         return comparison.same() ? kArchivesSame : kArchivesDiffer;
     } catch (const std::exception& error) {
-        err << "vork74-extract: " << error.what() << '\n';
+        err << programMessage(error.what()) << '\n';
         return kDiffTrouble;
     }
 }

@@ -1,6 +1,7 @@
 #include "export/archive_queue.h"
 
 #include "archive_reader.h"
+#include "cli/program_message.h"
 
 #include <algorithm>
 #include <exception>
@@ -51,7 +52,7 @@ bool ArchiveQueue::openNextArchive() {
         nextNumber_ = plan.selection.first;
         dataEnd_ = 0;
     } catch (const std::exception& error) {
-        display_.message(std::string("vork74-extract: ") + error.what());
+        display_.message(programMessage(error.what()));
         skipped_ = true;
     }
     return true;

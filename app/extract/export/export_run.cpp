@@ -10,6 +10,7 @@
 #include "reading/picture_selection.h"
 #include "reading/tile_table_fit.h"
 #include "shown_text.h"
+#include "cli/program_message.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -39,31 +40,32 @@ double secondsSince(Clock::time_point start) {
 }
 
 std::string pastEndWarning(const std::string& archive, const NumberRange& numbers) {
-    return "vork74-extract: warning: pictures " + std::to_string(numbers.first) + "-" +
-           std::to_string(numbers.last) + " of " + quotedFileName(archive) +
-           " lie past the end of the file and hold no picture; nothing written";
+    return programWarning("pictures " + std::to_string(numbers.first) + "-" +
+                          std::to_string(numbers.last) + " of " + quotedFileName(archive) +
+                          " lie past the end of the file and hold no picture; nothing written");
 }
 
 std::string numbersWithoutPictureWarning(const std::string& path, const NumberRange& run) {
     const std::string archive = " of " + quotedFileName(path) + " ";
     if (run.first == run.last) {
-        return "vork74-extract: warning: picture " + std::to_string(run.first) + archive +
-               "holds no picture; nothing written";
+        return programWarning("picture " + std::to_string(run.first) + archive +
+                              "holds no picture; nothing written");
     }
-    return "vork74-extract: warning: pictures " + std::to_string(run.first) + "-" +
-           std::to_string(run.last) + archive + "hold no picture; nothing written";
+    return programWarning("pictures " + std::to_string(run.first) + "-" + std::to_string(run.last) +
+                          archive + "hold no picture; nothing written");
 }
 
 std::string lostPicturesWarning(const std::string& path, const NumberRange& run) {
     const std::string pictures = run.first == run.last ? "picture " + std::to_string(run.first)
                                                        : "pictures " + std::to_string(run.first) +
                                                              "-" + std::to_string(run.last);
-    return "vork74-extract: warning: " + pictures + " of " + quotedFileName(path) +
-           " lost: the archive was cut short during the export; nothing written for them";
+    return programWarning(
+        pictures + " of " + quotedFileName(path) +
+        " lost: the archive was cut short during the export; nothing written for them");
 }
 
 std::string yieldsNothingWarning(const std::string& path, const std::string& problem) {
-    return "vork74-extract: warning: " + quotedFileName(path) + " " + problem + "; nothing written";
+    return programWarning(quotedFileName(path) + " " + problem + "; nothing written");
 }
 
 std::string withoutPictureProblem(bool allMarkedRecords) {
@@ -71,9 +73,10 @@ std::string withoutPictureProblem(bool allMarkedRecords) {
 }
 
 std::string workersWarning(unsigned started, unsigned jobs, const std::system_error& error) {
-    return "vork74-extract: warning: " + std::to_string(started) + " of " + std::to_string(jobs) +
-           " workers started (" + error.code().message() + "); going on with " +
-           (started == 0 ? std::string("the main thread alone") : std::to_string(started));
+    return programWarning(
+        std::to_string(started) + " of " + std::to_string(jobs) + " workers started (" +
+        error.code().message() + "); going on with " +
+        (started == 0 ? std::string("the main thread alone") : std::to_string(started)));
 }
 
 // Runs up to jobs workers on job and redraws the progress line until they
@@ -175,7 +178,7 @@ RunPlan planRun(const std::vector<std::string>& archives, const ExportOptions& o
             plan.archives.push_back({path, selection, archive.size(), named});
             plan.expected += selection.expected;
         } catch (const std::exception& error) {
-            display.message(std::string("vork74-extract: ") + error.what());
+            display.message(programMessage(error.what()));
             plan.skippedAnArchive = true;
         }
     }
@@ -207,7 +210,7 @@ std::optional<std::string> outputDirectoryProblem(const std::string& outputDirec
 }
 
 std::string emptyFolderWarning(const std::string& folder) {
-    return "vork74-extract: warning: no .chr archive in " + quotedFileName(folder);
+    return programWarning("no .chr archive in " + quotedFileName(folder));
 }
 
 void warnAboutNumbersWithoutPicture(const std::vector<ArchivePlan>& archives,
@@ -236,11 +239,11 @@ bool warnAboutLostPictures(const std::vector<ArchivePlan>& archives, ProgressDis
 int finish(const ExportJob& job, bool failedInPart, int stopSignal, Clock::time_point start,
            std::ostream& out, std::ostream& err) {
     if (job.error()) {
-        err << "vork74-extract: " << *job.error() << '\n';
+        err << programMessage(*job.error()) << '\n';
         return 1;
     }
     if (stopSignal != 0) {
-        err << "vork74-extract: interrupted after " << picturesText(job.counts().written) << '\n';
+        err << programMessage("interrupted after " + picturesText(job.counts().written)) << '\n';
         return 128 + stopSignal;
     }
     out << summary(job.counts(), secondsSince(start)) << '\n';
@@ -255,7 +258,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     const auto startedAt = std::chrono::system_clock::now();
     ProgressDisplay display(err, options.progress);
     if (const auto problem = outputDirectoryProblem(options.outputDirectory)) {
-        err << "vork74-extract: " << *problem << '\n';
+        err << programMessage(*problem) << '\n';
         return 1;
     }
     try {
@@ -263,14 +266,14 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
             options.archives, options.recursive,
             [&](const std::string& folder) { display.message(emptyFolderWarning(folder)); });
         if (const auto clash = findNameClash(archives, options.outputDirectory)) {
-            err << "vork74-extract: " << *clash << '\n';
+            err << programMessage(*clash) << '\n';
             return 1;
         }
         const RunPlan plan =
             planRun(archives, options, display, [&stopSignal] { return stopSignal != 0; });
         if (plan.archives.empty() && plan.skippedAnArchive) return 1;  // each one named already
         if (const auto overwritten = plan.folders.findArchiveWrittenOver()) {
-            err << "vork74-extract: " << *overwritten << '\n';
+            err << programMessage(*overwritten) << '\n';
             return 1;
         }
         plan.folders.removeAbandonedTemporaries(startedAt);
@@ -284,7 +287,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
             job, plan.skippedAnArchive || job.skippedAnArchive() || lostPictures || yieldedNothing,
             stopSignal, start, out, err);
     } catch (const std::exception& error) {
-        err << "vork74-extract: " << error.what() << '\n';
+        err << programMessage(error.what()) << '\n';
         return 1;
     }
 }

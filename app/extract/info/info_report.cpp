@@ -8,6 +8,7 @@
 #include "cli/json_text.h"
 #include "save_name.h"
 #include "shown_text.h"
+#include "cli/program_message.h"
 
 #include <exception>
 #include <optional>
@@ -103,7 +104,7 @@ void warnIfWithoutPicture(std::ostream& out, std::ostream& err, const std::strin
     if (!problem && count == 0) problem = "holds no picture in its counted run";
     if (!problem) return;
     out.flush();
-    err << "vork74-extract: warning: " << quotedFileName(path) << ' ' << *problem << '\n';
+    err << programWarning(quotedFileName(path) + ' ' + *problem) << '\n';
 }
 
 void printReport(std::ostream& out, std::ostream& err, const std::string& path,
@@ -138,7 +139,7 @@ int runInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
             first = false;
         } catch (const std::exception& error) {
             out.flush();
-            err << "vork74-extract: " << error.what() << '\n';
+            err << programMessage(error.what()) << '\n';
             status = 1;
         }
     }

@@ -1,10 +1,13 @@
 #include "output/output_file.h"
 
+#include "cli/program_message.h"
 #include "descriptor.h"
 #include "file_identity.h"
 #include "shown_text.h"
 
 #include <cstring>
+#include <exception>
+#include <ostream>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -40,6 +43,18 @@ void prepareOutputFile(const std::string& output, const std::string& archive,
     if (namesStandardOutput(output)) return;
     refuseOutputAmongInputs(output, {{"the archive", archive}});
     removeAbandonedTemporariesOf(output, startedAt);
+}
+
+int runWritingOneFile(const std::string& output, const std::string& archive, std::ostream& err,
+                      const std::function<int(const FileStream& archive)>& write) {
+    const auto startedAt = std::chrono::system_clock::now();
+    try {
+        prepareOutputFile(output, archive, startedAt);
+        return write(FileStream::openRead(archive));
+    } catch (const std::exception& error) {
+        err << programMessage(error.what()) << '\n';
+        return 1;
+    }
 }
 
 void writeOutputFile(const std::string& path, std::span<const std::uint8_t> bytes) {

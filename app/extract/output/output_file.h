@@ -2,10 +2,13 @@
 // Where a command writes its one file: the path given, put in place only once
 // complete, or standard output for "-", as the usual tools take it.
 
+#include "file_stream.h"
 #include "output/atomic_file.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +37,13 @@ void refuseOutputAmongInputs(const std::string& output, const std::vector<Comman
 // standard output.
 void prepareOutputFile(const std::string& output, const std::string& archive,
                        std::chrono::system_clock::time_point startedAt);
+
+// The frame of a command that writes its one file out of an archive: prepares
+// output (as above), opens the archive and runs write on it. Any failure is
+// told on err after the program's name and gives status 1; otherwise write's
+// own status is returned.
+int runWritingOneFile(const std::string& output, const std::string& archive, std::ostream& err,
+                      const std::function<int(const FileStream& archive)>& write);
 
 // Writes bytes as path (atomically) or to standard output. Throws StreamError
 // naming the file, or std::runtime_error naming standard output, when they

@@ -14,6 +14,7 @@
 #include "rendered_picture.h"
 #include "save_name.h"
 #include "shown_text.h"
+#include "cli/program_message.h"
 
 #include <algorithm>
 #include <chrono>
@@ -134,10 +135,10 @@ std::string hiddenLandingWarning(const PackInput& input, std::uint64_t counted,
                                  const std::string& output) {
     const std::string run =
         counted == 0 ? ", which counts none" : " (0 to " + std::to_string(counted - 1) + ")";
-    return "vork74-extract: warning: picture " + formatPictureNumber(input.number) + " (" +
-           quotedFileName(input.path) + ") lies behind the counted pictures of " +
-           quotedFileName(output) + run +
-           ": only the viewer's hidden mode and export --hidden show it";
+    return programWarning("picture " + formatPictureNumber(input.number) + " (" +
+                          quotedFileName(input.path) + ") lies behind the counted pictures of " +
+                          quotedFileName(output) + run +
+                          ": only the viewer's hidden mode and export --hidden show it");
 }
 
 // A given picture as the new archive holds it.
@@ -312,8 +313,8 @@ int runPack(const PackOptions& options, std::ostream& out, std::ostream& err,
         PackResult result;
         std::vector<std::string> warnings;
         if (!Packer(options, stopSignal).run(result, warnings)) {
-            err << "vork74-extract: interrupted; " << quotedFileName(options.output)
-                << " not written\n";
+            err << programMessage("interrupted; " + quotedFileName(options.output) + " not written")
+                << '\n';
             return 128 + stopSignal;
         }
         for (const std::string& warning : warnings) err << warning << '\n';
@@ -328,7 +329,7 @@ int runPack(const PackOptions& options, std::ostream& out, std::ostream& err,
         }
         return 0;
     } catch (const std::exception& error) {
-        err << "vork74-extract: " << error.what() << '\n';
+        err << programMessage(error.what()) << '\n';
         return 1;
     }
 }

@@ -3,6 +3,7 @@
 #include "archive_reader.h"
 #include "cli/command_notes.h"
 #include "cli/option_values.h"
+#include "cli/program_message.h"
 #include "file_name.h"
 #include "file_stream.h"
 #include "output/output_file.h"
@@ -13,7 +14,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <ostream>
 
@@ -46,9 +46,10 @@ std::uint64_t paletteBytesInFile(const ByteSource& archive, std::uint32_t tileCo
 }
 
 std::string cutPaletteWarning(const std::string& archive, std::uint64_t bytes) {
-    return "vork74-extract: warning: the palette of " + quotedFileName(archive) +
-           " is cut short by the end of the file after " + std::to_string(bytes) + " of " +
-           std::to_string(kPaletteSize) + " bytes; the rest is written as zeros";
+    return programWarning("the palette of " + quotedFileName(archive) +
+                          " is cut short by the end of the file after " + std::to_string(bytes) +
+                          " of " + std::to_string(kPaletteSize) +
+                          " bytes; the rest is written as zeros");
 }
 
 }  // namespace
@@ -80,21 +81,15 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
 }
 
 int runPalette(const PaletteOptions& options, std::ostream& err) {
-    const auto startedAt = std::chrono::system_clock::now();
-    try {
-        prepareOutputFile(options.output, options.archive, startedAt);
-        const FileStream archive = FileStream::openRead(options.archive);
+    return runWritingOneFile(options.output, options.archive, err, [&](const FileStream& archive) {
         const ColorTable palette = readShownPalette(archive, options.background);
         const std::uint64_t present =
             paletteBytesInFile(archive, readTileCount(archive).value_or(0));
         if (present < kPaletteSize) err << cutPaletteWarning(options.archive, present) << '\n';
         const std::string name = std::filesystem::path(removeExtension(options.archive)).filename();
         writeOutputFile(options.output, encodePalette(palette, options.format, name));
-    } catch (const std::exception& error) {
-        err << "vork74-extract: " << error.what() << '\n';
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 }  // namespace vork

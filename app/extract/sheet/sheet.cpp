@@ -13,10 +13,10 @@
 #include "sheet/sheet_picture.h"
 #include "sheet/sheet_selection.h"
 #include "shown_text.h"
+#include "cli/program_message.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <mutex>
 #include <ostream>
@@ -180,19 +180,13 @@ int runSheet(const SheetOptions& options, std::ostream& err, const std::atomic<i
     // cost more than the drawing: keep them on the heap instead.
     mallopt(M_MMAP_THRESHOLD, kCellBufferBudget);
     mallopt(M_TRIM_THRESHOLD, 2 * kCellBufferBudget);
-    const auto startedAt = std::chrono::system_clock::now();
-    try {
-        prepareOutputFile(outputPath(options), options.archive, startedAt);
-        const FileStream archive = FileStream::openRead(options.archive);
-        if (const int signal = drawSheet(options, archive, stopSignal)) {
-            err << "vork74-extract: interrupted; no sheet written\n";
-            return 128 + signal;
-        }
-    } catch (const std::exception& error) {
-        err << "vork74-extract: " << error.what() << '\n';
-        return 1;
-    }
-    return 0;
+    return runWritingOneFile(outputPath(options), options.archive, err,
+                             [&](const FileStream& archive) {
+                                 const int signal = drawSheet(options, archive, stopSignal);
+                                 if (signal == 0) return 0;
+                                 err << programMessage("interrupted; no sheet written") << '\n';
+                                 return 128 + signal;
+                             });
 }
 
 }  // namespace vork

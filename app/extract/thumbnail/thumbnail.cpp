@@ -10,7 +10,6 @@
 #include "rendered_picture.h"
 #include "shown_text.h"
 
-#include <chrono>
 #include <ostream>
 #include <stdexcept>
 
@@ -27,18 +26,12 @@ RgbImage thumbnailPicture(const ByteSource& archive, const std::string& name) {
 }
 
 int runThumbnail(const ThumbnailOptions& options, std::ostream& err) {
-    const auto startedAt = std::chrono::system_clock::now();
-    try {
-        prepareOutputFile(options.output, options.archive, startedAt);
-        const FileStream archive = FileStream::openRead(options.archive);
+    return runWritingOneFile(options.output, options.archive, err, [&](const FileStream& archive) {
         const auto png =
             encodeRgbPng(scaleToFit(thumbnailPicture(archive, options.archive), options.size));
         writeOutputFile(options.output, png);
-    } catch (const std::exception& error) {
-        err << "vork74-extract: " << error.what() << '\n';
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 }  // namespace vork
