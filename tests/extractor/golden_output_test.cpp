@@ -31,8 +31,13 @@ const std::string kGoldenDir = VORK_GOLDEN_DIR;
 struct GoldenCase {
     std::string name;                    // its folder under tests/golden/expected
     std::vector<std::string> arguments;  // run beside the golden archives
-    // Whether stdout is output (info); export's summary carries a time.
+    // Whether stdout is output (info, diff, pack --json); the summaries of
+    // export and pack carry a time.
     bool stdoutIsOutput = false;
+    int status = 0;
+    // Run first, beside the archives: what they write is the case's input
+    // (pack's pictures), not its output.
+    std::vector<std::vector<std::string>> before = {};
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
@@ -55,6 +60,19 @@ const std::vector<GoldenCase> kCases = {
     {"palette_pal", {"palette", "odd.chr", "--format", "pal", "-o", "odd.pal"}},
     {"thumbnail", {"thumbnail", "odd.chr", "thumbnail.png", "16"}},
     {"thumbnail_fit", {"thumbnail", "odd.chr", "thumbnail.png", "64"}},
+    {"pack_bmp",
+     {"pack", "-q", "odd_0000.bmp", "odd_0001.bmp", "-o", "packed.chr"},
+     false,
+     0,
+     {{"export", "odd.chr", "--hidden"}}},
+    {"pack_png",
+     {"pack", "--base", "damaged.chr", "--json", "odd_0000.png", "odd_0001.png", "-o",
+      "packed.chr"},
+     true,
+     0,
+     {{"export", "odd.chr", "--format", "png"}}},
+    {"diff", {"diff", "odd.chr", "damaged.chr"}, true, 1},
+    {"diff_json", {"diff", "--hidden", "--json", "odd.chr", "damaged.chr"}, true, 1},
 };
 
 bool regenerating() { return std::getenv("VORK_REGENERATE_GOLDEN") != nullptr; }
@@ -68,19 +86,27 @@ Files runCase(const GoldenCase& c) {
     ScratchDir scratch;
     const std::string folder = scratch.path("run");
     std::filesystem::copy(archivesDir(), folder);
-    const Outcome outcome = [&] {
-        // The program runs where the archives are, so the paths it prints
-        // are the same wherever the test runs.
+    // The program runs where the archives are, so the paths it prints are
+    // the same wherever the test runs.
+    const auto runInFolder = [&](const std::vector<std::string>& arguments) {
         const std::filesystem::path testsFolder = std::filesystem::current_path();
         std::filesystem::current_path(folder);
-        const Outcome result = runExtract(c.arguments);
+        const Outcome result = runExtract(arguments);
         std::filesystem::current_path(testsFolder);
         return result;
-    }();
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    };
+    for (const auto& arguments : c.before) {
+        const Outcome input = runInFolder(arguments);
+        EXPECT_EQ(input.status, 0) << input.err;
+    }
+    const Files inputs = testing::filesIn(folder);
+    const Outcome outcome = runInFolder(c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
     Files files = testing::filesIn(folder);
-    for (const auto& entry : std::filesystem::directory_iterator(archivesDir()))
-        files.erase(entry.path().filename().string());
+    for (const auto& [name, bytes] : inputs) {
+        const auto kept = files.find(name);
+        if (kept != files.end() && kept->second == bytes) files.erase(kept);
+    }
     if (c.stdoutIsOutput) files["stdout.txt"].assign(outcome.out.begin(), outcome.out.end());
     if (!outcome.err.empty()) files["stderr.txt"].assign(outcome.err.begin(), outcome.err.end());
     return files;
