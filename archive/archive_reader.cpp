@@ -97,7 +97,7 @@ bool ImageTableReader::readChunk() {
         }
         const std::size_t got =
             archive_.readAt(imageTableOffset(tileCount_) + kImageRecordSize * unread_,
-                            {chunk_.data(), records * kImageRecordSize});
+                            {chunk_.data(), static_cast<std::size_t>(records * kImageRecordSize)});
         chunkFirst_ = unread_;
         chunkRecords_ = got / kImageRecordSize;
         unread_ += chunkRecords_;

@@ -1,0 +1,158 @@
+// What the page shows and saves of an archive, against what the core and the
+// exporter make of the same bytes.
+
+#include "archive_fixtures.h"
+#include "bmp_encoder.h"
+#include "golden_picture.h"
+#include "page_session.h"
+#include "rendered_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vork {
+namespace {
+
+using testing::countingTile;
+using testing::distinctPalette;
+using testing::imageRecord;
+using testing::solidTile;
+using testing::tileCountHeader;
+
+// A file of size bytes holding pieces at their offsets and zeros elsewhere.
+SliceReader piecesReader(std::map<std::uint64_t, std::vector<std::uint8_t>> pieces,
+                         std::uint64_t size) {
+    return [pieces = std::move(pieces), size](std::uint64_t offset, std::span<std::uint8_t> dst) {
+        const std::size_t count = static_cast<std::size_t>(
+            std::min<std::uint64_t>(dst.size(), offset < size ? size - offset : 0));
+        std::fill(dst.begin(), dst.begin() + count, 0);
+        for (const auto& [at, bytes] : pieces) {
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                if (at + i >= offset && at + i < offset + count) dst[at + i - offset] = bytes[i];
+            }
+        }
+        return count;
+    };
+}
+
+PageSession sessionOf(const std::vector<std::uint8_t>& bytes, const std::string& name = "a.chr") {
+    return PageSession(bytes.size(), piecesReader({{0, bytes}}, bytes.size()), name);
+}
+
+ArchiveContents threePicturesAndAHiddenOne() {
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    contents.addPicture({countingTile(0, 0), countingTile(32, 16, 9)});
+    contents.addPicture({solidTile(0, 0, 5)});
+    contents.addPicture({countingTile(480, 0, 3)});
+    contents.images.push_back({0, 1, 0});  // ends the counted run
+    contents.addPicture({solidTile(16, 16, 7)});
+    return contents;
+}
+
+TEST(PageSession, TheBmpFileIsTheExportersWithAndWithoutBackground) {
+    const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
+    PageSession session = sessionOf(bytes);
+    EXPECT_EQ(session.imageCount(), 3);
+    EXPECT_EQ(session.tileCount(), 5u);
+    for (const std::optional<TColor> background :
+         {std::optional<TColor>{}, std::optional<TColor>{0x00336699}}) {
+        for (std::uint32_t number : {0u, 1u, 2u, 4u}) {
+            const RenderedPicture rendered = renderPicture(MemorySource(bytes), number, background);
+            EXPECT_EQ(session.bmpFile(number, background),
+                      encodeBmp(rendered.picture, rendered.palette))
+                << number;
+        }
+    }
+    EXPECT_TRUE(session.bmpFile(3, std::nullopt).empty());
+    EXPECT_EQ(sessionOf(testing::goldenArchive()).bmpFile(0, std::nullopt), testing::goldenBmp());
+}
+
+TEST(PageSession, AShownPictureIsItsPaletteColoursTopRowFirst) {
+    ArchiveContents contents;
+    contents.palette = distinctPalette();
+    contents.addPicture({countingTile(16, 0)});
+    PageSession session = sessionOf(encodeArchive(contents));
+
+    const ShownPicture& shown = session.show(0, std::nullopt);
+    ASSERT_TRUE(shown.holdsPicture);
+    ASSERT_EQ(shown.width, 33);
+    ASSERT_EQ(shown.height, 17);
+    const auto pixel = [&shown](int x, int y) {
+        const std::uint8_t* p = shown.rgba.data() + 4 * (y * shown.width + x);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const auto colourOf = [&contents](int index) {
+        const Rgb rgb = rgbOfPaletteEntry(contents.palette[index]);
+        return std::array<int, 4>{rgb.red, rgb.green, rgb.blue, 255};
+    };
+    EXPECT_EQ(pixel(16, 0), colourOf(1));
+    EXPECT_EQ(pixel(17, 2), colourOf(1 + 2 * 16 + 1));
+    EXPECT_EQ(pixel(0, 0), colourOf(0));
+    EXPECT_EQ(pixel(32, 16), colourOf(0));
+
+    const ShownPicture& coloured = session.show(0, 0x00FF8000);  // TColor: blue 0xFF, green 0x80
+    EXPECT_EQ(pixel(0, 0), (std::array<int, 4>{0x00, 0x80, 0xFF, 255}));
+    EXPECT_EQ(coloured.width, 33);
+    EXPECT_FALSE(session.show(1, std::nullopt).holdsPicture);
+}
+
+TEST(PageSession, AThumbnailFitsItsSideAndASmallPictureKeepsItsSize) {
+    const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
+    PageSession session = sessionOf(bytes);
+    const ShownPicture& wide = session.thumbnail(2, 64, std::nullopt);  // 513 x 17 cut to 512
+    EXPECT_EQ(wide.width, 64);
+    EXPECT_EQ(wide.height, 17 * 64 / 512);
+    EXPECT_EQ(wide.rgba.size(), 64u * wide.height * 4);
+    const ShownPicture& small = session.thumbnail(1, 64, std::nullopt);
+    EXPECT_EQ(small.width, 17);
+    EXPECT_EQ(small.height, 17);
+}
+
+TEST(PageSession, HiddenPicturesAreFoundAfterTheCountedRunAndNamedAsTheExporterNamesThem) {
+    PageSession session = sessionOf(encodeArchive(threePicturesAndAHiddenOne()), "chara.chr");
+    EXPECT_EQ(session.nextMarked(3, 100), 4u);
+    EXPECT_EQ(session.nextMarked(0, 100), 0u);
+    EXPECT_EQ(session.nextMarked(3, 3), std::nullopt);
+    EXPECT_EQ(session.nextMarked(5, 2147483647), std::nullopt);
+    EXPECT_EQ(session.pictureName(4), "chara_0004.bmp");
+    EXPECT_EQ(session.pictureName(12345), "chara_12345.bmp");
+}
+
+TEST(PageSession, APictureOfAGigabyteOfTilesIsCutShortWithinTheBudget) {
+    constexpr std::uint32_t kTiles = 4'000'000;  // about a GB of tiles, all zeros but the first
+    const std::uint64_t size = imageRecordOffset(kTiles, 1);
+    PageSession session(size,
+                        piecesReader({{0, tileCountHeader(kTiles)},
+                                      {tileOffset(0), testing::tileRecord(solidTile(0, 0, 9))},
+                                      {imageRecordOffset(kTiles, 0), imageRecord(0, kTiles)}},
+                                     size),
+                        "huge.chr");
+    ASSERT_EQ(session.imageCount(), 1);
+    const ShownPicture& shown = session.show(0, std::nullopt);
+    EXPECT_TRUE(shown.holdsPicture);
+    EXPECT_TRUE(shown.cutShort);
+    const PictureFacts facts = session.facts(0);
+    EXPECT_TRUE(facts.cutShort);
+    EXPECT_EQ(facts.record.tileCount, kTiles);
+}
+
+TEST(PageSession, TheFactsOfADamagedPictureAreWhatInfoReports) {
+    ArchiveContents contents;
+    contents.addPicture({countingTile(504, 0)});
+    contents.images.push_back({1, 5});  // four tiles past the table, into the palette and beyond
+    const auto bytes = encodeArchive(contents);
+    PageSession session = sessionOf(bytes);
+    const PictureFacts outside = session.facts(0);
+    EXPECT_EQ(outside.width, 512);
+    EXPECT_EQ(outside.damage.tilesOutsideCanvas, 1u);
+    const PictureFacts past = session.facts(1);
+    EXPECT_EQ(past.damage.tilesPastEnd,
+              findPictureDamage(MemorySource(bytes), past.record).tilesPastEnd);
+    EXPECT_GT(past.damage.tilesPastEnd, 0u);
+    EXPECT_FALSE(past.cutShort);
+}
+
+}  // namespace
+}  // namespace vork

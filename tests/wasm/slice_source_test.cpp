@@ -1,0 +1,89 @@
+// The page's view of the user's file: bytes as the file holds them, whatever
+// slices the browser is asked for, and far fewer asks than reads.
+
+#include "slice_source.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace vork {
+namespace {
+
+// A file of size bytes whose byte at offset o is (o * 7 + o / 65536) mod
+// 256, so a slice from the wrong place shows; it counts the asks.
+struct PatternFile {
+    std::uint64_t size;
+    int asks = 0;
+
+    static std::uint8_t byteAt(std::uint64_t offset) {
+        return static_cast<std::uint8_t>(offset * 7 + offset / 65536);
+    }
+    SliceReader reader() {
+        return [this](std::uint64_t offset, std::span<std::uint8_t> dst) {
+            ++asks;
+            std::size_t count = 0;
+            for (; count < dst.size() && offset + count < size; ++count) {
+                dst[count] = byteAt(offset + count);
+            }
+            return count;
+        };
+    }
+};
+
+TEST(SliceSource, ReadsGiveTheFileBytesAcrossBlocksAndAtTheEnd) {
+    PatternFile file{3 * SliceSource::kBlockSize + 100};
+    const SliceSource source(file.size, file.reader());
+    struct Case {
+        std::uint64_t offset;
+        std::size_t length;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {0, 4, 4},
+        {SliceSource::kBlockSize - 3, 10, 10},  // across a block edge
+        {2 * SliceSource::kBlockSize, SliceSource::kBlockSize + 500, SliceSource::kBlockSize + 100},
+        {file.size - 50, 100, 50},  // cut by the end
+        {file.size, 10, 0},
+        {file.size + 1000, 10, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes(c.length);
+        ASSERT_EQ(source.readAt(c.offset, bytes), c.expected) << c.offset;
+        for (std::size_t i = 0; i < c.expected; ++i) {
+            ASSERT_EQ(bytes[i], PatternFile::byteAt(c.offset + i)) << c.offset << "+" << i;
+        }
+    }
+}
+
+TEST(SliceSource, OffsetsPast4GiBAreNotWrapped) {
+    const std::uint64_t far = (std::uint64_t{5} << 32) + 12345;
+    PatternFile file{far + 1000};
+    const SliceSource source(file.size, file.reader());
+    EXPECT_EQ(source.size(), far + 1000);
+    std::vector<std::uint8_t> bytes(16);
+    ASSERT_EQ(source.readAt(far, bytes), 16u);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        EXPECT_EQ(bytes[i], PatternFile::byteAt(far + i));
+}
+
+TEST(SliceSource, SmallReadsOfOneBlockAskTheFileOnce) {
+    PatternFile file{4 * SliceSource::kBlockSize};
+    const SliceSource source(file.size, file.reader());
+    std::vector<std::uint8_t> record(12);
+    for (std::uint64_t offset = 0; offset + 12 < SliceSource::kBlockSize; offset += 4096) {
+        source.readAt(offset, record);
+    }
+    EXPECT_EQ(file.asks, 1);
+    EXPECT_EQ(source.bytesFetched(), SliceSource::kBlockSize);
+}
+
+TEST(SliceSource, AFileThatCannotBeReadGivesShortReads) {
+    const SliceSource source(1000,
+                             [](std::uint64_t, std::span<std::uint8_t>) { return std::size_t{0}; });
+    std::vector<std::uint8_t> bytes(10, 0xEE);
+    EXPECT_EQ(source.readAt(0, bytes), 0u);
+}
+
+}  // namespace
+}  // namespace vork

@@ -1,0 +1,114 @@
+// The functions the page's workers call in the WebAssembly module. One
+// archive is open at a time; numbers cross as 32-bit words (JavaScript reads
+// the unsigned ones with >>> 0) and sizes and offsets as doubles, exact up to
+// 2^53. Results too large for a return value stay in the session's buffers,
+// which the worker copies out before its next call.
+
+#include "page_session.h"
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+// Supplied by the worker: copies bytes offset ... offset + length - 1 of the
+// open file into dst and returns how many it copied.
+extern "C" std::size_t vork_read_slice(double offset, std::uint8_t* dst, std::size_t length);
+
+namespace {
+
+std::unique_ptr<vork::PageSession> session;
+std::string pictureName;
+
+std::optional<vork::TColor> backgroundOf(int useBackground, std::uint32_t rrggbb) {
+    if (!useBackground) return std::nullopt;
+    return vork::tColorFromRgb(vork::rgbOfRrggbb(rrggbb));
+}
+
+// Where a shown picture's facts go: holds picture, cut short, width, height,
+// then the address and length of its RGBA bytes.
+std::int32_t shownFacts[6];
+
+std::int32_t* describeShown(const vork::ShownPicture& shown) {
+    shownFacts[0] = shown.holdsPicture;
+    shownFacts[1] = shown.cutShort;
+    shownFacts[2] = shown.width;
+    shownFacts[3] = shown.height;
+    shownFacts[4] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(shown.rgba.data()));
+    shownFacts[5] = static_cast<std::int32_t>(shown.rgba.size());
+    return shownFacts;
+}
+
+// Where a picture's info goes, as doubles: first tile, tile count, width,
+// height, range overflows, tiles past the end, tiles outside the canvas, cut
+// short.
+double pictureFacts[8];
+
+// Where a BMP file's facts go: its length, its address, cut short.
+std::int32_t bmpFacts[3];
+
+}  // namespace
+
+extern "C" {
+
+// nameUtf8: the file's name, from which the pictures' names are made.
+EMSCRIPTEN_KEEPALIVE void vork_open(double size, const char* nameUtf8) {
+    session = std::make_unique<vork::PageSession>(
+        static_cast<std::uint64_t>(size),
+        [](std::uint64_t offset, std::span<std::uint8_t> dst) {
+            return vork_read_slice(static_cast<double>(offset), dst.data(), dst.size());
+        },
+        nameUtf8);
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t vork_tile_count() { return session->tileCount(); }
+
+EMSCRIPTEN_KEEPALIVE std::int32_t vork_image_count() { return session->imageCount(); }
+
+EMSCRIPTEN_KEEPALIVE std::int32_t* vork_show(std::uint32_t number, int useBackground,
+                                             std::uint32_t rrggbb) {
+    return describeShown(session->show(number, backgroundOf(useBackground, rrggbb)));
+}
+
+EMSCRIPTEN_KEEPALIVE std::int32_t* vork_thumbnail(std::uint32_t number, int side, int useBackground,
+                                                  std::uint32_t rrggbb) {
+    return describeShown(session->thumbnail(number, side, backgroundOf(useBackground, rrggbb)));
+}
+
+// The BMP file: its length (0: no picture), its address, cut short.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vork_bmp_file(std::uint32_t number, int useBackground,
+                                                 std::uint32_t rrggbb) {
+    const auto& file = session->bmpFile(number, backgroundOf(useBackground, rrggbb));
+    bmpFacts[0] = static_cast<std::int32_t>(file.size());
+    bmpFacts[1] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(file.data()));
+    bmpFacts[2] = session->bmpCutShort();
+    return bmpFacts;
+}
+
+// A picture's info: see pictureFacts.
+EMSCRIPTEN_KEEPALIVE double* vork_picture_facts(std::uint32_t number) {
+    const vork::PictureFacts facts = session->facts(number);
+    pictureFacts[0] = facts.record.firstTile;
+    pictureFacts[1] = facts.record.tileCount;
+    pictureFacts[2] = facts.width;
+    pictureFacts[3] = facts.height;
+    pictureFacts[4] = facts.damage.rangeOverflows;
+    pictureFacts[5] = static_cast<double>(facts.damage.tilesPastEnd);
+    pictureFacts[6] = static_cast<double>(facts.damage.tilesOutsideCanvas);
+    pictureFacts[7] = facts.cutShort;
+    return pictureFacts;
+}
+
+// The first record from first to last that holds a picture, or -1.
+EMSCRIPTEN_KEEPALIVE double vork_next_marked(std::uint32_t first, std::uint32_t last) {
+    const auto number = session->nextMarked(first, last);
+    return number ? *number : -1;
+}
+
+// The exporter's name for picture number's BMP file, UTF-8, NUL-terminated.
+EMSCRIPTEN_KEEPALIVE const char* vork_picture_name(std::uint32_t number) {
+    pictureName = session->pictureName(number);
+    return pictureName.c_str();
+}
+
+}  // extern "C"

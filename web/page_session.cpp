@@ -1,0 +1,117 @@
+#include "page_session.h"
+
+#include "picture.h"
+#include "save_name.h"
+
+#include <algorithm>
+
+namespace vork {
+
+PageSession::PageSession(std::uint64_t size, SliceReader read, std::string archiveName)
+    : archive_(size, std::move(read)),
+      archiveName_(std::move(archiveName)),
+      tileCount_(readTileCount(archive_).value_or(0)),
+      imageCount_(countMarkedRun(archive_)) {}
+
+StopRequest PageSession::budgetFromHere(bool& cutShort) const {
+    cutShort = false;
+    const std::uint64_t start = archive_.bytesFetched();
+    return [this, start, &cutShort] {
+        cutShort = archive_.bytesFetched() - start > kPictureReadBudget;
+        return cutShort;
+    };
+}
+
+bool PageSession::render(std::uint32_t number, std::optional<TColor> background) {
+    bool cutShort = false;
+    // Each picture in its own palette over zeros, as the exporter reads it.
+    rendered_.palette = {};
+    renderPictureInto(rendered_, archive_, number, background, budgetFromHere(cutShort));
+    return cutShort;
+}
+
+void PageSession::fillShown(int width, int height) {
+    const Picture& picture = rendered_.picture;
+    const int fullWidth = picture.width();
+    const int fullHeight = picture.height();
+    shown_.width = width;
+    shown_.height = height;
+    shown_.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    std::uint8_t* out = shown_.rgba.data();
+    for (int y = 0; y < height; ++y) {
+        const int row = (2 * y + 1) * fullHeight / (2 * height);
+        for (int x = 0; x < width; ++x, out += 4) {
+            const int column = (2 * x + 1) * fullWidth / (2 * width);
+            const Rgb rgb = rgbOfPaletteEntry(rendered_.palette[picture.at(column, row)]);
+            out[0] = rgb.red;
+            out[1] = rgb.green;
+            out[2] = rgb.blue;
+            out[3] = 255;
+        }
+    }
+}
+
+const ShownPicture& PageSession::show(std::uint32_t number, std::optional<TColor> background) {
+    shown_.cutShort = render(number, background);
+    shown_.holdsPicture = rendered_.holdsPicture();
+    if (!shown_.holdsPicture) {
+        fillShown(0, 0);
+        return shown_;
+    }
+    fillShown(rendered_.picture.width(), rendered_.picture.height());
+    return shown_;
+}
+
+const ShownPicture& PageSession::thumbnail(std::uint32_t number, int side,
+                                           std::optional<TColor> background) {
+    shown_.cutShort = render(number, background);
+    shown_.holdsPicture = rendered_.holdsPicture();
+    if (!shown_.holdsPicture) {
+        fillShown(0, 0);
+        return shown_;
+    }
+    const int width = rendered_.picture.width();
+    const int height = rendered_.picture.height();
+    const int longer = std::max(width, height);
+    if (longer <= side) {
+        fillShown(width, height);
+    } else {
+        fillShown(std::max(1, width * side / longer), std::max(1, height * side / longer));
+    }
+    return shown_;
+}
+
+const std::vector<std::uint8_t>& PageSession::bmpFile(std::uint32_t number,
+                                                      std::optional<TColor> background) {
+    RenderedPicture& rendered = rendering_.rendered;
+    rendered.palette = {};
+    readRecordAndPalette(rendered, archive_, number, background);
+    rendering_.file.clear();
+    renderBmpInto(rendering_, archive_, budgetFromHere(bmpCutShort_));
+    return rendering_.file;
+}
+
+PictureFacts PageSession::facts(std::uint32_t number) {
+    PictureFacts facts;
+    facts.record = readImageRecord(archive_, tileCount_, number);
+    const Picture picture = assemblePicture(archive_, facts.record, budgetFromHere(facts.cutShort));
+    facts.width = picture.width();
+    facts.height = picture.height();
+    if (!facts.cutShort) facts.damage = findPictureDamage(archive_, facts.record);
+    return facts;
+}
+
+std::optional<std::uint32_t> PageSession::nextMarked(std::uint32_t first, std::uint32_t last) {
+    ImageTableReader table(archive_, first);
+    while (const auto entry = table.next()) {
+        if (entry->number > last) break;
+        if (entry->record.holdsPicture()) return entry->number;
+    }
+    return std::nullopt;
+}
+
+std::string PageSession::pictureName(std::uint32_t number) const {
+    return saveNameFor(archiveName_, number);
+}
+
+}  // namespace vork

@@ -1,0 +1,94 @@
+#pragma once
+// What the page asks of one archive the user opened: its counts, a picture
+// as the screen shows it, a thumbnail, the BMP file the exporter writes, and
+// what info tells of a picture. Every picture is read afresh from the archive,
+// within a budget of tile data, so that no archive, however built, keeps the
+// page waiting: a picture whose tiles hold more data than that, which no
+// picture made to be seen does, is drawn as far as the budget reaches and
+// reported as cut short.
+
+#include "archive_reader.h"
+#include "bmp_encoder.h"
+#include "picture_damage.h"
+#include "rendered_picture.h"
+#include "slice_source.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vork {
+
+// Tile data read for one picture before it is cut short: a 512 x 512 canvas
+// takes 1024 tiles, a quarter of a MiB.
+inline constexpr std::uint64_t kPictureReadBudget = std::uint64_t{64} << 20;
+
+struct ShownPicture {
+    bool holdsPicture = false;
+    bool cutShort = false;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width x height, rows top-down, opaque
+};
+
+struct PictureFacts {
+    ImageRecord record;
+    int width = 0;
+    int height = 0;
+    PictureDamage damage;
+    bool cutShort = false;
+};
+
+class PageSession {
+public:
+    // archiveName: the file's name, from which the pictures' names are made.
+    PageSession(std::uint64_t size, SliceReader read, std::string archiveName);
+
+    std::uint32_t tileCount() const { return tileCount_; }
+    std::int32_t imageCount() const { return imageCount_; }
+
+    // Picture number in its palette, entry 0 replaced by background when
+    // given; colours as the exported file shows them.
+    const ShownPicture& show(std::uint32_t number, std::optional<TColor> background);
+
+    // The same reduced to fit side x side by taking the pixel at the centre
+    // of each area; never enlarged.
+    const ShownPicture& thumbnail(std::uint32_t number, int side, std::optional<TColor> background);
+
+    // The file vork74-extract export writes for number with the same
+    // background, byte for byte; empty when its record holds no picture.
+    const std::vector<std::uint8_t>& bmpFile(std::uint32_t number,
+                                             std::optional<TColor> background);
+    bool bmpCutShort() const { return bmpCutShort_; }
+
+    // What info reports of picture number.
+    PictureFacts facts(std::uint32_t number);
+
+    // The first record from first to last (inclusive) that holds a picture.
+    std::optional<std::uint32_t> nextMarked(std::uint32_t first, std::uint32_t last);
+
+    // The name the exporter gives picture number's BMP file ("chara_0012.bmp").
+    std::string pictureName(std::uint32_t number) const;
+
+private:
+    // Renders number into rendered_, within the budget; tells whether it was
+    // cut short.
+    bool render(std::uint32_t number, std::optional<TColor> background);
+    // A stop for the tile walk of one picture, started now, that sets cutShort
+    // when it ends the walk.
+    StopRequest budgetFromHere(bool& cutShort) const;
+    // shown_ from rendered_, reduced to width x height.
+    void fillShown(int width, int height);
+
+    SliceSource archive_;
+    std::string archiveName_;
+    std::uint32_t tileCount_ = 0;
+    std::int32_t imageCount_ = 0;
+    RenderedPicture rendered_;
+    RenderingBuffers rendering_;
+    ShownPicture shown_;
+    bool bmpCutShort_ = false;
+};
+
+}  // namespace vork
