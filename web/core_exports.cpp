@@ -102,7 +102,7 @@ EMSCRIPTEN_KEEPALIVE double* vork_picture_facts(std::uint32_t number) {
 // The first record from first to last that holds a picture, or -1.
 EMSCRIPTEN_KEEPALIVE double vork_next_marked(std::uint32_t first, std::uint32_t last) {
     const auto number = session->nextMarked(first, last);
-    return number ? *number : -1;
+    return number ? static_cast<double>(*number) : -1.0;
 }
 
 // The exporter's name for picture number's BMP file, UTF-8, NUL-terminated.

@@ -1,0 +1,130 @@
+// What the page saves is what vork74-extract export writes: the shown
+// picture as a BMP file, and a zip of pictures named as the exporter names
+// them, which the user can cancel.
+
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  archiveBytes,
+  chooseFile,
+  downloadOf,
+  exportedFiles,
+  openPage,
+  paths,
+  rainbowPalette,
+  removeDir,
+  scratchDir,
+  startBrowser,
+  typeNumber,
+  unzippedFiles,
+  waitForPicture,
+  writeArchive,
+} from './page_fixture.mjs';
+
+let session;
+let dir;
+before(async () => {
+  session = await startBrowser();
+  dir = scratchDir();
+});
+after(async () => {
+  await session?.close();
+  removeDir(dir);
+});
+
+function assertSameFiles(actual, expected) {
+  assert.deepEqual([...actual.keys()], [...expected.keys()]);
+  for (const [name, bytes] of expected) assert.ok(actual.get(name).equals(bytes), `${name} differs`);
+}
+
+async function zipOf(page) {
+  const download = await downloadOf(page, () => page.click('#export-zip'));
+  const path = join(dir, download.name);
+  writeFileSync(path, download.bytes);
+  return { name: download.name, files: unzippedFiles(path) };
+}
+
+test('the shown picture saved as BMP is the exported file, with and without background', async () => {
+  const page = await openPage(session);
+  await chooseFile(page, paths.demo);
+  await waitForPicture(page, 0);
+  await typeNumber(page, 3);
+  await waitForPicture(page, 3);
+  const plain = await downloadOf(page, () => page.click('#save-bmp'));
+  assert.equal(plain.name, 'demo_0003.bmp');
+  assert.ok(plain.bytes.equals(exportedFiles(paths.demo).get('demo_0003.bmp')));
+
+  await page.fill('#background-color', '#12ab34');
+  await page.check('#use-background');
+  const coloured = await downloadOf(page, () => page.click('#save-bmp'));
+  const expected = exportedFiles(paths.demo, ['--background', '12AB34', '--numbers', '3']);
+  assert.ok(coloured.bytes.equals(expected.get('demo_0003.bmp')));
+  await page.context().close();
+});
+
+test('the zip holds every counted picture as the export folder does', async () => {
+  for (const archive of [paths.demo, join(paths.golden, 'archives', 'damaged.chr')]) {
+    const page = await openPage(session);
+    await chooseFile(page, archive);
+    await waitForPicture(page, 0);
+    const zip = await zipOf(page);
+    assert.equal(zip.name, archive.split('/').pop().replace('.chr', '.zip'));
+    assertSameFiles(zip.files, exportedFiles(archive));
+    assert.match(await page.textContent('#message'), /^\d+ 枚を .*\.zip に書き出しました$/);
+    await page.context().close();
+  }
+});
+
+test('a range and hidden mode zip what --numbers and --hidden export', async () => {
+  // Pictures 0 and 1 counted; 2 without the marker; 3 hidden.
+  const tile = (x, y, first) => ({ x, y, pixel: (i) => first + 3 * i });
+  const bytes = archiveBytes([[tile(0, 0, 1)], [tile(16, 16, 2)], [tile(0, 32, 5)]], rainbowPalette(), [
+    [1, 2, 0x01000100],
+  ]);
+  bytes.writeUInt32LE(0, bytes.length - 2 * 12 + 8);
+  const archive = writeArchive(dir, 'ranges.chr', bytes);
+  const page = await openPage(session);
+  await chooseFile(page, archive);
+  await waitForPicture(page, 0);
+
+  await page.selectOption('#export-selection', 'range');
+  await page.fill('#export-range', '1-3');
+  assertSameFiles((await zipOf(page)).files, exportedFiles(archive, ['--numbers', '1-3']));
+  assert.match(await page.textContent('#message'), /番号 2 には画像がありません/);
+
+  await page.selectOption('#export-selection', 'all');
+  await page.check('#hidden');
+  assertSameFiles((await zipOf(page)).files, exportedFiles(archive, ['--hidden']));
+
+  await page.selectOption('#export-selection', 'range');
+  await page.fill('#export-range', '3-1');
+  await page.click('#export-zip');
+  await page.waitForSelector('#message.error');
+  await page.context().close();
+});
+
+test('an export can be cancelled, and the page goes on', async () => {
+  // 3000 pictures of 64 tiles: long enough to be caught under way.
+  const pictures = Array.from({ length: 3000 }, (_, p) =>
+    Array.from({ length: 64 }, (_, t) => ({ x: 16 * (t % 8), y: 16 * (t >> 3), pixel: (i) => p + t + i })),
+  );
+  const archive = writeArchive(dir, 'large.chr', archiveBytes(pictures, rainbowPalette()));
+  const page = await openPage(session);
+  let downloads = 0;
+  page.on('download', () => ++downloads);
+  await chooseFile(page, archive);
+  await waitForPicture(page, 0);
+  await page.click('#export-zip');
+  await page.waitForSelector('#export-cancel:not([hidden])');
+  await page.waitForFunction(() => /\d+ \/ 3000/.test(document.querySelector('#export-status').textContent));
+  await page.click('#export-cancel');
+  await page.waitForSelector('#message:text("書き出しを中止しました")');
+  assert.equal(await page.isEnabled('#export-zip'), true);
+  assert.equal(await page.isHidden('#export-cancel'), true);
+  await typeNumber(page, 2999);
+  await waitForPicture(page, 2999);
+  assert.equal(downloads, 0);
+  await page.context().close();
+});

@@ -1,0 +1,110 @@
+// The core compiled to WebAssembly, for a worker: one archive open at a
+// time, read in slices from the File the user chose (FileReaderSync, so the
+// core's synchronous reads stay synchronous), never whole.
+
+import createCore from './core.js';
+
+export class ArchiveCore {
+  static async create() {
+    const core = new ArchiveCore();
+    core.module = await createCore({
+      readSlice: (offset, address, length) => core.readSlice(offset, address, length),
+    });
+    return core;
+  }
+
+  constructor() {
+    this.file = null;
+    this.reader = new FileReaderSync();
+    this.readFailed = false;
+  }
+
+  readSlice(offset, address, length) {
+    try {
+      const bytes = this.reader.readAsArrayBuffer(this.file.slice(offset, offset + length));
+      this.module.HEAPU8.set(new Uint8Array(bytes), address);
+      return bytes.byteLength;
+    } catch {
+      // Gone, changed or never readable: the core sees the end of the file.
+      this.readFailed = true;
+      return 0;
+    }
+  }
+
+  // Opens file and returns its counts.
+  open(file) {
+    this.file = file;
+    this.readFailed = false;
+    const name = new TextEncoder().encode(file.name + '\0');
+    const address = this.module._malloc(name.length);
+    this.module.HEAPU8.set(name, address);
+    this.module._vork_open(file.size, address);
+    this.module._free(address);
+    return {
+      tileCount: this.module._vork_tile_count() >>> 0,
+      imageCount: this.module._vork_image_count(),
+      readFailed: this.readFailed,
+    };
+  }
+
+  // background: 0xRRGGBB for palette entry 0, or null for the archive's own.
+  show(number, background) {
+    return this.shownPicture(this.module._vork_show(number, background !== null, background ?? 0));
+  }
+
+  thumbnail(number, side, background) {
+    return this.shownPicture(
+      this.module._vork_thumbnail(number, side, background !== null, background ?? 0),
+    );
+  }
+
+  // { holdsPicture, cutShort, width, height, rgba: a copy of the pixels }
+  shownPicture(factsAddress) {
+    const facts = this.module.HEAP32.subarray(factsAddress >> 2, (factsAddress >> 2) + 6);
+    const [holdsPicture, cutShort, width, height, pixels, length] = facts;
+    return {
+      holdsPicture: holdsPicture !== 0,
+      cutShort: cutShort !== 0,
+      width,
+      height,
+      rgba: this.module.HEAPU8.slice(pixels, pixels + length).buffer,
+    };
+  }
+
+  // The BMP file the exporter writes for number: { bytes (a view into the
+  // module's memory, valid until the next call), cutShort }, bytes empty
+  // when the record holds no picture.
+  bmpFile(number, background) {
+    const address = this.module._vork_bmp_file(number, background !== null, background ?? 0);
+    const [length, data, cutShort] = this.module.HEAP32.subarray(address >> 2, (address >> 2) + 3);
+    return { bytes: this.module.HEAPU8.subarray(data, data + length), cutShort: cutShort !== 0 };
+  }
+
+  // What info reports of picture number.
+  facts(number) {
+    const address = this.module._vork_picture_facts(number);
+    const f = this.module.HEAPF64.subarray(address >> 3, (address >> 3) + 8);
+    return {
+      number,
+      firstTile: f[0],
+      tileCount: f[1],
+      width: f[2],
+      height: f[3],
+      rangeOverflows: f[4] !== 0,
+      tilesPastEnd: f[5],
+      tilesOutsideCanvas: f[6],
+      cutShort: f[7] !== 0,
+    };
+  }
+
+  // The first record from first to last that holds a picture, or -1.
+  nextMarked(first, last) {
+    return this.module._vork_next_marked(first, last);
+  }
+
+  pictureName(number) {
+    const address = this.module._vork_picture_name(number);
+    const end = this.module.HEAPU8.indexOf(0, address);
+    return new TextDecoder().decode(this.module.HEAPU8.subarray(address, end));
+  }
+}

@@ -1,0 +1,97 @@
+// A worker for one long job on the open archive: a zip of pictures, or what
+// info reports of all of them. The page ends the job by ending the worker,
+// so a job never has to look for a cancel.
+
+import { ArchiveCore } from './archive_core.js';
+import { ZipWriter } from './zip_writer.js';
+import { highestPictureNumber } from './number_rules.js';
+
+const progressInterval = 100; // ms between progress messages
+const listedDamage = 200; // damaged pictures listed by name; the rest are counted
+
+// Calls visit(number) for each record from first to last that holds a
+// picture, in order, and skipped(from, to) for each run of numbers between
+// them that holds none.
+function forEachMarked(core, first, last, visit, skipped) {
+  let number = first;
+  while (number <= last) {
+    const marked = core.nextMarked(number, last);
+    const end = marked < 0 ? last + 1 : marked;
+    if (end > number) skipped(number, end - 1);
+    if (marked < 0) return;
+    visit(marked);
+    number = marked + 1;
+  }
+}
+
+function progressReporter() {
+  let last = 0;
+  return (progress) => {
+    const now = performance.now();
+    if (now - last < progressInterval) return;
+    last = now;
+    postMessage({ progress });
+  };
+}
+
+function zipJob(core, { archive, selection, background }) {
+  const zip = new ZipWriter();
+  const report = progressReporter();
+  const cutShort = [];
+  const noPicture = [];
+  const add = (number) => {
+    const file = core.bmpFile(number, background);
+    if (file.bytes.length === 0) return;
+    if (file.cutShort) cutShort.push(number);
+    zip.add(core.pictureName(number), file.bytes);
+    report({ done: zip.entryCount, total: selection.total });
+  };
+  if (selection.kind === 'counted') {
+    for (let number = 0; number < archive.imageCount; ++number) add(number);
+  } else {
+    const { first, last } =
+      selection.kind === 'range' ? selection : { first: 0, last: highestPictureNumber };
+    forEachMarked(core, first, last, add, (from, to) => {
+      if (selection.kind === 'range') noPicture.push([from, to]);
+    });
+  }
+  const count = zip.entryCount;
+  return { count, zip: zip.finish(), cutShort, noPicture };
+}
+
+function infoJob(core, { archive }) {
+  const report = progressReporter();
+  const damaged = [];
+  let damagedCount = 0;
+  for (let number = 0; number < archive.imageCount; ++number) {
+    const facts = core.facts(number);
+    if (facts.rangeOverflows || facts.tilesPastEnd > 0 || facts.tilesOutsideCanvas > 0 || facts.cutShort) {
+      ++damagedCount;
+      if (damaged.length < listedDamage) damaged.push(facts);
+    }
+    report({ checked: number + 1, damagedCount, damaged });
+  }
+  let hiddenCount = 0;
+  if (archive.imageCount >= 0 && archive.imageCount <= highestPictureNumber) {
+    forEachMarked(
+      core,
+      archive.imageCount,
+      highestPictureNumber,
+      () => ++hiddenCount,
+      () => {},
+    );
+  }
+  return { damagedCount, damaged, hiddenCount };
+}
+
+const jobs = { zip: zipJob, info: infoJob };
+
+onmessage = async ({ data: { kind, file, ...args } }) => {
+  try {
+    const core = await ArchiveCore.create();
+    const archive = core.open(file);
+    postMessage({ result: jobs[kind](core, { archive, ...args }) });
+  } catch (error) {
+    postMessage({ error: String(error?.message ?? error) });
+  }
+};

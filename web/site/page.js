@@ -1,0 +1,354 @@
+// The page: opening an archive, showing its pictures, the view options,
+// saving one picture and exporting many. The core runs in workers; nothing
+// here waits on it, and nothing leaves the machine.
+
+import { text, language } from './texts.js';
+import { ViewerWorker, JobCancelled, startJob } from './core_client.js';
+import { PictureView } from './picture_view.js';
+import { ThumbnailGrid } from './thumbnail_grid.js';
+import { InfoPanel } from './info_panel.js';
+import {
+  highestPictureNumber,
+  inRange,
+  parseNumberRange,
+  parsePictureNumber,
+} from './number_rules.js';
+
+const $ = (selector) => document.querySelector(selector);
+const elements = {
+  file: $('#archive-file'),
+  name: $('#archive-name'),
+  count: $('#count'),
+  number: $('#number'),
+  previous: $('#previous'),
+  next: $('#next'),
+  hidden: $('#hidden'),
+  useBackground: $('#use-background'),
+  backgroundColor: $('#background-color'),
+  zoom: $('#zoom'),
+  saveBmp: $('#save-bmp'),
+  exportZip: $('#export-zip'),
+  exportSelection: $('#export-selection'),
+  exportRange: $('#export-range'),
+  exportProgress: $('#export-progress'),
+  exportStatus: $('#export-status'),
+  exportCancel: $('#export-cancel'),
+  message: $('#message'),
+  view: $('#view'),
+  dropHint: $('#drop-hint'),
+};
+
+const state = {
+  file: null,
+  archive: null, // { tileCount, imageCount }
+  shown: -1, // the number asked for last
+  request: 0, // counts show requests, so a late answer is dropped
+  infoJob: null,
+  exportJob: null,
+};
+
+function applyTexts() {
+  document.documentElement.lang = language;
+  document.title = text('title');
+  for (const element of document.querySelectorAll('[data-text]')) {
+    element.textContent = text(element.dataset.text);
+  }
+  for (const element of document.querySelectorAll('[data-label]')) {
+    element.title = element.ariaLabel = text(element.dataset.label);
+  }
+}
+
+function showMessage(kind, message) {
+  elements.message.className = kind;
+  elements.message.textContent = message;
+}
+
+function clearMessage() {
+  showMessage('', '');
+}
+
+const viewer = new ViewerWorker(() => showMessage('error', text('failed', { reason: 'worker' })));
+const pictureView = new PictureView($('#picture'), elements.view);
+const grid = new ThumbnailGrid($('#grid'), $('aside'), viewer, (number) => showNumber(number));
+const info = new InfoPanel($('#info'), $('#damage-list'));
+
+// 0xRRGGBB for palette entry 0, or null for the archive's own colour.
+function background() {
+  if (!elements.useBackground.checked) return null;
+  return parseInt(elements.backgroundColor.value.slice(1), 16);
+}
+
+function hasExtensionChr(name) {
+  return name.replace(/[A-Z]/g, (c) => c.toLowerCase()).endsWith('.chr');
+}
+
+function enableControls(enabled) {
+  for (const control of [elements.number, elements.saveBmp, elements.exportZip]) {
+    control.disabled = !enabled;
+  }
+}
+
+async function openFile(file) {
+  if (!hasExtensionChr(file.name)) {
+    showMessage('error', text('notChr', { name: file.name }));
+    return;
+  }
+  state.infoJob?.cancel();
+  state.exportJob?.cancel();
+  viewer.restart();
+  clearMessage();
+  state.file = file;
+  state.archive = null;
+  state.shown = -1;
+  elements.name.textContent = file.name;
+  elements.count.textContent = '…';
+  elements.dropHint.hidden = true;
+  pictureView.blank();
+  delete pictureView.canvas.dataset.number;
+  info.clear();
+  enableControls(false);
+  let archive;
+  try {
+    archive = await viewer.request('open', { file });
+  } catch (error) {
+    if (state.file === file) showMessage('error', text('failed', { reason: error.message }));
+    return;
+  }
+  if (state.file !== file) return;
+  state.archive = archive;
+  elements.count.textContent = String(archive.imageCount);
+  enableControls(true);
+  info.reset(archive);
+  grid.reset(archive.imageCount, background());
+  startInfoJob(file, archive);
+  if (archive.readFailed) {
+    showMessage('error', text('cannotRead', { name: file.name }));
+  } else if (archive.imageCount === 0) {
+    showMessage('warning', text('noPictures', { name: file.name }));
+  }
+  elements.number.value = '0';
+  if (archive.imageCount > 0) await showNumber(0);
+}
+
+function startInfoJob(file, archive) {
+  const job = startJob('info', file, { archive }, (progress) => info.setDamage(progress, false));
+  state.infoJob = job;
+  job.done
+    .then((result) => {
+      info.setDamage(result, true);
+      info.setHidden(result.hiddenCount);
+    })
+    .catch((error) => {
+      if (!(error instanceof JobCancelled)) showMessage('error', text('failed', { reason: error.message }));
+    });
+}
+
+// Shows picture number by the range rule; the number box follows.
+async function showNumber(number) {
+  if (!state.archive) return;
+  if (!inRange(number, state.archive.imageCount, elements.hidden.checked)) {
+    showMessage('warning', text('outOfRange'));
+    return;
+  }
+  state.shown = number;
+  if (parsePictureNumber(elements.number.value) !== number) elements.number.value = String(number);
+  const request = ++state.request;
+  let picture;
+  try {
+    picture = await viewer.request('show', { number, background: background() });
+  } catch (error) {
+    if (request === state.request) showMessage('error', text('failed', { reason: error.message }));
+    return;
+  }
+  if (request !== state.request) return;
+  grid.markCurrent(number);
+  if (!picture.holdsPicture) {
+    pictureView.blank();
+    showMessage('warning', text('noPicture'));
+  } else {
+    pictureView.draw(picture);
+    if (picture.cutShort) showMessage('warning', text('cutShort', { number }));
+    else clearMessage();
+  }
+  // Which number the canvas holds, for scripts and assistive tools.
+  pictureView.canvas.dataset.number = String(number);
+  viewer.request('facts', { number }).then(
+    (facts) => request === state.request && info.setShown(facts),
+    () => {},
+  );
+}
+
+// A step from the shown number, kept within what the range rule allows.
+function step(delta) {
+  if (!state.archive) return;
+  const highest = elements.hidden.checked ? highestPictureNumber : state.archive.imageCount - 1;
+  const from = Math.max(state.shown, 0);
+  showNumber(Math.max(0, Math.min(highest, from + delta)));
+}
+
+function saveBlob(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+}
+
+async function saveBmp() {
+  if (state.shown < 0) return;
+  try {
+    const file = await viewer.request('bmp', { number: state.shown, background: background() });
+    if (file.bytes.byteLength === 0) {
+      showMessage('warning', text('noPicture'));
+      return;
+    }
+    saveBlob(new Blob([file.bytes], { type: 'image/bmp' }), file.name);
+  } catch (error) {
+    showMessage('error', text('failed', { reason: error.message }));
+  }
+}
+
+// What the zip holds: the counted pictures, every marked record in hidden
+// mode, or exactly the numbers of a range.
+function exportSelection() {
+  if (elements.exportSelection.value === 'range') {
+    const range = parseNumberRange(elements.exportRange.value.trim());
+    return range && { kind: 'range', ...range, total: null };
+  }
+  if (elements.hidden.checked) return { kind: 'hidden', total: null };
+  return { kind: 'counted', total: state.archive.imageCount };
+}
+
+function setExporting(exporting) {
+  elements.exportZip.disabled = exporting;
+  elements.exportCancel.hidden = !exporting;
+  elements.exportProgress.hidden = !exporting;
+}
+
+async function exportZip() {
+  if (!state.archive || state.exportJob) return;
+  const selection = exportSelection();
+  if (!selection) {
+    showMessage('error', text('badRange'));
+    return;
+  }
+  const name = `${state.file.name.replace(/\.[^./]*$/, '')}.zip`;
+  setExporting(true);
+  elements.exportProgress.removeAttribute('value');
+  elements.exportStatus.textContent = '';
+  const job = startJob(
+    'zip',
+    state.file,
+    { archive: state.archive, selection, background: background() },
+    ({ done, total }) => {
+      if (total) {
+        elements.exportProgress.max = total;
+        elements.exportProgress.value = done;
+        elements.exportStatus.textContent = text('exportProgress', { done, total });
+      } else {
+        elements.exportStatus.textContent = text('exportProgressOpen', { done });
+      }
+    },
+  );
+  state.exportJob = job;
+  try {
+    const result = await job.done;
+    if (result.count === 0) {
+      showMessage('warning', text('exportNone'));
+    } else {
+      saveBlob(result.zip, name);
+      const notes = [text('exportDone', { count: result.count, name })];
+      if (result.noPicture.length > 0) {
+        const runs = result.noPicture.map(([from, to]) => (from === to ? `${from}` : `${from}-${to}`));
+        notes.push(text('exportSkipped', { numbers: runs.join(', ') }));
+      }
+      for (const number of result.cutShort) notes.push(text('cutShort', { number }));
+      showMessage(notes.length > 1 ? 'warning' : '', notes.join(' / '));
+    }
+    elements.exportStatus.textContent = '';
+  } catch (error) {
+    if (error instanceof JobCancelled) showMessage('', text('exportCancelled'));
+    else showMessage('error', text('failed', { reason: error.message }));
+    elements.exportStatus.textContent = '';
+  } finally {
+    if (state.exportJob === job) state.exportJob = null;
+    setExporting(false);
+    elements.exportZip.disabled = !state.archive;
+  }
+}
+
+function numberTyped() {
+  const value = elements.number.value.trim();
+  if (value === '') return;
+  const number = parsePictureNumber(value);
+  if (number === null) showMessage('error', text('badNumber'));
+  else if (number !== state.shown) showNumber(number);
+}
+
+const textEntryTypes = new Set(['text', 'number', 'search']);
+const keySteps = { ArrowLeft: -1, ArrowRight: 1, PageUp: -10, PageDown: 10 };
+
+function keyPressed(event) {
+  if (event.altKey || event.ctrlKey || event.metaKey) return;
+  // Keys that move a caret or pick an option stay with that control.
+  const target = event.target;
+  if (target instanceof HTMLInputElement && textEntryTypes.has(target.type)) return;
+  if (target instanceof HTMLSelectElement) return;
+  if (event.key in keySteps) step(keySteps[event.key]);
+  else if (event.key === 'Home') showNumber(0);
+  else if (event.key === 'End' && state.archive?.imageCount > 0) showNumber(state.archive.imageCount - 1);
+  else return;
+  event.preventDefault();
+}
+
+function wheelTurned(event) {
+  if (!state.archive || event.deltaY === 0 || event.ctrlKey) return;
+  event.preventDefault();
+  step(event.deltaY > 0 ? 1 : -1);
+}
+
+function backgroundChanged() {
+  grid.setBackground(background());
+  if (state.shown >= 0) showNumber(state.shown);
+}
+
+// Files dropped anywhere on the page: the last .chr among them is opened.
+function dropped(event) {
+  event.preventDefault();
+  elements.view.classList.remove('dragging');
+  const files = [...(event.dataTransfer?.files ?? [])];
+  if (files.length === 0) return;
+  const archives = files.filter((file) => hasExtensionChr(file.name));
+  openFile(archives.length > 0 ? archives[archives.length - 1] : files[files.length - 1]);
+}
+
+applyTexts();
+elements.file.addEventListener('change', () => {
+  const file = elements.file.files[0];
+  if (file) openFile(file);
+  elements.file.value = '';
+});
+document.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  elements.view.classList.add('dragging');
+});
+document.addEventListener('dragleave', () => elements.view.classList.remove('dragging'));
+document.addEventListener('drop', dropped);
+document.addEventListener('keydown', keyPressed);
+elements.view.addEventListener('wheel', wheelTurned, { passive: false });
+elements.number.addEventListener('input', numberTyped);
+elements.previous.addEventListener('click', () => step(-1));
+elements.next.addEventListener('click', () => step(1));
+elements.useBackground.addEventListener('change', backgroundChanged);
+elements.backgroundColor.addEventListener('input', () => {
+  if (elements.useBackground.checked) backgroundChanged();
+});
+elements.zoom.addEventListener('change', () => pictureView.setZoom(elements.zoom.value));
+elements.saveBmp.addEventListener('click', saveBmp);
+elements.exportZip.addEventListener('click', exportZip);
+elements.exportCancel.addEventListener('click', () => state.exportJob?.cancel());
+elements.exportSelection.addEventListener('change', () => {
+  elements.exportRange.hidden = elements.exportSelection.value !== 'range';
+});

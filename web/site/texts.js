@@ -1,0 +1,85 @@
+// Every text of the page, in Japanese and in English, in one table. The
+// language is the browser's first choice when it is Japanese, else English.
+
+const table = {
+  title: { ja: 'ＶＯＲＫ’７４　画像　ハカー', en: "VORK'74 pic hacker" },
+  open: { ja: '書庫を開く…', en: 'Open archive…' },
+  dropHint: {
+    ja: '.chr の書庫をここに落とすか「書庫を開く」で選んでください。ファイルはこのパソコンから出ません。',
+    en: 'Drop a .chr archive here or choose one with “Open archive”. The file never leaves this computer.',
+  },
+  pictures: { ja: '画像数', en: 'Pictures' },
+  number: { ja: '番号', en: 'Number' },
+  previous: { ja: '前へ', en: 'Previous' },
+  next: { ja: '次へ', en: 'Next' },
+  hidden: { ja: '隠し画像も', en: 'Hidden pictures' },
+  background: { ja: '背景色', en: 'Background' },
+  zoom: { ja: '拡大', en: 'Zoom' },
+  fit: { ja: 'ウィンドウに合わせる', en: 'Fit to window' },
+  saveBmp: { ja: 'BMP で保存', en: 'Save as BMP' },
+  savePng: { ja: 'PNG で保存', en: 'Save as PNG' },
+  exportZip: { ja: 'まとめて ZIP に書き出す', en: 'Export as ZIP' },
+  exportAll: { ja: 'すべて', en: 'All' },
+  exportRange: { ja: '番号の範囲', en: 'Numbers' },
+  cancel: { ja: '中止', en: 'Cancel' },
+  info: { ja: '書庫の情報', en: 'About the archive' },
+  grid: { ja: '一覧', en: 'All pictures' },
+  tiles: { ja: 'タイル数', en: 'Tiles' },
+  shownPicture: { ja: '表示中の画像', en: 'Shown picture' },
+  hiddenPictures: { ja: '隠し画像', en: 'Hidden pictures' },
+  damagedPictures: { ja: '傷のある画像', en: 'Damaged pictures' },
+  scanning: { ja: '調べています…', en: 'looking…' },
+  reading: { ja: '読み込み中', en: 'Reading' },
+  // The viewer's own two messages: a record without a picture, and a number
+  // out of range.
+  noPicture: { ja: '画像は無いにぇ！', en: 'No picture here!' },
+  outOfRange: { ja: '画像は無いにぇ！！', en: 'No picture with that number!!' },
+  badNumber: {
+    ja: '番号は 0 から 2147483647 までの整数で入れてください',
+    en: 'A number is a whole number from 0 to 2147483647',
+  },
+  badRange: {
+    ja: '範囲は A-B（0 ≤ A ≤ B ≤ 2147483647）か A で入れてください',
+    en: 'A range is A-B with 0 <= A <= B <= 2147483647, or A',
+  },
+  notChr: { ja: '.chr のファイルではありません: {name}', en: 'Not a .chr file: {name}' },
+  cannotRead: { ja: 'ファイルを読めません: {name}', en: 'The file cannot be read: {name}' },
+  noPictures: {
+    ja: '{name} には画像がありません（書庫でないか、壊れています）',
+    en: '{name} holds no picture (not an archive, or a damaged one)',
+  },
+  cutShort: {
+    ja: '画像 {number} はタイルが多すぎるため、途中までしか読んでいません',
+    en: 'Picture {number} has too many tiles: it was read only part of the way',
+  },
+  failed: { ja: '処理に失敗しました: {reason}', en: 'Something failed: {reason}' },
+  exportProgress: { ja: '{done} / {total} 枚', en: '{done} of {total} pictures' },
+  exportProgressOpen: { ja: '{done} 枚', en: '{done} pictures' },
+  exportDone: { ja: '{count} 枚を {name} に書き出しました', en: '{count} pictures written to {name}' },
+  exportNone: { ja: '書き出す画像がありません', en: 'No picture to export' },
+  exportCancelled: { ja: '書き出しを中止しました', en: 'Export cancelled' },
+  exportSkipped: {
+    ja: '番号 {numbers} には画像がありません',
+    en: 'Numbers {numbers} hold no picture',
+  },
+  tilesPastEnd: { ja: '{tiles} / {count} 枚のタイルがファイルの外', en: '{tiles} of {count} tiles past the end of the file' },
+  tilesOutside: { ja: '{tiles} 枚のタイルが 512 × 512 の外', en: '{tiles} tiles outside the 512 x 512 canvas' },
+  rangeOverflow: { ja: 'タイルの範囲が 4294967295 を越え、読めるタイルなし', en: 'tile range passes tile 4294967295, no tile read' },
+  pictureLine: {
+    ja: '{number}: 最初のタイル {first}、{count} 枚、{width} × {height}',
+    en: '{number}: first tile {first}, {count} tiles, {width} x {height}',
+  },
+  damaged: { ja: '傷: ', en: 'damaged: ' },
+  more: { ja: 'ほか {count} 枚', en: 'and {count} more' },
+};
+
+export const language = (navigator.languages?.[0] ?? navigator.language ?? 'en')
+  .toLowerCase()
+  .startsWith('ja')
+  ? 'ja'
+  : 'en';
+
+// The text for key with each {name} in it replaced by values[name].
+export function text(key, values = {}) {
+  return table[key][language].replace(/\{(\w+)\}/g, (_, name) => String(values[name]));
+}

@@ -1,0 +1,167 @@
+// A zip file of stored (uncompressed) entries, built as a Blob from one part
+// per entry, so that the entries' bytes leave the JavaScript heap as soon as
+// they are added. Zip64 records are written only where the sizes, offsets
+// or entry count need them.
+
+const crcTable = (() => {
+  const table = new Uint32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c >>> 0;
+  }
+  return table;
+})();
+
+// CRC-32 of bytes, as zip and PNG use it.
+export function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (let i = 0; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+const utf8NameFlag = 0x0800;
+// Made by version 2.0 on Unix: unzip then takes the UTF-8 names as they are
+// (on MS-DOS it would read them in an OEM code page), and the entries are
+// plain files readable by all.
+const madeByUnix = (3 << 8) | 20;
+const regularFileMode = 0o100644;
+const maxU16 = 0xffff;
+const maxU32 = 0xffffffff;
+
+// MS-DOS date and time fields of date, in local time as zip tools read them.
+function dosDateTime(date) {
+  const time = (date.getHours() << 11) | (date.getMinutes() << 5) | (date.getSeconds() >> 1);
+  const day = ((date.getFullYear() - 1980) << 9) | ((date.getMonth() + 1) << 5) | date.getDate();
+  return { time, day };
+}
+
+class Fields {
+  constructor(length) {
+    this.bytes = new Uint8Array(length);
+    this.view = new DataView(this.bytes.buffer);
+    this.at = 0;
+  }
+  u16(value) {
+    this.view.setUint16(this.at, value, true);
+    this.at += 2;
+  }
+  u32(value) {
+    this.view.setUint32(this.at, value, true);
+    this.at += 4;
+  }
+  u64(value) {
+    this.view.setBigUint64(this.at, BigInt(value), true);
+    this.at += 8;
+  }
+  raw(bytes) {
+    this.bytes.set(bytes, this.at);
+    this.at += bytes.length;
+  }
+}
+
+export class ZipWriter {
+  constructor(date = new Date()) {
+    this.parts = [];
+    this.entries = [];
+    this.offset = 0;
+    this.stamp = dosDateTime(date);
+  }
+
+  get entryCount() {
+    return this.entries.length;
+  }
+
+  // Adds a file of bytes (under 4 GiB) named name.
+  add(name, bytes) {
+    const nameBytes = new TextEncoder().encode(name);
+    const crc = crc32(bytes);
+    const header = new Fields(30 + nameBytes.length);
+    header.u32(0x04034b50);
+    header.u16(20); // version needed: 2.0
+    header.u16(utf8NameFlag);
+    header.u16(0); // stored
+    header.u16(this.stamp.time);
+    header.u16(this.stamp.day);
+    header.u32(crc);
+    header.u32(bytes.length); // compressed size
+    header.u32(bytes.length);
+    header.u16(nameBytes.length);
+    header.u16(0); // no extra field
+    header.raw(nameBytes);
+    this.parts.push(new Blob([header.bytes, bytes]));
+    this.entries.push({ nameBytes, crc, size: bytes.length, offset: this.offset });
+    this.offset += header.bytes.length + bytes.length;
+  }
+
+  centralEntry({ nameBytes, crc, size, offset }) {
+    const far = offset >= maxU32;
+    const entry = new Fields(46 + nameBytes.length + (far ? 12 : 0));
+    entry.u32(0x02014b50);
+    entry.u16(far ? (3 << 8) | 45 : madeByUnix); // 4.5 with zip64
+    entry.u16(far ? 45 : 20); // needed
+    entry.u16(utf8NameFlag);
+    entry.u16(0);
+    entry.u16(this.stamp.time);
+    entry.u16(this.stamp.day);
+    entry.u32(crc);
+    entry.u32(size);
+    entry.u32(size);
+    entry.u16(nameBytes.length);
+    entry.u16(far ? 12 : 0);
+    entry.u16(0); // no comment
+    entry.u16(0); // disk
+    entry.u16(0); // internal attributes
+    entry.u32(regularFileMode * 0x10000); // external attributes: the Unix mode
+    entry.u32(far ? maxU32 : offset);
+    entry.raw(nameBytes);
+    if (far) {
+      entry.u16(0x0001); // zip64 extended information: the offset
+      entry.u16(8);
+      entry.u64(offset);
+    }
+    return entry.bytes;
+  }
+
+  // The whole zip as a Blob; the writer is spent.
+  finish() {
+    const central = this.entries.map((entry) => this.centralEntry(entry));
+    const centralOffset = this.offset;
+    const centralSize = central.reduce((sum, bytes) => sum + bytes.length, 0);
+    const count = this.entries.length;
+    const zip64 = count >= maxU16 || centralOffset >= maxU32 || centralSize >= maxU32;
+    const tail = [];
+    if (zip64) {
+      const record = new Fields(56 + 20);
+      record.u32(0x06064b50);
+      record.u64(44); // size of the rest of the record
+      record.u16((3 << 8) | 45);
+      record.u16(45);
+      record.u32(0); // this disk
+      record.u32(0); // disk of the central directory
+      record.u64(count);
+      record.u64(count);
+      record.u64(centralSize);
+      record.u64(centralOffset);
+      record.u32(0x07064b50); // locator
+      record.u32(0);
+      record.u64(centralOffset + centralSize);
+      record.u32(1); // disks
+      tail.push(record.bytes);
+    }
+    const end = new Fields(22);
+    end.u32(0x06054b50);
+    end.u16(0);
+    end.u16(0);
+    end.u16(Math.min(count, maxU16));
+    end.u16(Math.min(count, maxU16));
+    end.u32(Math.min(centralSize, maxU32));
+    end.u32(Math.min(centralOffset, maxU32));
+    end.u16(0); // no comment
+    tail.push(end.bytes);
+    const zip = new Blob([...this.parts, ...central, ...tail], { type: 'application/zip' });
+    this.parts = [];
+    this.entries = [];
+    return zip;
+  }
+}
