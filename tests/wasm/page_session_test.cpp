@@ -138,6 +138,25 @@ TEST(PageSession, APictureOfAGigabyteOfTilesIsCutShortWithinTheBudget) {
     EXPECT_EQ(facts.record.tileCount, kTiles);
 }
 
+TEST(PageSession, TilesPast4GiBAreReadFromThereNotFromAWrappedOffset) {
+    constexpr std::uint32_t kTiles = 20'000'000;  // a tile table of 5.2 GB
+    constexpr std::uint32_t kFar = 17'000'000;    // its tile lies past 4 GiB
+    const std::uint64_t far = tileOffset(kFar);
+    ASSERT_GT(far, std::uint64_t{UINT32_MAX});
+    const std::uint64_t size = imageRecordOffset(kTiles, 1);
+    PageSession session(size,
+                        piecesReader({{0, tileCountHeader(kTiles)},
+                                      {far, testing::tileRecord(solidTile(0, 0, 9))},
+                                      // a decoy where a 32-bit offset would land
+                                      {far & UINT32_MAX, testing::tileRecord(solidTile(0, 0, 3))},
+                                      {imageRecordOffset(kTiles, 0), imageRecord(kFar, 1)}},
+                                     size),
+                        "far.chr");
+    const std::vector<std::uint8_t>& bmp = session.bmpFile(0, std::nullopt);
+    ASSERT_EQ(bmp.size(), kBmpPixelDataOffset + 20u * 17);
+    EXPECT_EQ(bmp[kBmpPixelDataOffset + 20 * 16], 9);  // the top row's first pixel
+}
+
 TEST(PageSession, TheFactsOfADamagedPictureAreWhatInfoReports) {
     ArchiveContents contents;
     contents.addPicture({countingTile(504, 0)});

@@ -10,14 +10,15 @@
 namespace vork {
 namespace {
 
-// A file of size bytes whose byte at offset o is (o * 7 + o / 65536) mod
-// 256, so a slice from the wrong place shows; it counts the asks.
+// A file of size bytes whose byte at offset o mixes its low, middle and high
+// bits, so that a slice from the wrong place, 4 GiB off included, shows; it
+// counts the asks.
 struct PatternFile {
     std::uint64_t size;
     int asks = 0;
 
     static std::uint8_t byteAt(std::uint64_t offset) {
-        return static_cast<std::uint8_t>(offset * 7 + offset / 65536);
+        return static_cast<std::uint8_t>(offset * 7 + (offset >> 16) + (offset >> 32) * 13);
     }
     SliceReader reader() {
         return [this](std::uint64_t offset, std::span<std::uint8_t> dst) {

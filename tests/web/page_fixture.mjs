@@ -11,6 +11,7 @@ import { closeSync, ftruncateSync, openSync, readFileSync, writeFileSync, writeS
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serveSite } from '../../web/serve.mjs';
+import { chromiumArgs } from './browser_flags.mjs';
 import { readFolder, removeDir, scratchDir } from './scratch_files.mjs';
 
 export { readFolder, removeDir, scratchDir, unzippedFiles } from './scratch_files.mjs';
@@ -25,14 +26,6 @@ for (const [name, path] of Object.entries(paths)) {
   if (!path) throw new Error(`The ${name} path is not set: run the page's tests through ctest`);
 }
 
-// Flags that keep Chromium from reaching out on its own.
-export const chromiumArgs = [
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--no-first-run',
-  '--disable-quic',
-];
 
 export async function startBrowser() {
   const { server, address } = await serveSite(paths.site);

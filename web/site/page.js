@@ -83,7 +83,8 @@ function hasExtensionChr(name) {
 }
 
 function enableControls(enabled) {
-  for (const control of [elements.number, elements.saveBmp, elements.exportZip]) {
+  const controls = [elements.number, elements.previous, elements.next, elements.saveBmp, elements.exportZip];
+  for (const control of controls) {
     control.disabled = !enabled;
   }
 }

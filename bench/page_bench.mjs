@@ -1,0 +1,147 @@
+// Times the web page in the system's headless Chromium:
+//   - page load to the first picture on the canvas, cold: a fresh browser
+//     and profile each run, the archive chosen as soon as the page has loaded;
+//   - a zip of every picture of the archive, from the click to the finished
+//     download, against vork74-extract export of the same into a folder, one
+//     after the other in each run;
+// with the page's peak memory during the zip: the JavaScript heap of the
+// page (CDP Performance metrics, JSHeapUsedSize) and the resident memory of
+// all of the browser's processes together (workers and blob storage
+// included).
+//
+//   node bench/page_bench.mjs SITE_DIR ARCHIVE VORK74_EXTRACT [RUNS]
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { serveSite } from '../web/serve.mjs';
+import { chromiumArgs } from '../tests/web/browser_flags.mjs';
+
+const [site, archive, extract, runsText] = process.argv.slice(2);
+const runs = Number(runsText ?? 5);
+const work = mkdtempSync(join(tmpdir(), 'vork-page-bench-'));
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// The resident memory of process pid and all its descendants, in bytes.
+function treeResidentBytes(pid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  const pending = [pid];
+  while (pending.length > 0) {
+    const next = pending.pop();
+    try {
+      const status = readFileSync(`/proc/${next}/status`, 'utf8');
+      total += 1024 * Number(status.match(/VmRSS:\s+(\d+)/)?.[1] ?? 0);
+    } catch {
+      // gone meanwhile
+    }
+    pending.push(...(children.get(next) ?? []));
+  }
+  return total;
+}
+
+async function launch() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs });
+}
+
+async function loadToFirstPicture(address) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const start = performance.now();
+    await page.goto(address);
+    await page.setInputFiles('#archive-file', archive);
+    await page.waitForSelector('#picture[data-number="0"]', { state: 'attached' });
+    return performance.now() - start;
+  } finally {
+    await browser.close();
+  }
+}
+
+function exportToFolder() {
+  const out = mkdtempSync(join(work, 'export-'));
+  const start = performance.now();
+  execFileSync(extract, ['export', archive, '-o', out, '-q']);
+  const elapsed = performance.now() - start;
+  const files = readdirSync(out);
+  const bytes = files.reduce((sum, name) => sum + statSync(join(out, name)).size, 0);
+  rmSync(out, { recursive: true });
+  return { elapsed, files: files.length, bytes };
+}
+
+async function zipInPage(page, cdp, browserPid) {
+  let heapPeak = 0;
+  let residentPeak = 0;
+  const sample = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    heapPeak = Math.max(heapPeak, metrics.find((m) => m.name === 'JSHeapUsedSize').value);
+    residentPeak = Math.max(residentPeak, treeResidentBytes(browserPid));
+  };
+  await sample();
+  const sampler = setInterval(sample, 50);
+  const start = performance.now();
+  const download = page.waitForEvent('download', { timeout: 600_000 });
+  await page.click('#export-zip');
+  const path = await (await download).path();
+  const elapsed = performance.now() - start;
+  clearInterval(sampler);
+  await sample();
+  const bytes = statSync(path).size;
+  rmSync(path);
+  return { elapsed, bytes, heapPeak, residentPeak };
+}
+
+const { server, address } = await serveSite(site);
+try {
+  const loads = [];
+  for (let run = 0; run < runs; ++run) loads.push(await loadToFirstPicture(address));
+
+  const browser = await launch();
+  const browserPid = browser.process().pid;
+  const page = await browser.newPage();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  await page.goto(address);
+  await page.setInputFiles('#archive-file', archive);
+  await page.waitForSelector('#picture[data-number="0"]', { state: 'attached' });
+  const exports = [];
+  const zips = [];
+  for (let run = 0; run < runs; ++run) {
+    exports.push(exportToFolder());
+    zips.push(await zipInPage(page, cdp, browserPid));
+  }
+  await browser.close();
+
+  const ms = (value) => `${value.toFixed(0)} ms`;
+  const mb = (value) => `${(value / 1e6).toFixed(1)} MB`;
+  const exportMedian = median(exports.map((e) => e.elapsed));
+  const zipMedian = median(zips.map((z) => z.elapsed));
+  console.log(`archive: ${basename(archive)}, ${exports[0].files} pictures; ${runs} runs, medians`);
+  console.log(`page load to first picture, cold:  ${ms(median(loads))} (each: ${loads.map(ms).join(', ')})`);
+  console.log(`vork74-extract export to a folder: ${ms(exportMedian)}, ${mb(exports[0].bytes)}`);
+  console.log(`zip of all pictures in the page:   ${ms(zipMedian)}, ${mb(zips[0].bytes)}`);
+  console.log(`ratio zip / export:                ${(zipMedian / exportMedian).toFixed(2)} (target <= 3)`);
+  console.log(`page's JS heap, peak during a zip: ${mb(Math.max(...zips.map((z) => z.heapPeak)))}`);
+  console.log(`browser's resident memory, peak:   ${mb(Math.max(...zips.map((z) => z.residentPeak)))}`);
+} finally {
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
