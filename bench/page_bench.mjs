@@ -5,9 +5,10 @@
 //     download, against vork74-extract export of the same into a folder, one
 //     after the other in each run;
 // with the page's peak memory during the zip: the JavaScript heap of the
-// page (CDP Performance metrics, JSHeapUsedSize) and the resident memory of
-// all of the browser's processes together (workers and blob storage
-// included).
+// page (CDP Performance metrics, JSHeapUsedSize) and the proportional set
+// size (PSS: resident memory, shared pages split among their sharers) of all
+// of the browser's processes together, workers and blob storage included,
+// before the zip and at its peak.
 //
 //   node bench/page_bench.mjs SITE_DIR ARCHIVE VORK74_EXTRACT [RUNS]
 
@@ -29,8 +30,8 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-// The resident memory of process pid and all its descendants, in bytes.
-function treeResidentBytes(pid) {
+// Each process's children: parent pid -> [pid].
+function processChildren() {
   const children = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
@@ -43,13 +44,26 @@ function treeResidentBytes(pid) {
       // gone meanwhile
     }
   }
+  return children;
+}
+
+// The browser this script started: its child whose name is Chromium's.
+function browserProcess() {
+  const ours = processChildren().get(process.pid) ?? [];
+  return ours.find((pid) => readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('chrom'));
+}
+
+// The proportional set size of process pid and all its descendants, in
+// bytes.
+function treeResidentBytes(pid) {
+  const children = processChildren();
   let total = 0;
   const pending = [pid];
   while (pending.length > 0) {
     const next = pending.pop();
     try {
-      const status = readFileSync(`/proc/${next}/status`, 'utf8');
-      total += 1024 * Number(status.match(/VmRSS:\s+(\d+)/)?.[1] ?? 0);
+      const rollup = readFileSync(`/proc/${next}/smaps_rollup`, 'utf8');
+      total += 1024 * Number(rollup.match(/^Pss:\s+(\d+)/m)?.[1] ?? 0);
     } catch {
       // gone meanwhile
     }
@@ -90,6 +104,7 @@ function exportToFolder() {
 async function zipInPage(page, cdp, browserPid) {
   let heapPeak = 0;
   let residentPeak = 0;
+  const residentBefore = treeResidentBytes(browserPid);
   const sample = async () => {
     const { metrics } = await cdp.send('Performance.getMetrics');
     heapPeak = Math.max(heapPeak, metrics.find((m) => m.name === 'JSHeapUsedSize').value);
@@ -106,7 +121,7 @@ async function zipInPage(page, cdp, browserPid) {
   await sample();
   const bytes = statSync(path).size;
   rmSync(path);
-  return { elapsed, bytes, heapPeak, residentPeak };
+  return { elapsed, bytes, heapPeak, residentBefore, residentPeak };
 }
 
 const { server, address } = await serveSite(site);
@@ -115,7 +130,7 @@ try {
   for (let run = 0; run < runs; ++run) loads.push(await loadToFirstPicture(address));
 
   const browser = await launch();
-  const browserPid = browser.process().pid;
+  const browserPid = browserProcess();
   const page = await browser.newPage();
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
@@ -136,11 +151,14 @@ try {
   const zipMedian = median(zips.map((z) => z.elapsed));
   console.log(`archive: ${basename(archive)}, ${exports[0].files} pictures; ${runs} runs, medians`);
   console.log(`page load to first picture, cold:  ${ms(median(loads))} (each: ${loads.map(ms).join(', ')})`);
-  console.log(`vork74-extract export to a folder: ${ms(exportMedian)}, ${mb(exports[0].bytes)}`);
-  console.log(`zip of all pictures in the page:   ${ms(zipMedian)}, ${mb(zips[0].bytes)}`);
+  const each = (values) => values.map((v) => ms(v.elapsed)).join(', ');
+  console.log(`vork74-extract export to a folder: ${ms(exportMedian)}, ${mb(exports[0].bytes)} (each: ${each(exports)})`);
+  console.log(`zip of all pictures in the page:   ${ms(zipMedian)}, ${mb(zips[0].bytes)} (each: ${each(zips)})`);
   console.log(`ratio zip / export:                ${(zipMedian / exportMedian).toFixed(2)} (target <= 3)`);
   console.log(`page's JS heap, peak during a zip: ${mb(Math.max(...zips.map((z) => z.heapPeak)))}`);
-  console.log(`browser's resident memory, peak:   ${mb(Math.max(...zips.map((z) => z.residentPeak)))}`);
+  const before = Math.max(...zips.map((z) => z.residentBefore));
+  const peak = Math.max(...zips.map((z) => z.residentPeak));
+  console.log(`browser's memory (PSS), peak:      ${mb(peak)} (${mb(before)} before a zip)`);
 } finally {
   server.close();
   rmSync(work, { recursive: true, force: true });

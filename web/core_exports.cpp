@@ -4,6 +4,7 @@
 // 2^53. Results too large for a return value stay in the session's buffers,
 // which the worker copies out before its next call.
 
+#include "crc32.h"
 #include "page_session.h"
 
 #include <emscripten/emscripten.h>
@@ -44,8 +45,9 @@ std::int32_t* describeShown(const vork::ShownPicture& shown) {
 // short.
 double pictureFacts[8];
 
-// Where a BMP file's facts go: its length, its address, cut short.
-std::int32_t bmpFacts[3];
+// Where a BMP file's facts go: its length, its address, cut short, its
+// CRC-32.
+std::int32_t bmpFacts[4];
 
 }  // namespace
 
@@ -75,13 +77,15 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* vork_thumbnail(std::uint32_t number, int side
     return describeShown(session->thumbnail(number, side, backgroundOf(useBackground, rrggbb)));
 }
 
-// The BMP file: its length (0: no picture), its address, cut short.
+// The BMP file: its length (0: no picture), its address, cut short, its
+// CRC-32 for a zip.
 EMSCRIPTEN_KEEPALIVE std::int32_t* vork_bmp_file(std::uint32_t number, int useBackground,
                                                  std::uint32_t rrggbb) {
     const auto& file = session->bmpFile(number, backgroundOf(useBackground, rrggbb));
     bmpFacts[0] = static_cast<std::int32_t>(file.size());
     bmpFacts[1] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(file.data()));
     bmpFacts[2] = session->bmpCutShort();
+    bmpFacts[3] = static_cast<std::int32_t>(vork::crc32(file));
     return bmpFacts;
 }
 

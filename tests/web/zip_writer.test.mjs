@@ -1,23 +1,14 @@
 // The page's zip files, read back by unzip, also past the limits that need
-// zip64 records.
+// zip64 records and with entries larger than one part of the Blob.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { crc32, ZipWriter } from '../../web/site/zip_writer.js';
+import { crc32 } from 'node:zlib';
+import { ZipWriter } from '../../web/site/zip_writer.js';
 import { removeDir, scratchDir, unzippedFiles } from './scratch_files.mjs';
-
-test('CRC-32 is the one zip and PNG use', () => {
-  const cases = [
-    ['', 0],
-    ['a', 0xe8b7be43],
-    ['123456789', 0xcbf43926],
-    ['The quick brown fox jumps over the lazy dog', 0x414fa339],
-  ];
-  for (const [input, expected] of cases) assert.equal(crc32(new TextEncoder().encode(input)), expected, input);
-});
 
 async function writeZip(zip, path) {
   writeFileSync(path, Buffer.from(await zip.finish().arrayBuffer()));
@@ -32,8 +23,9 @@ test('entries come back with their names and bytes', async () => {
       ['chara_0000.bmp', Buffer.from([0x42, 0x4d, 0, 1, 2, 255])],
       ['empty_0001.bmp', Buffer.alloc(0)],
       ['キャラ_0012.bmp', Buffer.from('日本語の名前')],
+      ['large_0002.bmp', Buffer.alloc(5 << 20, 7)],
     ]);
-    for (const [name, bytes] of files) zip.add(name, bytes);
+    for (const [name, bytes] of files) zip.add(name, bytes, crc32(bytes));
     const path = await writeZip(zip, join(dir, 'a.zip'));
     execFileSync('unzip', ['-tq', path]);
     assert.deepEqual(unzippedFiles(path), new Map([...files].sort(([a], [b]) => (a < b ? -1 : 1))));
@@ -49,7 +41,10 @@ test('more entries than 65535 are written with zip64 records', async () => {
   try {
     const zip = new ZipWriter();
     const count = 70_000;
-    for (let i = 0; i < count; ++i) zip.add(`p_${String(i).padStart(5, '0')}.bmp`, Buffer.from([i & 0xff]));
+    for (let i = 0; i < count; ++i) {
+      const bytes = Buffer.from([i & 0xff]);
+      zip.add(`p_${String(i).padStart(5, '0')}.bmp`, bytes, crc32(bytes));
+    }
     const path = await writeZip(zip, join(dir, 'many.zip'));
     execFileSync('unzip', ['-tq', path]);
     const listing = execFileSync('unzip', ['-l', path], { maxBuffer: 1 << 26 }).toString();

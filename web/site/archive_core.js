@@ -72,12 +72,16 @@ export class ArchiveCore {
   }
 
   // The BMP file the exporter writes for number: { bytes (a view into the
-  // module's memory, valid until the next call), cutShort }, bytes empty
-  // when the record holds no picture.
+  // module's memory, valid until the next call), cutShort, crc (its CRC-32)
+  // }, bytes empty when the record holds no picture.
   bmpFile(number, background) {
     const address = this.module._vork_bmp_file(number, background !== null, background ?? 0);
-    const [length, data, cutShort] = this.module.HEAP32.subarray(address >> 2, (address >> 2) + 3);
-    return { bytes: this.module.HEAPU8.subarray(data, data + length), cutShort: cutShort !== 0 };
+    const [length, data, cutShort, crc] = this.module.HEAP32.subarray(address >> 2, (address >> 2) + 4);
+    return {
+      bytes: this.module.HEAPU8.subarray(data, data + length),
+      cutShort: cutShort !== 0,
+      crc: crc >>> 0,
+    };
   }
 
   // What info reports of picture number.

@@ -43,7 +43,7 @@ function zipJob(core, { archive, selection, background }) {
     const file = core.bmpFile(number, background);
     if (file.bytes.length === 0) return;
     if (file.cutShort) cutShort.push(number);
-    zip.add(core.pictureName(number), file.bytes);
+    zip.add(core.pictureName(number), file.bytes, file.crc);
     report({ done: zip.entryCount, total: selection.total });
   };
   if (selection.kind === 'counted') {

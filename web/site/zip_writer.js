@@ -1,24 +1,11 @@
-// A zip file of stored (uncompressed) entries, built as a Blob from one part
-// per entry, so that the entries' bytes leave the JavaScript heap as soon as
-// they are added. Zip64 records are written only where the sizes, offsets
-// or entry count need them.
+// A zip file of stored (uncompressed) entries, built as a Blob: entries are
+// gathered into a buffer of a few MiB, a few pictures, which leaves the
+// JavaScript heap as a part of the Blob whenever it fills. Zip64 records are
+// written only where the sizes, offsets or entry count need them. The CRC-32
+// of each entry comes from the caller (the core computes it).
 
-const crcTable = (() => {
-  const table = new Uint32Array(256);
-  for (let n = 0; n < 256; ++n) {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    table[n] = c >>> 0;
-  }
-  return table;
-})();
-
-// CRC-32 of bytes, as zip and PNG use it.
-export function crc32(bytes) {
-  let crc = 0xffffffff;
-  for (let i = 0; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
-  return (crc ^ 0xffffffff) >>> 0;
-}
+// Bytes gathered before they become one part of the Blob.
+const partSize = 4 << 20;
 
 const utf8NameFlag = 0x0800;
 // Made by version 2.0 on Unix: unzip then takes the UTF-8 names as they are
@@ -63,6 +50,8 @@ class Fields {
 export class ZipWriter {
   constructor(date = new Date()) {
     this.parts = [];
+    this.pending = new Uint8Array(partSize);
+    this.pendingLength = 0;
     this.entries = [];
     this.offset = 0;
     this.stamp = dosDateTime(date);
@@ -72,10 +61,9 @@ export class ZipWriter {
     return this.entries.length;
   }
 
-  // Adds a file of bytes (under 4 GiB) named name.
-  add(name, bytes) {
+  // Adds a file of bytes (under 4 GiB) named name, whose CRC-32 is crc.
+  add(name, bytes, crc) {
     const nameBytes = new TextEncoder().encode(name);
-    const crc = crc32(bytes);
     const header = new Fields(30 + nameBytes.length);
     header.u32(0x04034b50);
     header.u16(20); // version needed: 2.0
@@ -89,9 +77,26 @@ export class ZipWriter {
     header.u16(nameBytes.length);
     header.u16(0); // no extra field
     header.raw(nameBytes);
-    this.parts.push(new Blob([header.bytes, bytes]));
+    this.append(header.bytes);
+    this.append(bytes);
     this.entries.push({ nameBytes, crc, size: bytes.length, offset: this.offset });
     this.offset += header.bytes.length + bytes.length;
+  }
+
+  append(bytes) {
+    if (this.pendingLength + bytes.length > partSize) this.flush();
+    if (bytes.length > partSize) {
+      this.parts.push(new Blob([bytes]));
+      return;
+    }
+    this.pending.set(bytes, this.pendingLength);
+    this.pendingLength += bytes.length;
+  }
+
+  flush() {
+    if (this.pendingLength === 0) return;
+    this.parts.push(new Blob([this.pending.subarray(0, this.pendingLength)]));
+    this.pendingLength = 0;
   }
 
   centralEntry({ nameBytes, crc, size, offset }) {
@@ -125,12 +130,15 @@ export class ZipWriter {
 
   // The whole zip as a Blob; the writer is spent.
   finish() {
-    const central = this.entries.map((entry) => this.centralEntry(entry));
     const centralOffset = this.offset;
-    const centralSize = central.reduce((sum, bytes) => sum + bytes.length, 0);
+    let centralSize = 0;
+    for (const entry of this.entries) {
+      const bytes = this.centralEntry(entry);
+      this.append(bytes);
+      centralSize += bytes.length;
+    }
     const count = this.entries.length;
     const zip64 = count >= maxU16 || centralOffset >= maxU32 || centralSize >= maxU32;
-    const tail = [];
     if (zip64) {
       const record = new Fields(56 + 20);
       record.u32(0x06064b50);
@@ -147,7 +155,7 @@ export class ZipWriter {
       record.u32(0);
       record.u64(centralOffset + centralSize);
       record.u32(1); // disks
-      tail.push(record.bytes);
+      this.append(record.bytes);
     }
     const end = new Fields(22);
     end.u32(0x06054b50);
@@ -158,8 +166,9 @@ export class ZipWriter {
     end.u32(Math.min(centralSize, maxU32));
     end.u32(Math.min(centralOffset, maxU32));
     end.u16(0); // no comment
-    tail.push(end.bytes);
-    const zip = new Blob([...this.parts, ...central, ...tail], { type: 'application/zip' });
+    this.append(end.bytes);
+    this.flush();
+    const zip = new Blob(this.parts, { type: 'application/zip' });
     this.parts = [];
     this.entries = [];
     return zip;
