@@ -3,7 +3,7 @@
 // so a job never has to look for a cancel.
 
 import { ArchiveCore } from './archive_core.js';
-import { ZipWriter } from './zip_writer.js';
+import { ZipRun } from './zip_writer.js';
 import { highestPictureNumber } from './number_rules.js';
 
 const progressInterval = 100; // ms between progress messages
@@ -34,8 +34,11 @@ function progressReporter() {
   };
 }
 
-function zipJob(core, { archive, selection, background }) {
-  const zip = new ZipWriter();
+// The pictures of selection as one run of a zip: the counted pictures first
+// to last, every record that holds a picture (hidden), or exactly the
+// numbers of a range, whose numbers without a picture are reported.
+function zipJob(core, { selection, background, date }) {
+  const run = new ZipRun(date);
   const report = progressReporter();
   const cutShort = [];
   const noPicture = [];
@@ -43,11 +46,11 @@ function zipJob(core, { archive, selection, background }) {
     const file = core.bmpFile(number, background);
     if (file.bytes.length === 0) return;
     if (file.cutShort) cutShort.push(number);
-    zip.add(core.pictureName(number), file.bytes, file.crc);
-    report({ done: zip.entryCount, total: selection.total });
+    run.add(core.pictureName(number), file.bytes, file.crc);
+    report({ done: run.entryCount });
   };
   if (selection.kind === 'counted') {
-    for (let number = 0; number < archive.imageCount; ++number) add(number);
+    for (let number = selection.first; number <= selection.last; ++number) add(number);
   } else {
     const { first, last } =
       selection.kind === 'range' ? selection : { first: 0, last: highestPictureNumber };
@@ -55,8 +58,7 @@ function zipJob(core, { archive, selection, background }) {
       if (selection.kind === 'range') noPicture.push([from, to]);
     });
   }
-  const count = zip.entryCount;
-  return { count, zip: zip.finish(), cutShort, noPicture };
+  return { count: run.entryCount, run: run.finish(), cutShort, noPicture };
 }
 
 function infoJob(core, { archive }) {

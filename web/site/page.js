@@ -7,6 +7,7 @@ import { ViewerWorker, JobCancelled, startJob } from './core_client.js';
 import { PictureView } from './picture_view.js';
 import { ThumbnailGrid } from './thumbnail_grid.js';
 import { InfoPanel } from './info_panel.js';
+import { joinZip } from './zip_writer.js';
 import {
   highestPictureNumber,
   inRange,
@@ -44,8 +45,11 @@ const state = {
   shown: -1, // the number asked for last
   request: 0, // counts show requests, so a late answer is dropped
   infoJob: null,
-  exportJob: null,
+  exportJobs: null, // the workers of the zip under way
 };
+
+// Workers that write one zip side by side, each a run of the pictures.
+const exportWorkers = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 4));
 
 function applyTexts() {
   document.documentElement.lang = language;
@@ -95,7 +99,7 @@ async function openFile(file) {
     return;
   }
   state.infoJob?.cancel();
-  state.exportJob?.cancel();
+  cancelExport();
   viewer.restart();
   clearMessage();
   state.file = file;
@@ -212,14 +216,21 @@ async function saveBmp() {
 }
 
 // What the zip holds: the counted pictures, every marked record in hidden
-// mode, or exactly the numbers of a range.
-function exportSelection() {
+// mode, or exactly the numbers of a range. The counted pictures are shared
+// out among the workers in runs of consecutive numbers.
+function exportSelections() {
   if (elements.exportSelection.value === 'range') {
     const range = parseNumberRange(elements.exportRange.value.trim());
-    return range && { kind: 'range', ...range, total: null };
+    return range && [{ kind: 'range', ...range }];
   }
-  if (elements.hidden.checked) return { kind: 'hidden', total: null };
-  return { kind: 'counted', total: state.archive.imageCount };
+  if (elements.hidden.checked) return [{ kind: 'hidden' }];
+  const count = state.archive.imageCount;
+  const workers = Math.max(1, Math.min(exportWorkers, count));
+  return Array.from({ length: workers }, (_, i) => ({
+    kind: 'counted',
+    first: Math.floor((i * count) / workers),
+    last: Math.floor(((i + 1) * count) / workers) - 1,
+  }));
 }
 
 function setExporting(exporting) {
@@ -228,53 +239,75 @@ function setExporting(exporting) {
   elements.exportProgress.hidden = !exporting;
 }
 
+function cancelExport() {
+  for (const job of state.exportJobs ?? []) job.cancel();
+}
+
+function showExportProgress(done, total) {
+  if (total !== null) {
+    elements.exportProgress.max = total;
+    elements.exportProgress.value = done;
+    elements.exportStatus.textContent = text('exportProgress', { done, total });
+  } else {
+    elements.exportStatus.textContent = text('exportProgressOpen', { done });
+  }
+}
+
+function reportExport(results, name) {
+  const count = results.reduce((sum, result) => sum + result.count, 0);
+  if (count === 0) {
+    showMessage('warning', text('exportNone'));
+    return;
+  }
+  saveBlob(
+    joinZip(results.map((result) => result.run)),
+    name,
+  );
+  const notes = [text('exportDone', { count, name })];
+  const noPicture = results.flatMap((result) => result.noPicture);
+  if (noPicture.length > 0) {
+    const runs = noPicture.map(([from, to]) => (from === to ? `${from}` : `${from}-${to}`));
+    notes.push(text('exportSkipped', { numbers: runs.join(', ') }));
+  }
+  for (const number of results.flatMap((result) => result.cutShort)) {
+    notes.push(text('cutShort', { number }));
+  }
+  showMessage(notes.length > 1 ? 'warning' : '', notes.join(' / '));
+}
+
 async function exportZip() {
-  if (!state.archive || state.exportJob) return;
-  const selection = exportSelection();
-  if (!selection) {
+  if (!state.archive || state.exportJobs) return;
+  const selections = exportSelections();
+  if (!selections) {
     showMessage('error', text('badRange'));
     return;
   }
   const name = `${state.file.name.replace(/\.[^./]*$/, '')}.zip`;
+  const total = selections[0].kind === 'counted' ? state.archive.imageCount : null;
+  const done = selections.map(() => 0);
   setExporting(true);
   elements.exportProgress.removeAttribute('value');
   elements.exportStatus.textContent = '';
-  const job = startJob(
-    'zip',
-    state.file,
-    { archive: state.archive, selection, background: background() },
-    ({ done, total }) => {
-      if (total) {
-        elements.exportProgress.max = total;
-        elements.exportProgress.value = done;
-        elements.exportStatus.textContent = text('exportProgress', { done, total });
-      } else {
-        elements.exportStatus.textContent = text('exportProgressOpen', { done });
-      }
-    },
+  const date = new Date();
+  const jobs = selections.map((selection, i) =>
+    startJob('zip', state.file, { selection, background: background(), date }, (progress) => {
+      done[i] = progress.done;
+      showExportProgress(
+        done.reduce((sum, count) => sum + count, 0),
+        total,
+      );
+    }),
   );
-  state.exportJob = job;
+  state.exportJobs = jobs;
   try {
-    const result = await job.done;
-    if (result.count === 0) {
-      showMessage('warning', text('exportNone'));
-    } else {
-      saveBlob(result.zip, name);
-      const notes = [text('exportDone', { count: result.count, name })];
-      if (result.noPicture.length > 0) {
-        const runs = result.noPicture.map(([from, to]) => (from === to ? `${from}` : `${from}-${to}`));
-        notes.push(text('exportSkipped', { numbers: runs.join(', ') }));
-      }
-      for (const number of result.cutShort) notes.push(text('cutShort', { number }));
-      showMessage(notes.length > 1 ? 'warning' : '', notes.join(' / '));
-    }
-    elements.exportStatus.textContent = '';
+    reportExport(await Promise.all(jobs.map((job) => job.done)), name);
   } catch (error) {
+    cancelExport();
     if (error instanceof JobCancelled) showMessage('', text('exportCancelled'));
     else showMessage('error', text('failed', { reason: error.message }));
-    elements.exportStatus.textContent = '';
   } finally {
-    if (state.exportJob === job) state.exportJob = null;
+    if (state.exportJobs === jobs) state.exportJobs = null;
+    elements.exportStatus.textContent = '';
     setExporting(false);
     elements.exportZip.disabled = !state.archive;
   }
@@ -349,7 +382,7 @@ elements.backgroundColor.addEventListener('input', () => {
 elements.zoom.addEventListener('change', () => pictureView.setZoom(elements.zoom.value));
 elements.saveBmp.addEventListener('click', saveBmp);
 elements.exportZip.addEventListener('click', exportZip);
-elements.exportCancel.addEventListener('click', () => state.exportJob?.cancel());
+elements.exportCancel.addEventListener('click', cancelExport);
 elements.exportSelection.addEventListener('change', () => {
   elements.exportRange.hidden = elements.exportSelection.value !== 'range';
 });

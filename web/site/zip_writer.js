@@ -1,8 +1,10 @@
-// A zip file of stored (uncompressed) entries, built as a Blob: entries are
-// gathered into a buffer of a few MiB, a few pictures, which leaves the
-// JavaScript heap as a part of the Blob whenever it fills. Zip64 records are
-// written only where the sizes, offsets or entry count need them. The CRC-32
-// of each entry comes from the caller (the core computes it).
+// A zip file of stored (uncompressed) entries, built as a Blob from runs of
+// entries that several workers may write side by side (ZipRun), joined in
+// order with the central directory (joinZip). A run gathers its entries into
+// a buffer of a few MiB, a few pictures, which leaves the JavaScript heap as
+// a part of the Blob whenever it fills. Zip64 records are written only where
+// the sizes, offsets or entry count need them. The CRC-32 of each entry
+// comes from the caller (the core computes it).
 
 // Bytes gathered before they become one part of the Blob.
 const partSize = 4 << 20;
@@ -21,6 +23,36 @@ function dosDateTime(date) {
   const time = (date.getHours() << 11) | (date.getMinutes() << 5) | (date.getSeconds() >> 1);
   const day = ((date.getFullYear() - 1980) << 9) | ((date.getMonth() + 1) << 5) | date.getDate();
   return { time, day };
+}
+
+// Gathers bytes into Blob parts of about partSize.
+class BlobParts {
+  constructor() {
+    this.parts = [];
+    this.pending = new Uint8Array(partSize);
+    this.pendingLength = 0;
+  }
+
+  append(bytes) {
+    if (this.pendingLength + bytes.length > partSize) this.flush();
+    if (bytes.length > partSize) {
+      this.parts.push(new Blob([bytes]));
+      return;
+    }
+    this.pending.set(bytes, this.pendingLength);
+    this.pendingLength += bytes.length;
+  }
+
+  flush() {
+    if (this.pendingLength === 0) return;
+    this.parts.push(new Blob([this.pending.subarray(0, this.pendingLength)]));
+    this.pendingLength = 0;
+  }
+
+  blob(type = '') {
+    this.flush();
+    return new Blob(this.parts, { type });
+  }
 }
 
 class Fields {
@@ -47,13 +79,13 @@ class Fields {
   }
 }
 
-export class ZipWriter {
+// Entries in order: their local headers and bytes, and what the central
+// directory needs of each, offsets counted from the run's start.
+export class ZipRun {
   constructor(date = new Date()) {
-    this.parts = [];
-    this.pending = new Uint8Array(partSize);
-    this.pendingLength = 0;
+    this.bytes = new BlobParts();
     this.entries = [];
-    this.offset = 0;
+    this.length = 0;
     this.stamp = dosDateTime(date);
   }
 
@@ -77,100 +109,90 @@ export class ZipWriter {
     header.u16(nameBytes.length);
     header.u16(0); // no extra field
     header.raw(nameBytes);
-    this.append(header.bytes);
-    this.append(bytes);
-    this.entries.push({ nameBytes, crc, size: bytes.length, offset: this.offset });
-    this.offset += header.bytes.length + bytes.length;
+    this.bytes.append(header.bytes);
+    this.bytes.append(bytes);
+    this.entries.push({ nameBytes, crc, size: bytes.length, offset: this.length, stamp: this.stamp });
+    this.length += header.bytes.length + bytes.length;
   }
 
-  append(bytes) {
-    if (this.pendingLength + bytes.length > partSize) this.flush();
-    if (bytes.length > partSize) {
-      this.parts.push(new Blob([bytes]));
-      return;
-    }
-    this.pending.set(bytes, this.pendingLength);
-    this.pendingLength += bytes.length;
-  }
-
-  flush() {
-    if (this.pendingLength === 0) return;
-    this.parts.push(new Blob([this.pending.subarray(0, this.pendingLength)]));
-    this.pendingLength = 0;
-  }
-
-  centralEntry({ nameBytes, crc, size, offset }) {
-    const far = offset >= maxU32;
-    const entry = new Fields(46 + nameBytes.length + (far ? 12 : 0));
-    entry.u32(0x02014b50);
-    entry.u16(far ? (3 << 8) | 45 : madeByUnix); // 4.5 with zip64
-    entry.u16(far ? 45 : 20); // needed
-    entry.u16(utf8NameFlag);
-    entry.u16(0);
-    entry.u16(this.stamp.time);
-    entry.u16(this.stamp.day);
-    entry.u32(crc);
-    entry.u32(size);
-    entry.u32(size);
-    entry.u16(nameBytes.length);
-    entry.u16(far ? 12 : 0);
-    entry.u16(0); // no comment
-    entry.u16(0); // disk
-    entry.u16(0); // internal attributes
-    entry.u32(regularFileMode * 0x10000); // external attributes: the Unix mode
-    entry.u32(far ? maxU32 : offset);
-    entry.raw(nameBytes);
-    if (far) {
-      entry.u16(0x0001); // zip64 extended information: the offset
-      entry.u16(8);
-      entry.u64(offset);
-    }
-    return entry.bytes;
-  }
-
-  // The whole zip as a Blob; the writer is spent.
+  // { blob, entries, length }, which a worker can post as it is.
   finish() {
-    const centralOffset = this.offset;
-    let centralSize = 0;
-    for (const entry of this.entries) {
-      const bytes = this.centralEntry(entry);
-      this.append(bytes);
+    return { blob: this.bytes.blob(), entries: this.entries, length: this.length };
+  }
+}
+
+function centralEntry({ nameBytes, crc, size, offset, stamp }) {
+  const far = offset >= maxU32;
+  const entry = new Fields(46 + nameBytes.length + (far ? 12 : 0));
+  entry.u32(0x02014b50);
+  entry.u16(far ? (3 << 8) | 45 : madeByUnix); // 4.5 with zip64
+  entry.u16(far ? 45 : 20); // needed
+  entry.u16(utf8NameFlag);
+  entry.u16(0);
+  entry.u16(stamp.time);
+  entry.u16(stamp.day);
+  entry.u32(crc);
+  entry.u32(size);
+  entry.u32(size);
+  entry.u16(nameBytes.length);
+  entry.u16(far ? 12 : 0);
+  entry.u16(0); // no comment
+  entry.u16(0); // disk
+  entry.u16(0); // internal attributes
+  entry.u32(regularFileMode * 0x10000); // external attributes: the Unix mode
+  entry.u32(far ? maxU32 : offset);
+  entry.raw(nameBytes);
+  if (far) {
+    entry.u16(0x0001); // zip64 extended information: the offset
+    entry.u16(8);
+    entry.u64(offset);
+  }
+  return entry.bytes;
+}
+
+// The zip of runs (ZipRun.finish()) one after the other.
+export function joinZip(runs) {
+  const directory = new BlobParts();
+  let centralOffset = 0;
+  let centralSize = 0;
+  let count = 0;
+  for (const run of runs) {
+    for (const entry of run.entries) {
+      const bytes = centralEntry({ ...entry, offset: centralOffset + entry.offset });
+      directory.append(bytes);
       centralSize += bytes.length;
     }
-    const count = this.entries.length;
-    const zip64 = count >= maxU16 || centralOffset >= maxU32 || centralSize >= maxU32;
-    if (zip64) {
-      const record = new Fields(56 + 20);
-      record.u32(0x06064b50);
-      record.u64(44); // size of the rest of the record
-      record.u16((3 << 8) | 45);
-      record.u16(45);
-      record.u32(0); // this disk
-      record.u32(0); // disk of the central directory
-      record.u64(count);
-      record.u64(count);
-      record.u64(centralSize);
-      record.u64(centralOffset);
-      record.u32(0x07064b50); // locator
-      record.u32(0);
-      record.u64(centralOffset + centralSize);
-      record.u32(1); // disks
-      this.append(record.bytes);
-    }
-    const end = new Fields(22);
-    end.u32(0x06054b50);
-    end.u16(0);
-    end.u16(0);
-    end.u16(Math.min(count, maxU16));
-    end.u16(Math.min(count, maxU16));
-    end.u32(Math.min(centralSize, maxU32));
-    end.u32(Math.min(centralOffset, maxU32));
-    end.u16(0); // no comment
-    this.append(end.bytes);
-    this.flush();
-    const zip = new Blob(this.parts, { type: 'application/zip' });
-    this.parts = [];
-    this.entries = [];
-    return zip;
+    centralOffset += run.length;
+    count += run.entries.length;
   }
+  const zip64 = count >= maxU16 || centralOffset >= maxU32 || centralSize >= maxU32;
+  if (zip64) {
+    const record = new Fields(56 + 20);
+    record.u32(0x06064b50);
+    record.u64(44); // size of the rest of the record
+    record.u16((3 << 8) | 45);
+    record.u16(45);
+    record.u32(0); // this disk
+    record.u32(0); // disk of the central directory
+    record.u64(count);
+    record.u64(count);
+    record.u64(centralSize);
+    record.u64(centralOffset);
+    record.u32(0x07064b50); // locator
+    record.u32(0);
+    record.u64(centralOffset + centralSize);
+    record.u32(1); // disks
+    directory.append(record.bytes);
+  }
+  const end = new Fields(22);
+  end.u32(0x06054b50);
+  end.u16(0);
+  end.u16(0);
+  end.u16(Math.min(count, maxU16));
+  end.u16(Math.min(count, maxU16));
+  end.u32(Math.min(centralSize, maxU32));
+  end.u32(Math.min(centralOffset, maxU32));
+  end.u16(0); // no comment
+  directory.append(end.bytes);
+  return new Blob([...runs.map((run) => run.blob), directory.blob()], { type: 'application/zip' });
 }
