@@ -32,6 +32,18 @@ const contentTypes = {
   '.svg': 'image/svg+xml',
 };
 
+// The file under base that url names, or null for one outside it or a
+// malformed url.
+function fileFor(base, url) {
+  try {
+    const path = decodeURIComponent(new URL(url, 'http://host').pathname);
+    const file = normalize(join(base, path.endsWith('/') ? `${path}index.html` : path));
+    return file.startsWith(base + sep) ? file : null;
+  } catch {
+    return null;
+  }
+}
+
 // Serves root on 127.0.0.1:port; resolves to the server and its address.
 export function serveSite(root, port = 0) {
   const base = resolve(root);
@@ -42,16 +54,18 @@ export function serveSite(root, port = 0) {
       'Referrer-Policy': 'no-referrer',
       'Cache-Control': 'no-cache',
     };
-    const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-    const file = normalize(join(base, path.endsWith('/') ? `${path}index.html` : path));
-    const type = contentTypes[extname(file)];
-    if (request.method !== 'GET' || !file.startsWith(base + sep) || !type) {
+    const file = fileFor(base, request.url);
+    const type = contentTypes[extname(file ?? '')];
+    const reading = request.method === 'GET' || request.method === 'HEAD';
+    if (!reading || !file || !type) {
       response.writeHead(404, headers).end();
       return;
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, { ...headers, 'Content-Type': type }).end(body);
+      response
+        .writeHead(200, { ...headers, 'Content-Type': type, 'Content-Length': body.length })
+        .end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404, headers).end();
     }
