@@ -4,11 +4,12 @@
 //   - a zip of every picture of the archive, from the click to the finished
 //     download, against vork74-extract export of the same into a folder, one
 //     after the other in each run;
-// with the page's peak memory during the zip: the JavaScript heap of the
-// page (CDP Performance metrics, JSHeapUsedSize) and the proportional set
-// size (PSS: resident memory, shared pages split among their sharers) of all
-// of the browser's processes together, workers and blob storage included,
-// before the zip and at its peak.
+// with the page's peak memory during one more zip, sampled apart from the
+// timed ones since sampling costs processor time: the JavaScript heap of
+// the page (CDP Performance metrics, JSHeapUsedSize) and the proportional
+// set size (PSS: resident memory, shared pages split among their sharers) of
+// all of the browser's processes together, workers and blob storage
+// included, before the zip and at its peak.
 //
 //   node bench/page_bench.mjs SITE_DIR ARCHIVE VORK74_EXTRACT [RUNS]
 
@@ -53,21 +54,29 @@ function browserProcess() {
   return ours.find((pid) => readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('chrom'));
 }
 
-// The proportional set size of process pid and all its descendants, in
-// bytes.
-function treeResidentBytes(pid) {
+// Process pid and all its descendants.
+function processTree(pid) {
   const children = processChildren();
-  let total = 0;
+  const tree = [];
   const pending = [pid];
   while (pending.length > 0) {
     const next = pending.pop();
+    tree.push(next);
+    pending.push(...(children.get(next) ?? []));
+  }
+  return tree;
+}
+
+// The proportional set size of the processes, in bytes.
+function proportionalBytes(pids) {
+  let total = 0;
+  for (const pid of pids) {
     try {
-      const rollup = readFileSync(`/proc/${next}/smaps_rollup`, 'utf8');
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       total += 1024 * Number(rollup.match(/^Pss:\s+(\d+)/m)?.[1] ?? 0);
     } catch {
       // gone meanwhile
     }
-    pending.push(...(children.get(next) ?? []));
   }
   return total;
 }
@@ -101,27 +110,33 @@ function exportToFolder() {
   return { elapsed, files: files.length, bytes };
 }
 
-async function zipInPage(page, cdp, browserPid) {
-  let heapPeak = 0;
-  let residentPeak = 0;
-  const residentBefore = treeResidentBytes(browserPid);
-  const sample = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    heapPeak = Math.max(heapPeak, metrics.find((m) => m.name === 'JSHeapUsedSize').value);
-    residentPeak = Math.max(residentPeak, treeResidentBytes(browserPid));
-  };
-  await sample();
-  const sampler = setInterval(sample, 50);
+// Zips every picture; returns the time from the click to the finished
+// download and the zip's size.
+async function zipInPage(page) {
   const start = performance.now();
   const download = page.waitForEvent('download', { timeout: 600_000 });
   await page.click('#export-zip');
   const path = await (await download).path();
   const elapsed = performance.now() - start;
-  clearInterval(sampler);
-  await sample();
   const bytes = statSync(path).size;
   rmSync(path);
-  return { elapsed, bytes, heapPeak, residentBefore, residentPeak };
+  return { elapsed, bytes };
+}
+
+// The peaks of memory during one zip, sampled every 100 ms.
+async function zipMemory(page, cdp, browserPid) {
+  const pids = processTree(browserPid);
+  const memory = { heapPeak: 0, before: proportionalBytes(pids), peak: 0 };
+  const sample = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    memory.heapPeak = Math.max(memory.heapPeak, metrics.find((m) => m.name === 'JSHeapUsedSize').value);
+    memory.peak = Math.max(memory.peak, proportionalBytes(pids));
+  };
+  const sampler = setInterval(sample, 100);
+  await zipInPage(page);
+  clearInterval(sampler);
+  await sample();
+  return memory;
 }
 
 const { server, address } = await serveSite(site);
@@ -141,8 +156,9 @@ try {
   const zips = [];
   for (let run = 0; run < runs; ++run) {
     exports.push(exportToFolder());
-    zips.push(await zipInPage(page, cdp, browserPid));
+    zips.push(await zipInPage(page));
   }
+  const memory = await zipMemory(page, cdp, browserPid);
   await browser.close();
 
   const ms = (value) => `${value.toFixed(0)} ms`;
@@ -155,10 +171,8 @@ try {
   console.log(`vork74-extract export to a folder: ${ms(exportMedian)}, ${mb(exports[0].bytes)} (each: ${each(exports)})`);
   console.log(`zip of all pictures in the page:   ${ms(zipMedian)}, ${mb(zips[0].bytes)} (each: ${each(zips)})`);
   console.log(`ratio zip / export:                ${(zipMedian / exportMedian).toFixed(2)} (target <= 3)`);
-  console.log(`page's JS heap, peak during a zip: ${mb(Math.max(...zips.map((z) => z.heapPeak)))}`);
-  const before = Math.max(...zips.map((z) => z.residentBefore));
-  const peak = Math.max(...zips.map((z) => z.residentPeak));
-  console.log(`browser's memory (PSS), peak:      ${mb(peak)} (${mb(before)} before a zip)`);
+  console.log(`page's JS heap, peak during a zip: ${mb(memory.heapPeak)}`);
+  console.log(`browser's memory (PSS), peak:      ${mb(memory.peak)} (${mb(memory.before)} before the zip)`);
 } finally {
   server.close();
   rmSync(work, { recursive: true, force: true });

@@ -125,7 +125,6 @@ async function openFile(file) {
   enableControls(true);
   info.reset(archive);
   grid.reset(archive.imageCount, background());
-  startInfoJob(file, archive);
   if (archive.readFailed) {
     showMessage('error', text('cannotRead', { name: file.name }));
   } else if (archive.imageCount === 0) {
@@ -133,6 +132,8 @@ async function openFile(file) {
   }
   elements.number.value = '0';
   if (archive.imageCount > 0) await showNumber(0);
+  // After the first picture, which it would only slow down.
+  if (state.file === file) startInfoJob(file, archive);
 }
 
 function startInfoJob(file, archive) {
