@@ -1,7 +1,7 @@
 #include "picture_formats.h"
 
 #include "bmp/bmp_reader.h"
-#include "bmp_encoder.h"
+#include "bmp/bmp_rendering.h"
 #include "png/png_encoder.h"
 #include "png/png_reader.h"
 
@@ -13,18 +13,6 @@
 
 namespace vork {
 namespace {
-
-void renderBmpFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                   const PictureLook& look, const StopRequest& stop) {
-    RenderedPicture& rendered = rendering.rendered;
-    readRecordAndPalette(rendered, archive, number, look.background);
-    if (!rendered.holdsPicture()) return;
-    if (const auto run = readTilesOrAssemble(rendering, archive, stop)) {
-        encodeBmpInto(rendering.file, *run, rendered.palette);
-    } else {
-        encodeBmpInto(rendering.file, rendered.picture, rendered.palette);
-    }
-}
 
 void renderPngFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
                    const PictureLook& look, const StopRequest& stop) {

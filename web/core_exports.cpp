@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Supplied by the worker: copies bytes offset ... offset + length - 1 of the
 // open file into dst and returns how many it copied.
@@ -48,6 +49,18 @@ double pictureFacts[8];
 // Where a BMP file's facts go: its length, its address, cut short, its
 // CRC-32.
 std::int32_t bmpFacts[4];
+
+// Where a PNG's image data, or its file, is told: its length, its address,
+// cut short.
+std::int32_t pngFacts[3];
+std::vector<std::uint8_t> pngFile;
+
+std::int32_t* describePngBytes(const std::vector<std::uint8_t>& bytes, bool cutShort) {
+    pngFacts[0] = static_cast<std::int32_t>(bytes.size());
+    pngFacts[1] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
+    pngFacts[2] = cutShort;
+    return pngFacts;
+}
 
 }  // namespace
 
@@ -87,6 +100,22 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* vork_bmp_file(std::uint32_t number, int useBa
     bmpFacts[2] = session->bmpCutShort();
     bmpFacts[3] = static_cast<std::int32_t>(vork::crc32(file));
     return bmpFacts;
+}
+
+// A PNG's image data before compression (length 0: no picture); see
+// pngFacts. The browser compresses it, and vork_png_file wraps the result.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vork_png_image_data(std::uint32_t number, int useBackground,
+                                                       std::uint32_t rrggbb) {
+    const auto& data = session->pngImageData(number, backgroundOf(useBackground, rrggbb));
+    return describePngBytes(data, session->pngCutShort());
+}
+
+// The PNG file around zlibStream, the last image data compressed; see
+// pngFacts.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vork_png_file(const std::uint8_t* zlibStream, std::size_t length,
+                                                 int transparent) {
+    pngFile = session->pngFile({zlibStream, length}, transparent != 0);
+    return describePngBytes(pngFile, session->pngCutShort());
 }
 
 // A picture's info: see pictureFacts.

@@ -1,6 +1,9 @@
 #include "page_session.h"
 
+#include "bmp/bmp_rendering.h"
 #include "picture.h"
+#include "png/compressed_png.h"
+#include "png/row_filter.h"
 #include "save_name.h"
 
 #include <algorithm>
@@ -83,12 +86,40 @@ const ShownPicture& PageSession::thumbnail(std::uint32_t number, int side,
 
 const std::vector<std::uint8_t>& PageSession::bmpFile(std::uint32_t number,
                                                       std::optional<TColor> background) {
-    RenderedPicture& rendered = rendering_.rendered;
-    rendered.palette = {};
-    readRecordAndPalette(rendered, archive_, number, background);
+    // Each picture in its own palette over zeros, as the exporter reads it.
+    rendering_.rendered.palette = {};
     rendering_.file.clear();
-    renderBmpInto(rendering_, archive_, budgetFromHere(bmpCutShort_));
+    renderBmpFile(rendering_, archive_, number, {.background = background},
+                  budgetFromHere(bmpCutShort_));
     return rendering_.file;
+}
+
+const std::vector<std::uint8_t>& PageSession::pngImageData(std::uint32_t number,
+                                                           std::optional<TColor> background) {
+    pngCutShort_ = render(number, background);
+    pngImageData_.clear();
+    if (!rendered_.holdsPicture()) return pngImageData_;
+    const Picture& picture = rendered_.picture;
+    pngWidth_ = picture.width();
+    pngHeight_ = picture.height();
+    pngPalette_ = rendered_.palette;
+    for (int row = 0; row < pngHeight_; ++row) {
+        appendIndexedRow(std::span(picture.canvas)
+                             .subspan(static_cast<std::size_t>(row) * kCanvasSide,
+                                      static_cast<std::size_t>(pngWidth_)),
+                         pngImageData_);
+    }
+    return pngImageData_;
+}
+
+std::vector<std::uint8_t> PageSession::pngFile(std::span<const std::uint8_t> zlibStream,
+                                               bool transparent) const {
+    return pngAroundZlibStream({.width = pngWidth_,
+                                .height = pngHeight_,
+                                .pixels = PngPixels::Indexed,
+                                .palette = &pngPalette_,
+                                .transparentIndexZero = transparent},
+                               zlibStream);
 }
 
 PictureFacts PageSession::facts(std::uint32_t number) {

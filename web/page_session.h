@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,19 @@ public:
                                              std::optional<TColor> background);
     bool bmpCutShort() const { return bmpCutShort_; }
 
+    // Picture number's image data as the PNG file vork74-extract export
+    // writes holds it before compression, rows behind their filter types;
+    // empty when its record holds no picture. What the file's head needs is
+    // kept for pngFile.
+    const std::vector<std::uint8_t>& pngImageData(std::uint32_t number,
+                                                  std::optional<TColor> background);
+    bool pngCutShort() const { return pngCutShort_; }
+
+    // The PNG file whose image data, the last pngImageData gave, compress to
+    // zlibStream; index 0 fully transparent with transparent.
+    std::vector<std::uint8_t> pngFile(std::span<const std::uint8_t> zlibStream,
+                                      bool transparent) const;
+
     // What info reports of picture number.
     PictureFacts facts(std::uint32_t number);
 
@@ -89,6 +103,11 @@ private:
     RenderingBuffers rendering_;
     ShownPicture shown_;
     bool bmpCutShort_ = false;
+    std::vector<std::uint8_t> pngImageData_;
+    int pngWidth_ = 0;
+    int pngHeight_ = 0;
+    ColorTable pngPalette_{};
+    bool pngCutShort_ = false;
 };
 
 }  // namespace vork

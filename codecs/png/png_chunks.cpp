@@ -1,6 +1,8 @@
 #include "png/png_chunks.h"
 
-#include <libdeflate.h>
+#include "crc32.h"
+
+#include <span>
 
 namespace vork {
 namespace {
@@ -33,7 +35,7 @@ void endChunk(std::vector<std::uint8_t>& out, std::size_t start) {
     const std::size_t typeStart = start + kLengthSize;
     const std::size_t length = out.size() - typeStart - kTypeSize;
     writeU32Be(out.data() + start, static_cast<std::uint32_t>(length));
-    appendU32Be(out, libdeflate_crc32(0, out.data() + typeStart, kTypeSize + length));
+    appendU32Be(out, crc32(std::span(out).subspan(typeStart, kTypeSize + length)));
 }
 
 }  // namespace vork

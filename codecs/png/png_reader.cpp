@@ -1,5 +1,6 @@
 #include "png/png_reader.h"
 
+#include "crc32.h"
 #include "png/png_chunks.h"
 #include "png/row_filter.h"
 
@@ -43,7 +44,7 @@ public:
         const std::uint8_t* type = bytes_.data() + at_ + 4;
         const std::uint32_t crc = readU32Be(type + 4 + length);
         at_ += 12 + std::size_t{length};
-        if (libdeflate_crc32(0, type, 4 + std::size_t{length}) != crc) {
+        if (crc32({type, 4 + std::size_t{length}}) != crc) {
             refuse("is a damaged PNG file (the CRC of a chunk does not match)");
         }
         return {{reinterpret_cast<const char*>(type), 4}, {type + 4, length}};

@@ -3,7 +3,7 @@
 // time: the file's bytes come out as the bands go in, so an image larger than
 // memory can be written; the rows of a few MiB go into one IDAT chunk.
 
-#include "archive_format.h"
+#include "png/png_head.h"
 #include "png/zlib_stream.h"
 
 #include <cstdint>
@@ -12,21 +12,9 @@
 
 namespace vork {
 
-enum class PngPixels { Indexed, Rgb, Rgba };
-
-struct PngImage {
-    int width = 0;            // 1 to 2^24
-    std::int64_t height = 0;  // 1 to 2^31 - 1
-    PngPixels pixels = PngPixels::Rgb;
-    const ColorTable* palette = nullptr;  // Indexed: all 256 entries go to PLTE
-    bool transparentIndexZero = false;    // Indexed: a tRNS chunk for index 0
-    int compressionLevel = 7;             // libdeflate's, 1 to 12
-};
-
 class PngWriter {
 public:
-    // Throws std::invalid_argument for a size outside those above, or an
-    // indexed image without its palette.
+    // Throws as appendPngHead does.
     explicit PngWriter(const PngImage& image);
 
     // Takes the next rowCount rows, each stride bytes after the one before

@@ -84,6 +84,11 @@ void appendFilteredRow(std::span<const std::uint8_t> row, std::span<const std::u
     out.insert(out.end(), candidates[best].begin(), candidates[best].end());
 }
 
+void appendIndexedRow(std::span<const std::uint8_t> row, std::vector<std::uint8_t>& out) {
+    out.push_back(None);
+    out.insert(out.end(), row.begin(), row.end());
+}
+
 bool unfilterRow(std::uint8_t filter, std::span<std::uint8_t> row,
                  std::span<const std::uint8_t> previous, std::size_t bytesPerPixel) {
     if (filter >= FilterCount) return false;

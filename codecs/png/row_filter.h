@@ -17,6 +17,11 @@ namespace vork {
 void appendFilteredRow(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above,
                        std::size_t bytesPerPixel, std::vector<std::uint8_t>& out);
 
+// Appends a row of palette indices as the image data holds it: filter type
+// None, then the row. Indices are no quantities, so predicting them from
+// their neighbours rarely pays.
+void appendIndexedRow(std::span<const std::uint8_t> row, std::vector<std::uint8_t>& out);
+
 // Undoes filter on row in place; previous is the row above, unfiltered (all
 // zeros for the first row), and bytesPerPixel at least 1 (1 for depths below
 // 8). Returns false, row untouched, for a filter type PNG does not have.

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace vork {
 namespace {
@@ -67,6 +69,41 @@ TEST(PageSession, TheBmpFileIsTheExportersWithAndWithoutBackground) {
     }
     EXPECT_TRUE(session.bmpFile(3, std::nullopt).empty());
     EXPECT_EQ(sessionOf(testing::goldenArchive()).bmpFile(0, std::nullopt), testing::goldenBmp());
+}
+
+TEST(PageSession, ThePngImageDataIsEachRowOfIndicesBehindFilterNone) {
+    const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
+    PageSession session = sessionOf(bytes);
+    const RenderedPicture rendered = renderPicture(MemorySource(bytes), 0, std::nullopt);
+    const int width = rendered.picture.width();
+    const int height = rendered.picture.height();
+    const std::vector<std::uint8_t> data = session.pngImageData(0, std::nullopt);
+    ASSERT_EQ(data.size(), static_cast<std::size_t>(height) * (width + 1));
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* at = data.data() + static_cast<std::size_t>(row) * (width + 1);
+        ASSERT_EQ(at[0], 0) << row;
+        for (int column = 0; column < width; ++column) {
+            ASSERT_EQ(at[1 + column], rendered.picture.at(column, row)) << column << "," << row;
+        }
+    }
+    EXPECT_TRUE(session.pngImageData(3, std::nullopt).empty());
+}
+
+TEST(PageSession, ThePngFileCarriesTheZlibStreamAndTheTransparency) {
+    PageSession session = sessionOf(encodeArchive(threePicturesAndAHiddenOne()));
+    session.pngImageData(1, std::nullopt);
+    const std::vector<std::uint8_t> zlibStream{0x78, 0x01, 1, 2, 3, 4, 5};
+    const auto contains = [](const std::vector<std::uint8_t>& file, std::string_view text) {
+        return std::search(file.begin(), file.end(), text.begin(), text.end()) != file.end();
+    };
+    const std::vector<std::uint8_t> opaque = session.pngFile(zlibStream, false);
+    const std::vector<std::uint8_t> transparent = session.pngFile(zlibStream, true);
+    EXPECT_FALSE(contains(opaque, "tRNS"));
+    EXPECT_TRUE(contains(transparent, "tRNS"));
+    for (const auto& file : {opaque, transparent}) {
+        EXPECT_TRUE(contains(file, std::string_view("IDAT\x78\x01\x01\x02\x03\x04\x05", 11)));
+        EXPECT_TRUE(contains(file, "IEND"));
+    }
 }
 
 TEST(PageSession, AShownPictureIsItsPaletteColoursTopRowFirst) {

@@ -9,6 +9,7 @@
 import { execFileSync } from 'node:child_process';
 import { closeSync, ftruncateSync, openSync, readFileSync, writeFileSync, writeSync } from 'node:fs';
 import { join } from 'node:path';
+import { crc32, inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serveSite } from '../../web/serve.mjs';
 import { chromiumArgs } from './browser_flags.mjs';
@@ -99,6 +100,42 @@ export function bmpPixels(bytes) {
     for (let x = 0; x < width; ++x) {
       const entry = 54 + 4 * bytes[row + x];
       rgba.set([bytes[entry + 2], bytes[entry + 1], bytes[entry], 255], 4 * (y * width + x));
+    }
+  }
+  return { width, height, rgba };
+}
+
+// The picture an 8-bit indexed PNG file shows, top row first: { width,
+// height, rgba }, alpha from its tRNS chunk. Read by hand, with every chunk's
+// CRC checked; rows must use filter type None, as indexed files here do.
+export function pngPixels(bytes) {
+  const chunks = new Map();
+  for (let at = 8; at < bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (crc32(bytes.subarray(at + 4, at + 8 + length)) !== bytes.readUInt32BE(at + 8 + length)) {
+      throw new Error(`The CRC of ${type} does not match`);
+    }
+    chunks.set(type, [...(chunks.get(type) ?? []), body]);
+    at += 12 + length;
+  }
+  const header = chunks.get('IHDR')[0];
+  const width = header.readUInt32BE(0);
+  const height = header.readUInt32BE(4);
+  if (header[8] !== 8 || header[9] !== 3) throw new Error('Not an 8-bit indexed PNG');
+  const palette = chunks.get('PLTE')[0];
+  const alpha = chunks.get('tRNS')?.[0] ?? Buffer.alloc(0);
+  const rows = inflateSync(Buffer.concat(chunks.get('IDAT')));
+  if (rows.length !== height * (width + 1)) throw new Error('The image data has the wrong size');
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    const row = y * (width + 1);
+    if (rows[row] !== 0) throw new Error(`Row ${y} has filter type ${rows[row]}`);
+    for (let x = 0; x < width; ++x) {
+      const index = rows[row + 1 + x];
+      const colour = palette.subarray(3 * index, 3 * index + 3);
+      rgba.set([...colour, index < alpha.length ? alpha[index] : 255], 4 * (y * width + x));
     }
   }
   return { width, height, rgba };

@@ -13,6 +13,7 @@ import {
   exportedFiles,
   openPage,
   paths,
+  pngPixels,
   rainbowPalette,
   removeDir,
   scratchDir,
@@ -62,6 +63,33 @@ test('the shown picture saved as BMP is the exported file, with and without back
   const expected = exportedFiles(paths.demo, ['--background', '12AB34', '--numbers', '3']);
   assert.ok(coloured.bytes.equals(expected.get('demo_0003.bmp')));
   await page.context().close();
+});
+
+test('the shown picture saved as PNG shows the exported PNG, with and without --transparent', async () => {
+  const cases = [
+    { archive: paths.demo, number: 3, name: 'demo_0003.png' },
+    { archive: join(paths.golden, 'archives', 'odd.chr'), number: 0, name: 'odd_0000.png' },
+    { archive: join(paths.golden, 'archives', 'damaged.chr'), number: 0, name: 'damaged_0000.png' },
+  ];
+  for (const { archive, number, name } of cases) {
+    const page = await openPage(session);
+    await chooseFile(page, archive);
+    await waitForPicture(page, 0);
+    await typeNumber(page, number);
+    await waitForPicture(page, number);
+    for (const transparent of [false, true]) {
+      await page.setChecked('#transparent', transparent);
+      const saved = await downloadOf(page, () => page.click('#save-png'));
+      assert.equal(saved.name, name);
+      const options = ['--format', 'png', '--numbers', String(number)];
+      if (transparent) options.push('--transparent');
+      const expected = pngPixels(exportedFiles(archive, options).get(name));
+      const actual = pngPixels(saved.bytes);
+      assert.deepEqual([actual.width, actual.height], [expected.width, expected.height]);
+      assert.ok(actual.rgba.equals(expected.rgba), `${name} transparent: ${transparent}`);
+    }
+    await page.context().close();
+  }
 });
 
 test('the zip holds every counted picture as the export folder does', async () => {

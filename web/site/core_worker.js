@@ -13,14 +13,25 @@ const requests = {
     const { bytes, cutShort } = c.bmpFile(number, background);
     return { bytes: bytes.slice().buffer, cutShort, name: c.pictureName(number) };
   },
+  png: async (c, { number, background, transparent }) => {
+    const { bytes, cutShort } = await c.pngFile(number, background, transparent);
+    return { bytes: bytes.buffer, cutShort, name: c.pictureName(number).replace(/\.bmp$/, '.png') };
+  },
   facts: (c, { number }) => c.facts(number),
 };
 
-onmessage = async ({ data: { id, type, ...args } }) => {
+async function answer({ id, type, ...args }) {
   try {
-    const result = requests[type](await core, args);
+    const result = await requests[type](await core, args);
     postMessage({ id, result }, result.rgba ? [result.rgba] : result.bytes ? [result.bytes] : []);
   } catch (error) {
     postMessage({ id, error: String(error?.message ?? error) });
   }
+}
+
+// One request at a time, even one that waits on the browser's compressor:
+// the core keeps what a request began until the request ends.
+let answered = Promise.resolve();
+onmessage = ({ data }) => {
+  answered = answered.then(() => answer(data));
 };

@@ -28,6 +28,8 @@ const elements = {
   backgroundColor: $('#background-color'),
   zoom: $('#zoom'),
   saveBmp: $('#save-bmp'),
+  savePng: $('#save-png'),
+  transparent: $('#transparent'),
   exportZip: $('#export-zip'),
   exportSelection: $('#export-selection'),
   exportRange: $('#export-range'),
@@ -87,7 +89,14 @@ function hasExtensionChr(name) {
 }
 
 function enableControls(enabled) {
-  const controls = [elements.number, elements.previous, elements.next, elements.saveBmp, elements.exportZip];
+  const controls = [
+    elements.number,
+    elements.previous,
+    elements.next,
+    elements.saveBmp,
+    elements.savePng,
+    elements.exportZip,
+  ];
   for (const control of controls) {
     control.disabled = !enabled;
   }
@@ -202,15 +211,17 @@ function saveBlob(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
 }
 
-async function saveBmp() {
+// Saves the shown picture as the exporter writes it: request names the
+// worker's request ('bmp', 'png') and args what it takes beyond the number.
+async function saveShown(request, type, args) {
   if (state.shown < 0) return;
   try {
-    const file = await viewer.request('bmp', { number: state.shown, background: background() });
+    const file = await viewer.request(request, { number: state.shown, background: background(), ...args });
     if (file.bytes.byteLength === 0) {
       showMessage('warning', text('noPicture'));
       return;
     }
-    saveBlob(new Blob([file.bytes], { type: 'image/bmp' }), file.name);
+    saveBlob(new Blob([file.bytes], { type }), file.name);
   } catch (error) {
     showMessage('error', text('failed', { reason: error.message }));
   }
@@ -381,7 +392,10 @@ elements.backgroundColor.addEventListener('input', () => {
   if (elements.useBackground.checked) backgroundChanged();
 });
 elements.zoom.addEventListener('change', () => pictureView.setZoom(elements.zoom.value));
-elements.saveBmp.addEventListener('click', saveBmp);
+elements.saveBmp.addEventListener('click', () => saveShown('bmp', 'image/bmp', {}));
+elements.savePng.addEventListener('click', () =>
+  saveShown('png', 'image/png', { transparent: elements.transparent.checked }),
+);
 elements.exportZip.addEventListener('click', exportZip);
 elements.exportCancel.addEventListener('click', cancelExport);
 elements.exportSelection.addEventListener('change', () => {

@@ -18,6 +18,7 @@ const table = {
   fit: { ja: 'ウィンドウに合わせる', en: 'Fit to window' },
   saveBmp: { ja: 'BMP で保存', en: 'Save as BMP' },
   savePng: { ja: 'PNG で保存', en: 'Save as PNG' },
+  transparent: { ja: '背景を透明に', en: 'Transparent background' },
   exportZip: { ja: 'まとめて ZIP に書き出す', en: 'Export as ZIP' },
   exportAll: { ja: 'すべて', en: 'All' },
   exportRange: { ja: '番号の範囲', en: 'Numbers' },

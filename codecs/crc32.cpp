@@ -1,5 +1,7 @@
 #include "crc32.h"
 
+#ifdef __EMSCRIPTEN__
+
 #include <array>
 
 namespace vork {
@@ -44,3 +46,19 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace vork
+
+#else
+
+#include <libdeflate.h>
+
+namespace vork {
+
+// libdeflate's, which folds with carry-less multiplication where the
+// processor has it: several times faster than the tables.
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+    return libdeflate_crc32(0, bytes.data(), bytes.size());
+}
+
+}  // namespace vork
+
+#endif

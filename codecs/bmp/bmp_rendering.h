@@ -1,0 +1,19 @@
+#pragma once
+// The BMP file the exporter writes for a picture of an archive.
+
+#include "byte_source.h"
+#include "picture_formats.h"
+#include "rendered_picture.h"
+
+#include <cstdint>
+
+namespace vork {
+
+// Reads picture number's record of archive and its palette over what
+// rendering.rendered.palette holds, in look; when the record holds a
+// picture, rendering.file then holds its BMP file. When stop asks for it the
+// file may be left incomplete.
+void renderBmpFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
+                   const PictureLook& look, const StopRequest& stop);
+
+}  // namespace vork
