@@ -51,8 +51,8 @@ double pictureFacts[8];
 std::int32_t bmpFacts[4];
 
 // Where a PNG's image data, or its file, is told: its length, its address,
-// cut short.
-std::int32_t pngFacts[3];
+// cut short, and for the file its CRC-32 for a zip.
+std::int32_t pngFacts[4];
 std::vector<std::uint8_t> pngFile;
 
 std::int32_t* describePngBytes(const std::vector<std::uint8_t>& bytes, bool cutShort) {
@@ -115,6 +115,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* vork_png_image_data(std::uint32_t number, int
 EMSCRIPTEN_KEEPALIVE std::int32_t* vork_png_file(const std::uint8_t* zlibStream, std::size_t length,
                                                  int transparent) {
     pngFile = session->pngFile({zlibStream, length}, transparent != 0);
+    pngFacts[3] = static_cast<std::int32_t>(vork::crc32(pngFile));
     return describePngBytes(pngFile, session->pngCutShort());
 }
 

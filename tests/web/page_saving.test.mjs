@@ -105,6 +105,26 @@ test('the zip holds every counted picture as the export folder does', async () =
   }
 });
 
+test('a zip of PNG files shows what --format png exports, with and without --transparent', async () => {
+  const page = await openPage(session);
+  await chooseFile(page, paths.demo);
+  await waitForPicture(page, 0);
+  await page.selectOption('#export-format', 'png');
+  for (const transparent of [false, true]) {
+    await page.setChecked('#transparent', transparent);
+    const zip = await zipOf(page);
+    const expected = exportedFiles(paths.demo, ['--format', 'png', ...(transparent ? ['--transparent'] : [])]);
+    assert.deepEqual([...zip.files.keys()], [...expected.keys()]);
+    for (const [name, bytes] of expected) {
+      const actual = pngPixels(zip.files.get(name));
+      const wanted = pngPixels(bytes);
+      assert.deepEqual([actual.width, actual.height], [wanted.width, wanted.height], name);
+      assert.ok(actual.rgba.equals(wanted.rgba), `${name} transparent: ${transparent}`);
+    }
+  }
+  await page.context().close();
+});
+
 test('a range and hidden mode zip what --numbers and --hidden export', async () => {
   // Pictures 0 and 1 counted; 2 without the marker; 3 hidden.
   const tile = (x, y, first) => ({ x, y, pixel: (i) => first + 3 * i });

@@ -86,22 +86,25 @@ export class ArchiveCore {
 
   // The PNG file the exporter writes for number, its pixels equal; the
   // browser compresses it, so its bytes may differ. { bytes (a copy),
-  // cutShort }, bytes empty when the record holds no picture.
+  // cutShort, crc (its CRC-32) }, bytes empty when the record holds no
+  // picture.
   async pngFile(number, background, transparent) {
     const module = this.module;
-    const facts = (address) => module.HEAP32.slice(address >> 2, (address >> 2) + 3);
+    const facts = (address) => module.HEAP32.slice(address >> 2, (address >> 2) + 4);
     const [length, data, cutShort] = facts(
       module._vork_png_image_data(number, background !== null, background ?? 0),
     );
-    if (length === 0) return { bytes: new Uint8Array(0), cutShort: false };
+    if (length === 0) return { bytes: new Uint8Array(0), cutShort: false, crc: 0 };
     const imageData = module.HEAPU8.slice(data, data + length);
     const compressed = new Blob([imageData]).stream().pipeThrough(new CompressionStream('deflate'));
     const zlibStream = new Uint8Array(await new Response(compressed).arrayBuffer());
     const address = module._malloc(zlibStream.length);
     try {
       module.HEAPU8.set(zlibStream, address);
-      const [fileLength, file] = facts(module._vork_png_file(address, zlibStream.length, transparent ? 1 : 0));
-      return { bytes: module.HEAPU8.slice(file, file + fileLength), cutShort: cutShort !== 0 };
+      const [fileLength, file, , crc] = facts(
+        module._vork_png_file(address, zlibStream.length, transparent ? 1 : 0),
+      );
+      return { bytes: module.HEAPU8.slice(file, file + fileLength), cutShort: cutShort !== 0, crc: crc >>> 0 };
     } finally {
       module._free(address);
     }

@@ -10,16 +10,16 @@ const progressInterval = 100; // ms between progress messages
 const listedDamage = 200; // damaged pictures listed by name; the rest are counted
 
 // Calls visit(number) for each record from first to last that holds a
-// picture, in order, and skipped(from, to) for each run of numbers between
-// them that holds none.
-function forEachMarked(core, first, last, visit, skipped) {
+// picture, in order, waiting on what it returns, and skipped(from, to) for
+// each run of numbers between them that holds none.
+async function forEachMarked(core, first, last, visit, skipped) {
   let number = first;
   while (number <= last) {
     const marked = core.nextMarked(number, last);
     const end = marked < 0 ? last + 1 : marked;
     if (end > number) skipped(number, end - 1);
     if (marked < 0) return;
-    visit(marked);
+    await visit(marked);
     number = marked + 1;
   }
 }
@@ -34,34 +34,44 @@ function progressReporter() {
   };
 }
 
+// The file of picture number in format ('bmp' or 'png'), named as the
+// exporter names it: { name, bytes, cutShort, crc }.
+async function pictureFile(core, number, { format, background, transparent }) {
+  const name = core.pictureName(number);
+  if (format === 'png') {
+    return { name: name.replace(/\.bmp$/, '.png'), ...(await core.pngFile(number, background, transparent)) };
+  }
+  return { name, ...core.bmpFile(number, background) };
+}
+
 // The pictures of selection as one run of a zip: the counted pictures first
 // to last, every record that holds a picture (hidden), or exactly the
 // numbers of a range, whose numbers without a picture are reported.
-function zipJob(core, { selection, background, date }) {
+async function zipJob(core, { selection, date, ...look }) {
   const run = new ZipRun(date);
   const report = progressReporter();
   const cutShort = [];
   const noPicture = [];
-  const add = (number) => {
-    const file = core.bmpFile(number, background);
+  const add = async (number) => {
+    const file = await pictureFile(core, number, look);
     if (file.bytes.length === 0) return;
     if (file.cutShort) cutShort.push(number);
-    run.add(core.pictureName(number), file.bytes, file.crc);
+    run.add(file.name, file.bytes, file.crc);
     report({ done: run.entryCount });
   };
   if (selection.kind === 'counted') {
-    for (let number = selection.first; number <= selection.last; ++number) add(number);
+    for (let number = selection.first; number <= selection.last; ++number) await add(number);
   } else {
     const { first, last } =
       selection.kind === 'range' ? selection : { first: 0, last: highestPictureNumber };
-    forEachMarked(core, first, last, add, (from, to) => {
+    await forEachMarked(core, first, last, add, (from, to) => {
       if (selection.kind === 'range') noPicture.push([from, to]);
     });
   }
   return { count: run.entryCount, run: run.finish(), cutShort, noPicture };
 }
 
-function infoJob(core, { archive }) {
+async function infoJob(core, { archive }) {
   const report = progressReporter();
   const damaged = [];
   let damagedCount = 0;
@@ -75,7 +85,7 @@ function infoJob(core, { archive }) {
   }
   let hiddenCount = 0;
   if (archive.imageCount >= 0 && archive.imageCount <= highestPictureNumber) {
-    forEachMarked(
+    await forEachMarked(
       core,
       archive.imageCount,
       highestPictureNumber,
@@ -92,7 +102,7 @@ onmessage = async ({ data: { kind, file, ...args } }) => {
   try {
     const core = await ArchiveCore.create();
     const archive = core.open(file);
-    postMessage({ result: jobs[kind](core, { archive, ...args }) });
+    postMessage({ result: await jobs[kind](core, { archive, ...args }) });
   } catch (error) {
     postMessage({ error: String(error?.message ?? error) });
   }

@@ -32,6 +32,7 @@ const elements = {
   transparent: $('#transparent'),
   exportZip: $('#export-zip'),
   exportSelection: $('#export-selection'),
+  exportFormat: $('#export-format'),
   exportRange: $('#export-range'),
   exportProgress: $('#export-progress'),
   exportStatus: $('#export-status'),
@@ -301,8 +302,13 @@ async function exportZip() {
   elements.exportProgress.removeAttribute('value');
   elements.exportStatus.textContent = '';
   const date = new Date();
+  const zipLook = {
+    format: elements.exportFormat.value,
+    background: background(),
+    transparent: elements.transparent.checked,
+  };
   const jobs = selections.map((selection, i) =>
-    startJob('zip', state.file, { selection, background: background(), date }, (progress) => {
+    startJob('zip', state.file, { selection, date, ...zipLook }, (progress) => {
       done[i] = progress.done;
       showExportProgress(
         done.reduce((sum, count) => sum + count, 0),

@@ -20,6 +20,7 @@ const table = {
   savePng: { ja: 'PNG で保存', en: 'Save as PNG' },
   transparent: { ja: '背景を透明に', en: 'Transparent background' },
   exportZip: { ja: 'まとめて ZIP に書き出す', en: 'Export as ZIP' },
+  exportFormat: { ja: '形式', en: 'Format' },
   exportAll: { ja: 'すべて', en: 'All' },
   exportRange: { ja: '番号の範囲', en: 'Numbers' },
   cancel: { ja: '中止', en: 'Cancel' },
