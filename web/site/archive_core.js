@@ -132,9 +132,12 @@ export class ArchiveCore {
     return this.module._vork_next_marked(first, last);
   }
 
-  pictureName(number) {
+  // The exporter's name for picture number's file in format ('bmp', 'png'):
+  // chara_0012.png.
+  pictureName(number, format = 'bmp') {
     const address = this.module._vork_picture_name(number);
     const end = this.module.HEAPU8.indexOf(0, address);
-    return new TextDecoder().decode(this.module.HEAPU8.subarray(address, end));
+    const name = new TextDecoder().decode(this.module.HEAPU8.subarray(address, end));
+    return name.replace(/\.bmp$/, `.${format}`);
   }
 }

@@ -15,7 +15,7 @@ const requests = {
   },
   png: async (c, { number, background, transparent }) => {
     const { bytes, cutShort } = await c.pngFile(number, background, transparent);
-    return { bytes: bytes.buffer, cutShort, name: c.pictureName(number).replace(/\.bmp$/, '.png') };
+    return { bytes: bytes.buffer, cutShort, name: c.pictureName(number, 'png') };
   },
   facts: (c, { number }) => c.facts(number),
 };

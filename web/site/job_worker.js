@@ -37,10 +37,8 @@ function progressReporter() {
 // The file of picture number in format ('bmp' or 'png'), named as the
 // exporter names it: { name, bytes, cutShort, crc }.
 async function pictureFile(core, number, { format, background, transparent }) {
-  const name = core.pictureName(number);
-  if (format === 'png') {
-    return { name: name.replace(/\.bmp$/, '.png'), ...(await core.pngFile(number, background, transparent)) };
-  }
+  const name = core.pictureName(number, format);
+  if (format === 'png') return { name, ...(await core.pngFile(number, background, transparent)) };
   return { name, ...core.bmpFile(number, background) };
 }
 
