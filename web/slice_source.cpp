@@ -11,18 +11,24 @@ std::size_t SliceSource::fetch(std::uint64_t offset, std::span<std::uint8_t> dst
     return got;
 }
 
-const SliceSource::Block& SliceSource::block(std::uint64_t index) const {
+const SliceSource::Run& SliceSource::runHolding(std::uint64_t index) const {
     const auto cached = std::find_if(cache_.begin(), cache_.end(),
-                                     [index](const Block& b) { return b.index == index; });
+                                     [index](const Run& run) { return run.holds(index); });
     if (cached != cache_.end()) {
         cache_.splice(cache_.begin(), cache_, cached);
         return cache_.front();
     }
-    if (cache_.size() == kCachedBlocks) cache_.pop_back();
+    const std::size_t blocks = index == nextUnfetched_ ? kReadAheadBlocks : 1;
+    while (!cache_.empty() && cachedBlocks_ + blocks > kCachedBlocks) {
+        cachedBlocks_ -= cache_.back().blocks();
+        cache_.pop_back();
+    }
     const std::uint64_t start = index * kBlockSize;
-    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(kBlockSize, size_ - start));
+    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(blocks * kBlockSize, size_ - start));
     bytes.resize(fetch(start, bytes));
     cache_.push_front({index, std::move(bytes)});
+    cachedBlocks_ += cache_.front().blocks();
+    nextUnfetched_ = index + blocks;
     return cache_.front();
 }
 
@@ -34,11 +40,12 @@ std::size_t SliceSource::readAt(std::uint64_t offset, std::span<std::uint8_t> ds
     std::size_t copied = 0;
     while (copied < wanted) {
         const std::uint64_t at = offset + copied;
-        const Block& b = block(at / kBlockSize);
-        const std::size_t within = static_cast<std::size_t>(at % kBlockSize);
-        if (within >= b.bytes.size()) break;  // the file could not be read this far
-        const std::size_t count = std::min(wanted - copied, b.bytes.size() - within);
-        std::memcpy(dst.data() + copied, b.bytes.data() + within, count);
+        const Run& run = runHolding(at / kBlockSize);
+        const std::uint64_t within = at - run.first * kBlockSize;
+        if (within >= run.bytes.size()) break;  // the file could not be read this far
+        const std::size_t count =
+            std::min<std::uint64_t>(wanted - copied, run.bytes.size() - within);
+        std::memcpy(dst.data() + copied, run.bytes.data() + within, count);
         copied += count;
     }
     return copied;

@@ -3,10 +3,13 @@
 // the browser and is asked for the bytes each read needs. Small reads, which
 // are most of them (a header field, a record, a palette, one picture's
 // tiles), are served from a few cached blocks, so each block costs the
-// browser one read however many pictures share it.
+// browser one read however many pictures share it. A read that walks on past
+// the block fetched last, as a run through all the pictures does, fetches the
+// blocks after it in the same ask: the browser's cost is mostly per ask.
 
 #include "byte_source.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -23,7 +26,8 @@ using SliceReader = std::function<std::size_t(std::uint64_t offset, std::span<st
 class SliceSource final : public ByteSource {
 public:
     static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-    static constexpr std::size_t kCachedBlocks = 8;
+    static constexpr std::size_t kCachedBlocks = 12;
+    static constexpr std::size_t kReadAheadBlocks = 8;
 
     SliceSource(std::uint64_t size, SliceReader read) : size_(size), read_(std::move(read)) {}
 
@@ -34,18 +38,28 @@ public:
     std::uint64_t bytesFetched() const { return bytesFetched_; }
 
 private:
-    struct Block {
-        std::uint64_t index;
-        std::vector<std::uint8_t> bytes;  // shorter than kBlockSize at the end of the file
+    // Blocks first, first + 1, ... fetched in one ask.
+    struct Run {
+        std::uint64_t first;
+        std::vector<std::uint8_t> bytes;  // shorter at the end of the file
+        // At least one: a block the file could not give stays cached as empty.
+        std::size_t blocks() const {
+            return std::max<std::size_t>(1, (bytes.size() + kBlockSize - 1) / kBlockSize);
+        }
+        bool holds(std::uint64_t index) const { return index >= first && index - first < blocks(); }
     };
 
-    // The block, fetched when not cached, moved to the front of the cache.
-    const Block& block(std::uint64_t index) const;
+    // The run that holds block index, fetched when not cached, moved to the
+    // front of the cache.
+    const Run& runHolding(std::uint64_t index) const;
     std::size_t fetch(std::uint64_t offset, std::span<std::uint8_t> dst) const;
 
     std::uint64_t size_;
     SliceReader read_;
-    mutable std::list<Block> cache_;  // the most recently used first
+    mutable std::list<Run> cache_;  // the most recently used first
+    mutable std::size_t cachedBlocks_ = 0;
+    // The block after the last one fetched; none before the first fetch.
+    mutable std::uint64_t nextUnfetched_ = UINT64_MAX;
     mutable std::uint64_t bytesFetched_ = 0;
 };
 

@@ -79,6 +79,25 @@ TEST(SliceSource, SmallReadsOfOneBlockAskTheFileOnce) {
     EXPECT_EQ(source.bytesFetched(), SliceSource::kBlockSize);
 }
 
+TEST(SliceSource, AWalkThroughTheFileAsksForSeveralBlocksAtOnce) {
+    constexpr std::size_t kBlock = SliceSource::kBlockSize;
+    PatternFile file{3 * SliceSource::kReadAheadBlocks * kBlock + 300};
+    const SliceSource source(file.size, file.reader());
+    std::vector<std::uint8_t> record(260);
+    // One block for the first read, then runs of blocks, the last cut by the end.
+    for (std::uint64_t offset = 0; offset + record.size() <= file.size; offset += 4096) {
+        ASSERT_EQ(source.readAt(offset, record), record.size());
+        for (std::size_t i = 0; i < record.size(); i += 37)
+            ASSERT_EQ(record[i], PatternFile::byteAt(offset + i)) << offset;
+    }
+    EXPECT_EQ(file.asks, 1 + 3);
+    EXPECT_EQ(source.bytesFetched(), file.size);
+    // What was read ahead of the walk is not asked for again.
+    const int asks = file.asks;
+    ASSERT_EQ(source.readAt(file.size - 10, std::span(record).first(10)), 10u);
+    EXPECT_EQ(file.asks, asks);
+}
+
 TEST(SliceSource, AFileThatCannotBeReadGivesShortReads) {
     const SliceSource source(1000,
                              [](std::uint64_t, std::span<std::uint8_t>) { return std::size_t{0}; });
