@@ -50,6 +50,15 @@ double pictureFacts[8];
 // CRC-32.
 std::int32_t bmpFacts[4];
 
+// Where a batch of BMP files is told: the file count, the number the next
+// batch starts from, then for each file its number, address, length, its
+// name's address and length, its CRC-32 and cut short.
+std::vector<std::uint32_t> batchFacts;
+
+std::uint32_t addressOf(const void* data) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data));
+}
+
 // Where a PNG's image data, or its file, is told: its length, its address,
 // cut short, and for the file its CRC-32 for a zip.
 std::int32_t pngFacts[4];
@@ -100,6 +109,24 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* vork_bmp_file(std::uint32_t number, int useBa
     bmpFacts[2] = session->bmpCutShort();
     bmpFacts[3] = static_cast<std::int32_t>(vork::crc32(file));
     return bmpFacts;
+}
+
+// The BMP files of the records from first to last that hold a picture, up
+// to about byteBudget bytes of them; see batchFacts.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* vork_bmp_batch(std::uint32_t first, std::uint32_t last,
+                                                   int useBackground, std::uint32_t rrggbb,
+                                                   std::uint32_t byteBudget) {
+    const vork::BmpBatch& batch =
+        session->bmpBatch(first, last, backgroundOf(useBackground, rrggbb), byteBudget);
+    batchFacts.assign(
+        {static_cast<std::uint32_t>(batch.files.size()), static_cast<std::uint32_t>(batch.next)});
+    for (const vork::BatchedFile& file : batch.files) {
+        batchFacts.insert(batchFacts.end(),
+                          {file.number, addressOf(file.bytes.data()),
+                           static_cast<std::uint32_t>(file.bytes.size()), addressOf(file.name.data()),
+                           static_cast<std::uint32_t>(file.name.size()), file.crc, file.cutShort});
+    }
+    return batchFacts.data();
 }
 
 // A PNG's image data before compression (length 0: no picture); see

@@ -1,6 +1,7 @@
 #include "page_session.h"
 
 #include "bmp/bmp_rendering.h"
+#include "crc32.h"
 #include "picture.h"
 #include "png/compressed_png.h"
 #include "png/row_filter.h"
@@ -92,6 +93,31 @@ const std::vector<std::uint8_t>& PageSession::bmpFile(std::uint32_t number,
     renderBmpFile(rendering_, archive_, number, {.background = background},
                   budgetFromHere(bmpCutShort_));
     return rendering_.file;
+}
+
+const BmpBatch& PageSession::bmpBatch(std::uint32_t first, std::uint32_t last,
+                                      std::optional<TColor> background, std::size_t byteBudget) {
+    BmpBatch& batch = bmpBatch_;
+    batch.files.clear();
+    batch.next = std::uint64_t{last} + 1;
+    std::size_t batchBytes = 0;
+    ImageTableReader table(archive_, first);
+    while (const auto entry = table.next()) {
+        if (entry->number > last) break;
+        if (!entry->record.holdsPicture()) continue;
+        if (batchBytes >= byteBudget && !batch.files.empty()) {
+            batch.next = entry->number;
+            break;
+        }
+        const std::uint32_t crc = crc32(bmpFile(entry->number, background));
+        batchBytes += rendering_.file.size();
+        batch.files.push_back({.number = entry->number,
+                               .bytes = std::move(rendering_.file),
+                               .name = pictureName(entry->number),
+                               .crc = crc,
+                               .cutShort = bmpCutShort_});
+    }
+    return batch;
 }
 
 const std::vector<std::uint8_t>& PageSession::pngImageData(std::uint32_t number,

@@ -33,6 +33,21 @@ struct ShownPicture {
     std::vector<std::uint8_t> rgba;  // width x height, rows top-down, opaque
 };
 
+// One file of a BmpBatch.
+struct BatchedFile {
+    std::uint32_t number = 0;
+    std::vector<std::uint8_t> bytes;
+    std::string name;       // the exporter's, UTF-8
+    std::uint32_t crc = 0;  // the CRC-32 a zip entry needs
+    bool cutShort = false;
+};
+
+// The BMP files of consecutive pictures, for a zip.
+struct BmpBatch {
+    std::vector<BatchedFile> files;
+    std::uint64_t next = 0;  // the number the next batch starts from
+};
+
 struct PictureFacts {
     ImageRecord record;
     int width = 0;
@@ -62,6 +77,13 @@ public:
     const std::vector<std::uint8_t>& bmpFile(std::uint32_t number,
                                              std::optional<TColor> background);
     bool bmpCutShort() const { return bmpCutShort_; }
+
+    // The BMP files, as bmpFile gives them, of the records from first to
+    // last that hold a picture, in order, until their bytes reach byteBudget
+    // (at least one file when there is one). next is last + 1 when the
+    // batch reaches last. Each file is handed over as rendered, not copied.
+    const BmpBatch& bmpBatch(std::uint32_t first, std::uint32_t last,
+                             std::optional<TColor> background, std::size_t byteBudget);
 
     // Picture number's image data as the PNG file vork74-extract export
     // writes holds it before compression, rows behind their filter types;
@@ -103,6 +125,7 @@ private:
     RenderingBuffers rendering_;
     ShownPicture shown_;
     bool bmpCutShort_ = false;
+    BmpBatch bmpBatch_;
     std::vector<std::uint8_t> pngImageData_;
     int pngWidth_ = 0;
     int pngHeight_ = 0;

@@ -3,6 +3,7 @@
 
 #include "archive_fixtures.h"
 #include "bmp_encoder.h"
+#include "crc32.h"
 #include "golden_picture.h"
 #include "page_session.h"
 #include "rendered_picture.h"
@@ -155,6 +156,45 @@ TEST(PageSession, HiddenPicturesAreFoundAfterTheCountedRunAndNamedAsTheExporterN
     EXPECT_EQ(session.nextMarked(5, 2147483647), std::nullopt);
     EXPECT_EQ(session.pictureName(4), "chara_0004.bmp");
     EXPECT_EQ(session.pictureName(12345), "chara_12345.bmp");
+}
+
+TEST(PageSession, BatchesHoldTheMarkedRecordsFilesUpToTheirBudgetAndTellWhereToGoOn) {
+    const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
+    PageSession session = sessionOf(bytes, "chara.chr");
+    struct Case {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::size_t budget;
+        std::vector<std::uint32_t> numbers;
+        std::uint64_t next;
+    };
+    const Case cases[] = {
+        {0, 4, 1 << 20, {0, 1, 2, 4}, 5},
+        {0, 1, 1 << 20, {0, 1}, 2},
+        {0, 4, 1, {0}, 1},                   // one file over the budget still goes
+        {2, 4, 1, {2}, 4},                   // the unmarked record 3 passed over
+        {4, 2147483647, 1, {4}, 2147483648},  // the table ends
+        {3, 3, 1 << 20, {}, 4},
+    };
+    for (const Case& c : cases) {
+        const BmpBatch& batch = session.bmpBatch(c.first, c.last, std::nullopt, c.budget);
+        EXPECT_EQ(batch.next, c.next) << c.first;
+        ASSERT_EQ(batch.files.size(), c.numbers.size()) << c.first;
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+            const BatchedFile& file = batch.files[i];
+            const RenderedPicture rendered = renderPicture(MemorySource(bytes), c.numbers[i], std::nullopt);
+            EXPECT_EQ(file.number, c.numbers[i]);
+            EXPECT_EQ(file.bytes, encodeBmp(rendered.picture, rendered.palette)) << file.number;
+            EXPECT_EQ(file.name, session.pictureName(file.number));
+            EXPECT_EQ(file.crc, crc32(file.bytes));
+            EXPECT_FALSE(file.cutShort);
+        }
+    }
+    const TColor background = 0x00336699;
+    const BmpBatch& coloured = session.bmpBatch(1, 1, background, 1 << 20);
+    ASSERT_EQ(coloured.files.size(), 1u);
+    const RenderedPicture rendered = renderPicture(MemorySource(bytes), 1, background);
+    EXPECT_EQ(coloured.files[0].bytes, encodeBmp(rendered.picture, rendered.palette));
 }
 
 TEST(PageSession, APictureOfAGigabyteOfTilesIsCutShortWithinTheBudget) {

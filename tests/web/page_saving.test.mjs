@@ -93,7 +93,16 @@ test('the shown picture saved as PNG shows the exported PNG, with and without --
 });
 
 test('the zip holds every counted picture as the export folder does', async () => {
-  for (const archive of [paths.demo, join(paths.golden, 'archives', 'damaged.chr')]) {
+  // 37 pictures of 512 x 512, 263 KB each: each worker renders more than one
+  // batch of them, however many workers share them, and the last batch is
+  // not full.
+  const corners = (p) => [
+    { x: 0, y: 0, pixel: (i) => p + i },
+    { x: 496, y: 496, pixel: (i) => p * 3 + i },
+  ];
+  const pictures = Array.from({ length: 37 }, (_, p) => corners(p));
+  const large = writeArchive(dir, 'large_pictures.chr', archiveBytes(pictures, rainbowPalette()));
+  for (const archive of [paths.demo, join(paths.golden, 'archives', 'damaged.chr'), large]) {
     const page = await openPage(session);
     await chooseFile(page, archive);
     await waitForPicture(page, 0);

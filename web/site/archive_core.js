@@ -84,6 +84,30 @@ export class ArchiveCore {
     };
   }
 
+  // The BMP files, as bmpFile gives them, of the records from first to last
+  // that hold a picture, in order, about byteBudget bytes of them: { files:
+  // [{ number, name (UTF-8 bytes), bytes, cutShort, crc }], next (the number
+  // the next batch starts from, last + 1 at the end) }. name and bytes are
+  // views into the module's memory, valid until the next call.
+  bmpBatch(first, last, background, byteBudget) {
+    const module = this.module;
+    const address = module._vork_bmp_batch(first, last, background !== null, background ?? 0, byteBudget);
+    const words = module.HEAPU32.subarray(address >> 2);
+    const [count, next] = words;
+    const files = [];
+    for (let i = 0, at = 2; i < count; ++i, at += 7) {
+      const [number, bytes, length, name, nameLength, crc, cutShort] = words.subarray(at, at + 7);
+      files.push({
+        number,
+        name: module.HEAPU8.subarray(name, name + nameLength),
+        bytes: module.HEAPU8.subarray(bytes, bytes + length),
+        cutShort: cutShort !== 0,
+        crc,
+      });
+    }
+    return { files, next };
+  }
+
   // The PNG file the exporter writes for number, its pixels equal; the
   // browser compresses it, so its bytes may differ. { bytes (a copy),
   // cutShort, crc (its CRC-32) }, bytes empty when the record holds no

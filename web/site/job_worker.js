@@ -9,17 +9,13 @@ import { highestPictureNumber } from './number_rules.js';
 const progressInterval = 100; // ms between progress messages
 const listedDamage = 200; // damaged pictures listed by name; the rest are counted
 
-// Calls visit(number) for each record from first to last that holds a
-// picture, in order, waiting on what it returns, and skipped(from, to) for
-// each run of numbers between them that holds none.
-async function forEachMarked(core, first, last, visit, skipped) {
-  let number = first;
-  while (number <= last) {
+// The numbers of the records from first to last that hold a picture, in
+// order.
+function* markedNumbers(core, first, last) {
+  for (let number = first; number <= last; ) {
     const marked = core.nextMarked(number, last);
-    const end = marked < 0 ? last + 1 : marked;
-    if (end > number) skipped(number, end - 1);
     if (marked < 0) return;
-    await visit(marked);
+    yield marked;
     number = marked + 1;
   }
 }
@@ -34,38 +30,51 @@ function progressReporter() {
   };
 }
 
-// The file of picture number in format ('bmp' or 'png'), named as the
-// exporter names it: { name, bytes, cutShort, crc }.
-async function pictureFile(core, number, { format, background, transparent }) {
-  const name = core.pictureName(number, format);
-  if (format === 'png') return { name, ...(await core.pngFile(number, background, transparent)) };
-  return { name, ...core.bmpFile(number, background) };
+// BMP files rendered per call into the core's memory, about this many bytes
+// of them: a few pictures, few enough calls that their cost vanishes.
+const bmpBatchBytes = 2 << 20;
+
+// The BMP files of the records from first to last that hold a picture, in
+// order: { number, name (UTF-8 bytes), bytes, cutShort, crc }, name and bytes
+// valid until the next file is asked for.
+function* bmpFiles(core, first, last, { background }) {
+  for (let number = first; number <= last; ) {
+    const batch = core.bmpBatch(number, last, background, bmpBatchBytes);
+    yield* batch.files;
+    number = batch.next;
+  }
+}
+
+// The same in PNG, which the browser compresses one file at a time.
+async function* pngFiles(core, first, last, { background, transparent }) {
+  for (const number of markedNumbers(core, first, last)) {
+    const name = core.pictureName(number, 'png');
+    yield { number, name, ...(await core.pngFile(number, background, transparent)) };
+  }
 }
 
 // The pictures of selection as one run of a zip: the counted pictures first
 // to last, every record that holds a picture (hidden), or exactly the
 // numbers of a range, whose numbers without a picture are reported.
-async function zipJob(core, { selection, date, ...look }) {
+async function zipJob(core, { selection, date, format, ...look }) {
+  const { first, last } = selection.kind === 'hidden' ? { first: 0, last: highestPictureNumber } : selection;
   const run = new ZipRun(date);
   const report = progressReporter();
   const cutShort = [];
   const noPicture = [];
-  const add = async (number) => {
-    const file = await pictureFile(core, number, look);
-    if (file.bytes.length === 0) return;
-    if (file.cutShort) cutShort.push(number);
+  let expected = first;
+  const skippedTo = (number) => {
+    if (number > expected && selection.kind === 'range') noPicture.push([expected, number - 1]);
+  };
+  const files = format === 'png' ? pngFiles(core, first, last, look) : bmpFiles(core, first, last, look);
+  for await (const file of files) {
+    skippedTo(file.number);
+    expected = file.number + 1;
+    if (file.cutShort) cutShort.push(file.number);
     run.add(file.name, file.bytes, file.crc);
     report({ done: run.entryCount });
-  };
-  if (selection.kind === 'counted') {
-    for (let number = selection.first; number <= selection.last; ++number) await add(number);
-  } else {
-    const { first, last } =
-      selection.kind === 'range' ? selection : { first: 0, last: highestPictureNumber };
-    await forEachMarked(core, first, last, add, (from, to) => {
-      if (selection.kind === 'range') noPicture.push([from, to]);
-    });
   }
+  skippedTo(last + 1);
   return { count: run.entryCount, run: run.finish(), cutShort, noPicture };
 }
 
@@ -83,13 +92,7 @@ async function infoJob(core, { archive }) {
   }
   let hiddenCount = 0;
   if (archive.imageCount >= 0 && archive.imageCount <= highestPictureNumber) {
-    await forEachMarked(
-      core,
-      archive.imageCount,
-      highestPictureNumber,
-      () => ++hiddenCount,
-      () => {},
-    );
+    for (const _ of markedNumbers(core, archive.imageCount, highestPictureNumber)) ++hiddenCount;
   }
   return { damagedCount, damaged, hiddenCount };
 }

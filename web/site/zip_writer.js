@@ -93,9 +93,10 @@ export class ZipRun {
     return this.entries.length;
   }
 
-  // Adds a file of bytes (under 4 GiB) named name, whose CRC-32 is crc.
+  // Adds a file of bytes (under 4 GiB) named name (a string, or its UTF-8
+  // bytes), whose CRC-32 is crc.
   add(name, bytes, crc) {
-    const nameBytes = new TextEncoder().encode(name);
+    const nameBytes = typeof name === 'string' ? new TextEncoder().encode(name) : name.slice();
     const header = new Fields(30 + nameBytes.length);
     header.u32(0x04034b50);
     header.u16(20); // version needed: 2.0
