@@ -41,10 +41,11 @@ export async function startBrowser() {
   };
 }
 
-// A page of the served site in its own context (locale ja-JP unless given),
-// every request it makes recorded in page.requests.
-export async function openPage({ browser, address }, locale = 'ja-JP') {
-  const context = await browser.newContext({ locale, viewport: { width: 1280, height: 800 } });
+// A page of the served site in its own context (locale ja-JP unless given;
+// serviceWorkers 'block' keeps its service worker from registering), every
+// request it makes recorded in page.requests.
+export async function openPage({ browser, address }, locale = 'ja-JP', { serviceWorkers = 'allow' } = {}) {
+  const context = await browser.newContext({ locale, serviceWorkers, viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   page.requests = [];
   page.errors = [];
@@ -153,12 +154,12 @@ export function exportedFiles(archive, options = []) {
   }
 }
 
-// The bytes of a download the page starts with action.
+// The bytes of a download the page starts with action, and its address.
 export async function downloadOf(page, action) {
   const download = page.waitForEvent('download', { timeout: 60_000 });
   await action();
   const done = await download;
-  return { name: done.suggestedFilename(), bytes: readFileSync(await done.path()) };
+  return { name: done.suggestedFilename(), url: done.url(), bytes: readFileSync(await done.path()) };
 }
 
 // An archive of pictures, each a list of tiles { x, y, pixel(i) -> index },

@@ -40,8 +40,18 @@ function assertSameFiles(actual, expected) {
   for (const [name, bytes] of expected) assert.ok(actual.get(name).equals(bytes), `${name} differs`);
 }
 
-async function zipOf(page) {
+// How the zip reaches the download: streamed through the page's service
+// worker, or, where none may register, saved from a Blob at the end; each
+// with the start of the download's address.
+const zipRoutes = [
+  { route: 'streamed', serviceWorkers: 'allow', address: /^http:\/\/127\.0\.0\.1:\d+\/zip-download\// },
+  { route: 'Blob', serviceWorkers: 'block', address: /^blob:/ },
+];
+const streamed = zipRoutes[0];
+
+async function zipOf(page, { address } = streamed) {
   const download = await downloadOf(page, () => page.click('#export-zip'));
+  assert.match(download.url, address);
   const path = join(dir, download.name);
   writeFileSync(path, download.bytes);
   return { name: download.name, files: unzippedFiles(path) };
@@ -92,26 +102,34 @@ test('the shown picture saved as PNG shows the exported PNG, with and without --
   }
 });
 
-test('the zip holds every counted picture as the export folder does', async () => {
-  // 37 pictures of 512 x 512, 263 KB each: each worker renders more than one
-  // batch of them, however many workers share them, and the last batch is
-  // not full.
+test('the zip holds every counted picture as the export folder does, streamed or from a Blob', async () => {
+  // 37 pictures of 512 x 512, 263 KB each: the zip takes several parts, and
+  // as one range a run of several parts, the last one not full.
   const corners = (p) => [
     { x: 0, y: 0, pixel: (i) => p + i },
     { x: 496, y: 496, pixel: (i) => p * 3 + i },
   ];
   const pictures = Array.from({ length: 37 }, (_, p) => corners(p));
   const large = writeArchive(dir, 'large_pictures.chr', archiveBytes(pictures, rainbowPalette()));
-  for (const archive of [paths.demo, join(paths.golden, 'archives', 'damaged.chr'), large]) {
-    const page = await openPage(session);
-    await chooseFile(page, archive);
-    await waitForPicture(page, 0);
-    const zip = await zipOf(page);
-    assert.equal(zip.name, archive.split('/').pop().replace('.chr', '.zip'));
-    assertSameFiles(zip.files, exportedFiles(archive));
-    assert.match(await page.textContent('#message'), /^\d+ 枚を .*\.zip に書き出しました$/);
-    await page.context().close();
+  for (const route of zipRoutes) {
+    for (const archive of [paths.demo, join(paths.golden, 'archives', 'damaged.chr'), large]) {
+      const page = await openPage(session, 'ja-JP', route);
+      await chooseFile(page, archive);
+      await waitForPicture(page, 0);
+      const zip = await zipOf(page, route);
+      assert.equal(zip.name, archive.split('/').pop().replace('.chr', '.zip'));
+      assertSameFiles(zip.files, exportedFiles(archive));
+      assert.match(await page.textContent('#message'), /^\d+ 枚を .*\.zip に書き出しました$/);
+      await page.context().close();
+    }
   }
+  const page = await openPage(session);
+  await chooseFile(page, large);
+  await waitForPicture(page, 0);
+  await page.selectOption('#export-selection', 'range');
+  await page.fill('#export-range', '0-36');
+  assertSameFiles((await zipOf(page)).files, exportedFiles(large, ['--numbers', '0-36']));
+  await page.context().close();
 });
 
 test('a zip of PNG files shows what --format png exports, with and without --transparent', async () => {
@@ -162,26 +180,36 @@ test('a range and hidden mode zip what --numbers and --hidden export', async () 
   await page.context().close();
 });
 
-test('an export can be cancelled, and the page goes on', async () => {
+test('an export can be cancelled, streamed or from a Blob, and the page goes on', async () => {
   // 3000 pictures of 64 tiles: long enough to be caught under way.
   const pictures = Array.from({ length: 3000 }, (_, p) =>
     Array.from({ length: 64 }, (_, t) => ({ x: 16 * (t % 8), y: 16 * (t >> 3), pixel: (i) => p + t + i })),
   );
   const archive = writeArchive(dir, 'large.chr', archiveBytes(pictures, rainbowPalette()));
-  const page = await openPage(session);
-  let downloads = 0;
-  page.on('download', () => ++downloads);
-  await chooseFile(page, archive);
-  await waitForPicture(page, 0);
-  await page.click('#export-zip');
-  await page.waitForSelector('#export-cancel:not([hidden])');
-  await page.waitForFunction(() => /\d+ \/ 3000/.test(document.querySelector('#export-status').textContent));
-  await page.click('#export-cancel');
-  await page.waitForSelector('#message:text("書き出しを中止しました")');
-  assert.equal(await page.isEnabled('#export-zip'), true);
-  assert.equal(await page.isHidden('#export-cancel'), true);
-  await typeNumber(page, 2999);
-  await waitForPicture(page, 2999);
-  assert.equal(downloads, 0);
-  await page.context().close();
+  for (const route of zipRoutes) {
+    const page = await openPage(session, 'ja-JP', route);
+    const downloads = [];
+    page.on('download', (download) => downloads.push(download));
+    await chooseFile(page, archive);
+    await waitForPicture(page, 0);
+    await page.click('#export-zip');
+    await page.waitForSelector('#export-cancel:not([hidden])');
+    await page.waitForFunction(() => /\d+ \/ 3000/.test(document.querySelector('#export-status').textContent));
+    await page.click('#export-cancel');
+    await page.waitForSelector('#message:text("書き出しを中止しました")');
+    assert.equal(await page.isEnabled('#export-zip'), true);
+    assert.equal(await page.isHidden('#export-cancel'), true);
+    await typeNumber(page, 2999);
+    await waitForPicture(page, 2999);
+    // A streamed download has begun by now; it must end failed, never
+    // looking like a whole zip. A Blob is never saved.
+    assert.equal(downloads.length, route === streamed ? 1 : 0, route.route);
+    if (route === streamed) assert.notEqual(await downloads[0].failure(), null);
+
+    await page.selectOption('#export-selection', 'range');
+    await page.fill('#export-range', '2990-2999');
+    const zip = await zipOf(page, route);
+    assertSameFiles(zip.files, exportedFiles(archive, ['--numbers', '2990-2999']));
+    await page.context().close();
+  }
 });

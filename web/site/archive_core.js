@@ -156,6 +156,17 @@ export class ArchiveCore {
     return this.module._vork_next_marked(first, last);
   }
 
+  // The numbers of the records from first to last that hold a picture, in
+  // order.
+  *markedNumbers(first, last) {
+    for (let number = first; number <= last; ) {
+      const marked = this.nextMarked(number, last);
+      if (marked < 0) return;
+      yield marked;
+      number = marked + 1;
+    }
+  }
+
   // The exporter's name for picture number's file in format ('bmp', 'png'):
   // chara_0012.png.
   pictureName(number, format = 'bmp') {

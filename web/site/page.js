@@ -4,10 +4,11 @@
 
 import { text, language } from './texts.js';
 import { ViewerWorker, JobCancelled, startJob } from './core_client.js';
+import { openZipDownload, saveBlob } from './downloads.js';
 import { PictureView } from './picture_view.js';
 import { ThumbnailGrid } from './thumbnail_grid.js';
 import { InfoPanel } from './info_panel.js';
-import { joinZip } from './zip_writer.js';
+import { ZipExport } from './zip_export.js';
 import {
   highestPictureNumber,
   inRange,
@@ -48,11 +49,15 @@ const state = {
   shown: -1, // the number asked for last
   request: 0, // counts show requests, so a late answer is dropped
   infoJob: null,
-  exportJobs: null, // the workers of the zip under way
+  exportJob: null, // the zip under way
 };
 
-// Workers that write one zip side by side, each a run of the pictures.
+// Workers that render one zip side by side, and the runs of pictures the
+// counted ones are cut into for them, per worker: few, since each run starts
+// the archive's read-ahead anew, and more than one, so that a worker ahead
+// of the download soon has a run the download takes next.
 const exportWorkers = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 4));
+const runsPerWorker = 2;
 
 function applyTexts() {
   document.documentElement.lang = language;
@@ -202,16 +207,6 @@ function step(delta) {
   showNumber(Math.max(0, Math.min(highest, from + delta)));
 }
 
-function saveBlob(blob, name) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
-}
-
 // Saves the shown picture as the exporter writes it: request names the
 // worker's request ('bmp', 'png') and args what it takes beyond the number.
 async function saveShown(request, type, args) {
@@ -228,21 +223,21 @@ async function saveShown(request, type, args) {
   }
 }
 
-// What the zip holds: the counted pictures, every marked record in hidden
-// mode, or exactly the numbers of a range. The counted pictures are shared
-// out among the workers in runs of consecutive numbers.
-function exportSelections() {
+// What the zip holds, as runs of consecutive numbers in order: the counted
+// pictures, every marked record in hidden mode, or exactly the numbers of a
+// range.
+function exportRuns() {
   if (elements.exportSelection.value === 'range') {
     const range = parseNumberRange(elements.exportRange.value.trim());
     return range && [{ kind: 'range', ...range }];
   }
-  if (elements.hidden.checked) return [{ kind: 'hidden' }];
+  if (elements.hidden.checked) return [{ kind: 'hidden', first: 0, last: highestPictureNumber }];
   const count = state.archive.imageCount;
-  const workers = Math.max(1, Math.min(exportWorkers, count));
-  return Array.from({ length: workers }, (_, i) => ({
+  const runs = Math.max(1, Math.min(exportWorkers * runsPerWorker, count));
+  return Array.from({ length: runs }, (_, i) => ({
     kind: 'counted',
-    first: Math.floor((i * count) / workers),
-    last: Math.floor(((i + 1) * count) / workers) - 1,
+    first: Math.floor((i * count) / runs),
+    last: Math.floor(((i + 1) * count) / runs) - 1,
   }));
 }
 
@@ -253,7 +248,7 @@ function setExporting(exporting) {
 }
 
 function cancelExport() {
-  for (const job of state.exportJobs ?? []) job.cancel();
+  state.exportJob?.cancel();
 }
 
 function showExportProgress(done, total) {
@@ -266,65 +261,55 @@ function showExportProgress(done, total) {
   }
 }
 
-function reportExport(results, name) {
-  const count = results.reduce((sum, result) => sum + result.count, 0);
+function reportExport({ count, noPicture, cutShort }, name) {
   if (count === 0) {
     showMessage('warning', text('exportNone'));
     return;
   }
-  saveBlob(
-    joinZip(results.map((result) => result.run)),
-    name,
-  );
   const notes = [text('exportDone', { count, name })];
-  const noPicture = results.flatMap((result) => result.noPicture);
   if (noPicture.length > 0) {
     const runs = noPicture.map(([from, to]) => (from === to ? `${from}` : `${from}-${to}`));
     notes.push(text('exportSkipped', { numbers: runs.join(', ') }));
   }
-  for (const number of results.flatMap((result) => result.cutShort)) {
+  for (const number of cutShort) {
     notes.push(text('cutShort', { number }));
   }
   showMessage(notes.length > 1 ? 'warning' : '', notes.join(' / '));
 }
 
 async function exportZip() {
-  if (!state.archive || state.exportJobs) return;
-  const selections = exportSelections();
-  if (!selections) {
+  if (!state.archive || state.exportJob) return;
+  const runs = exportRuns();
+  if (!runs) {
     showMessage('error', text('badRange'));
     return;
   }
   const name = `${state.file.name.replace(/\.[^./]*$/, '')}.zip`;
-  const total = selections[0].kind === 'counted' ? state.archive.imageCount : null;
-  const done = selections.map(() => 0);
+  const total = runs[0].kind === 'counted' ? state.archive.imageCount : null;
   setExporting(true);
   elements.exportProgress.removeAttribute('value');
   elements.exportStatus.textContent = '';
-  const date = new Date();
-  const zipLook = {
-    format: elements.exportFormat.value,
-    background: background(),
-    transparent: elements.transparent.checked,
-  };
-  const jobs = selections.map((selection, i) =>
-    startJob('zip', state.file, { selection, date, ...zipLook }, (progress) => {
-      done[i] = progress.done;
-      showExportProgress(
-        done.reduce((sum, count) => sum + count, 0),
-        total,
-      );
-    }),
-  );
-  state.exportJobs = jobs;
+  const job = new ZipExport({
+    file: state.file,
+    runs,
+    settings: {
+      date: new Date(),
+      format: elements.exportFormat.value,
+      background: background(),
+      transparent: elements.transparent.checked,
+    },
+    workerCount: exportWorkers,
+    openDownload: (onCancelled) => openZipDownload(name, onCancelled),
+    onProgress: (done) => showExportProgress(done, total),
+  });
+  state.exportJob = job;
   try {
-    reportExport(await Promise.all(jobs.map((job) => job.done)), name);
+    reportExport(await job.done, name);
   } catch (error) {
-    cancelExport();
     if (error instanceof JobCancelled) showMessage('', text('exportCancelled'));
     else showMessage('error', text('failed', { reason: error.message }));
   } finally {
-    if (state.exportJobs === jobs) state.exportJobs = null;
+    if (state.exportJob === job) state.exportJob = null;
     elements.exportStatus.textContent = '';
     setExporting(false);
     elements.exportZip.disabled = !state.archive;
@@ -407,3 +392,6 @@ elements.exportCancel.addEventListener('click', cancelExport);
 elements.exportSelection.addEventListener('change', () => {
   elements.exportRange.hidden = elements.exportSelection.value !== 'range';
 });
+// A streamed download under way fails rather than stays open when the page
+// goes.
+window.addEventListener('pagehide', cancelExport);

@@ -1,13 +1,13 @@
-// A zip file of stored (uncompressed) entries, built as a Blob from runs of
-// entries that several workers may write side by side (ZipRun), joined in
-// order with the central directory (joinZip). A run gathers its entries into
-// a buffer of a few MiB, a few pictures, which leaves the JavaScript heap as
-// a part of the Blob whenever it fills. Zip64 records are written only where
-// the sizes, offsets or entry count need them. The CRC-32 of each entry
-// comes from the caller (the core computes it).
+// A zip file of stored (uncompressed) entries, written in parts: workers
+// gather entries into parts of a few MiB, a few pictures each (ZipPart), and
+// the page lays the parts one after the other and ends the zip with their
+// central directory (ZipLayout). Zip64 records are written only where the
+// sizes, offsets or entry count need them. The CRC-32 of each entry comes
+// from the caller (the core computes it).
 
-// Bytes gathered before they become one part of the Blob.
-const partSize = 4 << 20;
+// Bytes a part gathers before it is handed on, unless one entry alone is
+// larger.
+export const partSize = 2 << 20;
 
 const utf8NameFlag = 0x0800;
 // Made by version 2.0 on Unix: unzip then takes the UTF-8 names as they are
@@ -23,36 +23,6 @@ function dosDateTime(date) {
   const time = (date.getHours() << 11) | (date.getMinutes() << 5) | (date.getSeconds() >> 1);
   const day = ((date.getFullYear() - 1980) << 9) | ((date.getMonth() + 1) << 5) | date.getDate();
   return { time, day };
-}
-
-// Gathers bytes into Blob parts of about partSize.
-class BlobParts {
-  constructor() {
-    this.parts = [];
-    this.pending = new Uint8Array(partSize);
-    this.pendingLength = 0;
-  }
-
-  append(bytes) {
-    if (this.pendingLength + bytes.length > partSize) this.flush();
-    if (bytes.length > partSize) {
-      this.parts.push(new Blob([bytes]));
-      return;
-    }
-    this.pending.set(bytes, this.pendingLength);
-    this.pendingLength += bytes.length;
-  }
-
-  flush() {
-    if (this.pendingLength === 0) return;
-    this.parts.push(new Blob([this.pending.subarray(0, this.pendingLength)]));
-    this.pendingLength = 0;
-  }
-
-  blob(type = '') {
-    this.flush();
-    return new Blob(this.parts, { type });
-  }
 }
 
 class Fields {
@@ -79,13 +49,18 @@ class Fields {
   }
 }
 
+// The bytes of a local header and file of name (UTF-8 bytes) and bytes.
+export function localEntrySize(nameBytes, bytes) {
+  return 30 + nameBytes.length + bytes.length;
+}
+
 // Entries in order: their local headers and bytes, and what the central
-// directory needs of each, offsets counted from the run's start.
-export class ZipRun {
+// directory needs of each, offsets counted from the part's start.
+export class ZipPart {
   constructor(date = new Date()) {
-    this.bytes = new BlobParts();
-    this.entries = [];
+    this.bytes = new Uint8Array(0);
     this.length = 0;
+    this.entries = [];
     this.stamp = dosDateTime(date);
   }
 
@@ -93,10 +68,10 @@ export class ZipRun {
     return this.entries.length;
   }
 
-  // Adds a file of bytes (under 4 GiB) named name (a string, or its UTF-8
-  // bytes), whose CRC-32 is crc.
-  add(name, bytes, crc) {
-    const nameBytes = typeof name === 'string' ? new TextEncoder().encode(name) : name.slice();
+  // Adds a file of bytes (under 4 GiB) named nameBytes (UTF-8), whose CRC-32
+  // is crc.
+  add(nameBytes, bytes, crc) {
+    this.reserve(localEntrySize(nameBytes, bytes));
     const header = new Fields(30 + nameBytes.length);
     header.u32(0x04034b50);
     header.u16(20); // version needed: 2.0
@@ -110,15 +85,25 @@ export class ZipRun {
     header.u16(nameBytes.length);
     header.u16(0); // no extra field
     header.raw(nameBytes);
-    this.bytes.append(header.bytes);
-    this.bytes.append(bytes);
-    this.entries.push({ nameBytes, crc, size: bytes.length, offset: this.length, stamp: this.stamp });
+    this.bytes.set(header.bytes, this.length);
+    this.bytes.set(bytes, this.length + header.bytes.length);
+    this.entries.push({ nameBytes: nameBytes.slice(), crc, size: bytes.length, offset: this.length, stamp: this.stamp });
     this.length += header.bytes.length + bytes.length;
   }
 
-  // { blob, entries, length }, which a worker can post as it is.
+  // Room for extra more bytes: a buffer of partSize, or of what one large
+  // entry needs.
+  reserve(extra) {
+    if (this.length + extra <= this.bytes.length) return;
+    const grown = new Uint8Array(Math.max(partSize, this.length + extra));
+    grown.set(this.bytes.subarray(0, this.length));
+    this.bytes = grown;
+  }
+
+  // { bytes, entries, length }, which a worker can post as it is, its buffer
+  // transferred.
   finish() {
-    return { blob: this.bytes.blob(), entries: this.entries, length: this.length };
+    return { bytes: this.bytes.subarray(0, this.length), entries: this.entries, length: this.length };
   }
 }
 
@@ -151,49 +136,65 @@ function centralEntry({ nameBytes, crc, size, offset, stamp }) {
   return entry.bytes;
 }
 
-// The zip of runs (ZipRun.finish()) one after the other.
-export function joinZip(runs) {
-  const directory = new BlobParts();
-  let centralOffset = 0;
-  let centralSize = 0;
-  let count = 0;
-  for (const run of runs) {
-    for (const entry of run.entries) {
-      const bytes = centralEntry({ ...entry, offset: centralOffset + entry.offset });
-      directory.append(bytes);
-      centralSize += bytes.length;
+// Parts (ZipPart.finish()) laid one after the other in the zip, and the
+// central directory that ends it.
+export class ZipLayout {
+  constructor() {
+    this.entries = [];
+    this.length = 0;
+  }
+
+  get entryCount() {
+    return this.entries.length;
+  }
+
+  // Places part after those placed before.
+  place(part) {
+    for (const entry of part.entries) this.entries.push({ ...entry, offset: this.length + entry.offset });
+    this.length += part.length;
+  }
+
+  // The central directory of the entries placed, with the end records.
+  centralDirectory() {
+    const parts = this.entries.map(centralEntry);
+    const centralOffset = this.length;
+    const centralSize = parts.reduce((sum, bytes) => sum + bytes.length, 0);
+    const count = this.entries.length;
+    const zip64 = count >= maxU16 || centralOffset >= maxU32 || centralSize >= maxU32;
+    if (zip64) {
+      const record = new Fields(56 + 20);
+      record.u32(0x06064b50);
+      record.u64(44); // size of the rest of the record
+      record.u16((3 << 8) | 45);
+      record.u16(45);
+      record.u32(0); // this disk
+      record.u32(0); // disk of the central directory
+      record.u64(count);
+      record.u64(count);
+      record.u64(centralSize);
+      record.u64(centralOffset);
+      record.u32(0x07064b50); // locator
+      record.u32(0);
+      record.u64(centralOffset + centralSize);
+      record.u32(1); // disks
+      parts.push(record.bytes);
     }
-    centralOffset += run.length;
-    count += run.entries.length;
+    const end = new Fields(22);
+    end.u32(0x06054b50);
+    end.u16(0);
+    end.u16(0);
+    end.u16(Math.min(count, maxU16));
+    end.u16(Math.min(count, maxU16));
+    end.u32(Math.min(centralSize, maxU32));
+    end.u32(Math.min(centralOffset, maxU32));
+    end.u16(0); // no comment
+    parts.push(end.bytes);
+    const directory = new Uint8Array(parts.reduce((sum, bytes) => sum + bytes.length, 0));
+    let at = 0;
+    for (const bytes of parts) {
+      directory.set(bytes, at);
+      at += bytes.length;
+    }
+    return directory;
   }
-  const zip64 = count >= maxU16 || centralOffset >= maxU32 || centralSize >= maxU32;
-  if (zip64) {
-    const record = new Fields(56 + 20);
-    record.u32(0x06064b50);
-    record.u64(44); // size of the rest of the record
-    record.u16((3 << 8) | 45);
-    record.u16(45);
-    record.u32(0); // this disk
-    record.u32(0); // disk of the central directory
-    record.u64(count);
-    record.u64(count);
-    record.u64(centralSize);
-    record.u64(centralOffset);
-    record.u32(0x07064b50); // locator
-    record.u32(0);
-    record.u64(centralOffset + centralSize);
-    record.u32(1); // disks
-    directory.append(record.bytes);
-  }
-  const end = new Fields(22);
-  end.u32(0x06054b50);
-  end.u16(0);
-  end.u16(0);
-  end.u16(Math.min(count, maxU16));
-  end.u16(Math.min(count, maxU16));
-  end.u32(Math.min(centralSize, maxU32));
-  end.u32(Math.min(centralOffset, maxU32));
-  end.u16(0); // no comment
-  directory.append(end.bytes);
-  return new Blob([...runs.map((run) => run.blob), directory.blob()], { type: 'application/zip' });
 }

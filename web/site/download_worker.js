@@ -1,0 +1,94 @@
+// The page's service worker: it answers the address of a zip under way with
+// the zip's bytes as the page hands them over, so the browser writes the
+// download while the pictures are rendered and nobody holds the whole zip.
+// The page opens a download with a port of its own, the fast way for parts:
+// the worker asks for a part with { pull } and tells of a download the user
+// cancelled with { cancelled }; the page answers with { part }, then { end }
+// or { abort }. While the zip is made the page also sends { keepAlive } now
+// and then, since only messages to the worker itself keep it running.
+
+const downloadPath = /\/zip-download\/([0-9a-f-]+)$/;
+
+// The downloads opened and not yet asked for or aborted, by id.
+const downloads = new Map();
+
+// One download's bytes: a stream that asks the page for each part when the
+// browser has taken enough of those before, so only a few parts wait here.
+class ZipDownload {
+  constructor(id, name, port) {
+    this.id = id;
+    this.name = name;
+    this.port = port;
+    this.delivered = null;
+    this.stream = new ReadableStream(
+      {
+        start: (controller) => {
+          this.controller = controller;
+        },
+        pull: () =>
+          new Promise((resolve) => {
+            this.delivered = resolve;
+            port.postMessage({ pull: true });
+          }),
+        cancel: () => port.postMessage({ cancelled: true }),
+      },
+      { highWaterMark: 4 },
+    );
+    port.onmessage = ({ data }) => {
+      if (data.part) this.deliver(data.part);
+      else if (data.end) this.end();
+      else this.abort();
+    };
+  }
+
+  deliver(part) {
+    this.controller.enqueue(part);
+    this.delivered?.();
+  }
+
+  end() {
+    this.controller.close();
+    this.port.close();
+  }
+
+  // The browser then fails the download instead of keeping a partial zip.
+  abort() {
+    downloads.delete(this.id);
+    this.controller.error(new Error('The export was cancelled'));
+    this.port.close();
+  }
+
+  response() {
+    // RFC 5987 encoding, which keeps a name in any script.
+    const encoded = encodeURIComponent(this.name).replace(
+      /['()*]/g,
+      (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`,
+    );
+    return new Response(this.stream, {
+      headers: {
+        'Content-Type': 'application/zip',
+        'Content-Disposition': `attachment; filename*=UTF-8''${encoded}`,
+      },
+    });
+  }
+}
+
+self.addEventListener('install', () => self.skipWaiting());
+self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+
+self.addEventListener('message', ({ data, ports }) => {
+  if (data.claim) self.clients.claim();
+  if (data.open) {
+    downloads.set(data.open.id, new ZipDownload(data.open.id, data.open.name, ports[0]));
+    ports[0].postMessage({ opened: true });
+  }
+});
+
+self.addEventListener('fetch', (event) => {
+  const id = downloadPath.exec(new URL(event.request.url).pathname)?.[1];
+  const download = id && downloads.get(id);
+  if (!download) return;
+  // A small zip may be whole before the browser asks for it.
+  downloads.delete(id);
+  event.respondWith(download.response());
+});

@@ -1,0 +1,145 @@
+// The page's downloads: a file saved from a Blob, and the zip of an export,
+// which goes where it can as it is made: streamed to the download through
+// the page's service worker (download_worker.js) where the browser allows
+// one, so that only a few parts are held at a time; otherwise gathered into
+// a Blob saved at the end. Both take the zip's bytes in order through
+// write(bytes), then close(lastBytes), or abort().
+
+// How long the page waits for its service worker to be registered and take
+// control before its exports fall back to a Blob.
+const controlTimeout = 3000; // ms
+// How often a streamed download reminds the service worker that it is in
+// use; browsers stop one idle for 30 s.
+const keepAliveInterval = 10_000; // ms
+
+// Saves blob as a download named name.
+export function saveBlob(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+}
+
+// { worker, scope } of the service worker that controls the page, or null
+// where there is none: not a secure context, registration refused, failed or
+// never answered. A page loaded past its service worker (a forced reload)
+// asks it to take control.
+async function registerDownloadWorker() {
+  if (!window.isSecureContext || !('serviceWorker' in navigator)) return null;
+  try {
+    const registration = await navigator.serviceWorker.register('download_worker.js');
+    await navigator.serviceWorker.ready;
+    const controlling = () => {
+      const worker = navigator.serviceWorker.controller;
+      return worker && { worker, scope: registration.scope };
+    };
+    if (navigator.serviceWorker.controller) return controlling();
+    const controlled = new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+    });
+    registration.active.postMessage({ claim: true });
+    await controlled;
+    return controlling();
+  } catch {
+    return null;
+  }
+}
+
+const downloadWorker = Promise.race([
+  registerDownloadWorker(),
+  new Promise((resolve) => setTimeout(() => resolve(null), controlTimeout)),
+]);
+
+class BlobDownload {
+  constructor(name) {
+    this.name = name;
+    this.parts = [];
+  }
+
+  // Each part leaves the JavaScript heap as a Blob of its own at once.
+  async write(bytes) {
+    this.parts.push(new Blob([bytes]));
+  }
+
+  async close(lastBytes) {
+    saveBlob(new Blob([...this.parts, lastBytes], { type: 'application/zip' }), this.name);
+  }
+
+  abort() {
+    this.parts = [];
+  }
+}
+
+class StreamedDownload {
+  constructor({ worker, scope }, onCancelled) {
+    const channel = new MessageChannel();
+    this.worker = worker;
+    this.id = crypto.randomUUID();
+    this.address = new URL(`zip-download/${this.id}`, scope);
+    this.port = channel.port1;
+    this.portForWorker = channel.port2;
+    this.pulls = 0; // parts the service worker asked for and has not had
+    this.pulled = null; // resolves the wait for a pull
+    this.opened = null;
+    this.port.onmessage = ({ data }) => {
+      if (data.opened) this.opened();
+      if (data.pull) {
+        ++this.pulls;
+        this.pulled?.();
+      }
+      if (data.cancelled) onCancelled();
+    };
+  }
+
+  // Opens the download of name: the worker learns of it, then the browser
+  // asks for it.
+  async open(name) {
+    const ready = new Promise((resolve) => (this.opened = resolve));
+    this.worker.postMessage({ open: { id: this.id, name } }, [this.portForWorker]);
+    await ready;
+    this.keepAlive = setInterval(() => this.worker.postMessage({ keepAlive: true }), keepAliveInterval);
+    // Chromium cancels at once a link's download that the worker answers; a
+    // hidden frame's goes on, and the page stays where it is.
+    const frame = document.createElement('iframe');
+    frame.hidden = true;
+    frame.src = this.address;
+    document.body.append(frame);
+    this.frame = frame;
+  }
+
+  async write(bytes) {
+    while (this.pulls === 0) await new Promise((resolve) => (this.pulled = resolve));
+    --this.pulls;
+    this.port.postMessage({ part: bytes }, [bytes.buffer]);
+  }
+
+  async close(lastBytes) {
+    await this.write(lastBytes);
+    this.port.postMessage({ end: true });
+    this.finish();
+  }
+
+  abort() {
+    this.port.postMessage({ abort: true });
+    this.finish();
+  }
+
+  finish() {
+    clearInterval(this.keepAlive);
+    setTimeout(() => this.frame.remove(), keepAliveInterval);
+    this.port.close();
+  }
+}
+
+// A download of the zip named name, opened at once; onCancelled is called
+// if the user cancels a streamed download in the browser.
+export async function openZipDownload(name, onCancelled) {
+  const worker = await downloadWorker;
+  if (!worker) return new BlobDownload(name);
+  const download = new StreamedDownload(worker, onCancelled);
+  await download.open(name);
+  return download;
+}
