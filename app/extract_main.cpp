@@ -1,4 +1,4 @@
-// vork74-extract: pictures of a character archive as BMP or PNG files, and a
+// vork74-extract: pictures of a character archive as picture files, and a
 // summary of what an archive holds, thumbnails for file managers, a
 // contact sheet of every picture and the palette as a file; and the way back:
 // edited pictures packed into a new archive, and what two archives show

@@ -26,11 +26,27 @@ void renderPngFile(RenderingBuffers& rendering, const ByteSource& archive, std::
 constexpr PictureFormatRow rowOf(PictureFormat format) {
     switch (format) {
         case PictureFormat::Bmp:
-            return {format,        "bmp",        "BMP",   ".bmp",       false,
-                    renderBmpFile, looksLikeBmp, readBmp, isCompleteBmp};
+            return {.format = format,
+                    .name = "bmp",
+                    .shownName = "BMP",
+                    .indexedName = "8-bit indexed BMP",
+                    .extension = ".bmp",
+                    .takesTransparency = false,
+                    .renderFile = renderBmpFile,
+                    .looksLike = looksLikeBmp,
+                    .read = readBmp,
+                    .isComplete = isCompleteBmp};
         case PictureFormat::Png:
-            return {format,        "png",        "PNG",   ".png",       true,
-                    renderPngFile, looksLikePng, readPng, isCompletePng};
+            return {.format = format,
+                    .name = "png",
+                    .shownName = "PNG",
+                    .indexedName = "palette PNG",
+                    .extension = ".png",
+                    .takesTransparency = true,
+                    .renderFile = renderPngFile,
+                    .looksLike = looksLikePng,
+                    .read = readPng,
+                    .isComplete = isCompletePng};
     }
     return {};  // past the last format: a row without a name
 }
@@ -47,6 +63,16 @@ constexpr auto kRows = [] {
     return rows;
 }();
 
+// "a", "a or b", "a, b or c".
+std::string joinedWords(const std::vector<std::string>& words) {
+    std::string joined;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) joined += i + 1 == words.size() ? " or " : ", ";
+        joined += words[i];
+    }
+    return joined;
+}
+
 }  // namespace
 
 const PictureFormatRow& pictureFormatRow(PictureFormat format) {
@@ -62,17 +88,25 @@ std::optional<PictureFormat> pictureFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<PictureFormat> pictureFormatWithExtension(std::string_view extension) {
+    for (const PictureFormatRow& row : kRows) {
+        if (row.extension == extension) return row.format;
+    }
+    return std::nullopt;
+}
+
 std::string joinedPictureFormats(std::string (*word)(const PictureFormatRow&)) {
     std::vector<std::string> words;
     for (const PictureFormatRow& row : kRows) {
         if (std::string text = word(row); !text.empty()) words.push_back(std::move(text));
     }
-    std::string joined;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) joined += i + 1 == words.size() ? " or " : ", ";
-        joined += words[i];
-    }
-    return joined;
+    return joinedWords(words);
+}
+
+std::string joinedPictureFormats(std::string_view PictureFormatRow::*text) {
+    std::vector<std::string> words;
+    for (const PictureFormatRow& row : kRows) words.emplace_back(row.*text);
+    return joinedWords(words);
 }
 
 }  // namespace vork

@@ -28,6 +28,9 @@ struct PictureFormatRow {
     PictureFormat format{};
     std::string_view name;       // as commands take it: "bmp"
     std::string_view shownName;  // in texts for people: "BMP"
+    // Its files that hold palette indices, in texts for people: "8-bit
+    // indexed BMP".
+    std::string_view indexedName;
     std::string_view extension;  // of its files: ".bmp"
     bool takesTransparency = false;
 
@@ -54,8 +57,15 @@ std::span<const PictureFormatRow> pictureFormatRows();
 // The format a command's argument names ("png"), if any.
 std::optional<PictureFormat> pictureFormatNamed(std::string_view name);
 
+// The format whose files end in extension (".png", lower case), if any.
+std::optional<PictureFormat> pictureFormatWithExtension(std::string_view extension);
+
 // What word gives for each row, as a list for people ("bmp or png", "BMP,
 // PNG or TGA"); a row it gives nothing for is left out.
 std::string joinedPictureFormats(std::string (*word)(const PictureFormatRow&));
+
+// One text of every row, as a list for people: with &PictureFormatRow::shownName
+// "BMP or PNG".
+std::string joinedPictureFormats(std::string_view PictureFormatRow::*text);
 
 }  // namespace vork

@@ -8,6 +8,7 @@
 #include "export/export_run.h"
 #include "info/info_report.h"
 #include "pack/pack_run.h"
+#include "picture_formats.h"
 #include "sheet/sheet.h"
 #include "shown_text.h"
 #include "thumbnail/thumbnail.h"
@@ -65,8 +66,10 @@ struct CommandLine::Targets {
 
 CommandLine::CommandLine()
     : targets_(std::make_unique<Targets>()),
-      app_(std::make_unique<CLI::App>(
-          "Pictures of VORK'74 character archives (.chr) as 8-bit BMP or PNG files", kProgram)) {
+      app_(std::make_unique<CLI::App>("Pictures of VORK'74 character archives (.chr) as 8-bit " +
+                                          joinedPictureFormats(&PictureFormatRow::shownName) +
+                                          " files",
+                                      kProgram)) {
     CLI::App& app = *app_;
     Targets& t = *targets_;
     app.require_subcommand(1);

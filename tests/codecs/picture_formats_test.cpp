@@ -50,6 +50,7 @@ TEST_P(PictureFormatTest, NamesItsFilesAndIsFoundByName) {
     const PictureFormatRow& row = GetParam();
     EXPECT_EQ(row.extension, "." + std::string(row.name));
     EXPECT_EQ(pictureFormatNamed(row.name), row.format);
+    EXPECT_EQ(pictureFormatWithExtension(row.extension), row.format);
     EXPECT_EQ(&pictureFormatRow(row.format), &pictureFormatRows()[static_cast<int>(row.format)]);
 }
 
@@ -98,6 +99,12 @@ TEST_P(PictureFormatTest, RefusesAnotherFormatsFile) {
         other.renderFile(rendering, source, archive.small, {}, {});
         EXPECT_FALSE(row.looksLike(rendering.file)) << other.name;
         EXPECT_FALSE(row.isComplete(MemorySource(rendering.file))) << other.name;
+    }
+}
+
+TEST(PictureFormats, NoFormatOwnsOtherExtensions) {
+    for (const char* other : {"", ".chr", "bmp", ".bmp.chr"}) {
+        EXPECT_EQ(pictureFormatWithExtension(other), std::nullopt) << other;
     }
 }
 

@@ -52,9 +52,8 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
     ExportOptions& options = command.options;
     auto flags = std::make_shared<ExportFlags>();
     CLI::App* exportApp = app.add_subcommand(
-        "export", "Write pictures as " + joinedPictureFormats([](const PictureFormatRow& row) {
-                      return std::string(row.shownName);
-                  }) + " files");
+        "export",
+        "Write pictures as " + joinedPictureFormats(&PictureFormatRow::shownName) + " files");
     exportApp
         ->add_option("ARCHIVE_OR_FOLDER", options.archives,
                      "Character archives (.chr), or folders standing for their .chr files")

@@ -2,6 +2,7 @@
 
 #include "cli/command_notes.h"
 #include "cli/option_values.h"
+#include "picture_formats.h"
 
 #include <CLI/CLI.hpp>
 
@@ -15,9 +16,9 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
     PackOptions& options = command.options;
     auto arguments = std::make_shared<std::vector<std::string>>();
     pack->add_option("PICTURE", *arguments,
-                     "8-bit indexed BMP or palette PNG files named NAME_0012.bmp as the export "
-                     "names them, NUMBER=FILE, or a folder standing for the pictures in it so "
-                     "named")
+                     joinedPictureFormats(&PictureFormatRow::indexedName) +
+                         " files named NAME_0012.bmp as the export names them, NUMBER=FILE, or a "
+                         "folder standing for the pictures in it so named")
         ->required()
         ->check(CLI::Validator(checkPackInput, "", "picture number"))
         ->type_name("FILE");

@@ -4,6 +4,7 @@
 #include "file_name.h"
 #include "save_name.h"
 #include "cli/option_values.h"
+#include "picture_formats.h"
 #include "shown_text.h"
 
 #include <algorithm>
@@ -30,10 +31,16 @@ bool isFolder(const std::string& path) {
 bool isPictureFile(const std::filesystem::directory_entry& entry) {
     std::error_code error;
     const std::string extension = lowerCaseExtension(entry.path().string());
-    return entry.is_regular_file(error) && (extension == ".bmp" || extension == ".png");
+    return entry.is_regular_file(error) && pictureFormatWithExtension(extension).has_value();
 }
 
-// The BMP and PNG files in folder (not its sub-folders) whose names give a
+// "NAME_0012.bmp or NAME_0012.png", a name in each format.
+std::string exportedNameExamples() {
+    return joinedPictureFormats(
+        [](const PictureFormatRow& row) { return "NAME_0012" + std::string(row.extension); });
+}
+
+// The picture files in folder (not its sub-folders) whose names give a
 // number as the export's do, in name order.
 std::vector<PackInput> picturesInFolder(const std::string& folder) {
     std::vector<PackInput> pictures;
@@ -80,8 +87,8 @@ std::vector<PackInput> sortedPackInputs(const std::vector<std::string>& argument
         const std::vector<PackInput> pictures = picturesInFolder(argument);
         if (pictures.empty()) {
             throw std::runtime_error(quotedFileName(argument) +
-                                     " holds no picture named as the export names them "
-                                     "(NAME_0012.bmp or NAME_0012.png)");
+                                     " holds no picture named as the export names them (" +
+                                     exportedNameExamples() + ")");
         }
         inputs.insert(inputs.end(), pictures.begin(), pictures.end());
     }

@@ -21,7 +21,7 @@ std::optional<PackInput> parsePackInput(const std::string& argument);
 // folder, else why not.
 std::string checkPackInput(const std::string& argument);
 
-// The inputs in number order, a folder standing for the BMP and PNG files in
+// The inputs in number order, a folder standing for the picture files in
 // it whose names give a number. Throws std::runtime_error naming both files
 // when two give the same number, and naming a folder without such a file;
 // std::filesystem::filesystem_error when a folder cannot be read.
