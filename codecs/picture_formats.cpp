@@ -88,6 +88,16 @@ std::optional<PictureFormat> pictureFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+SourceImage readPictureOfAnyFormat(std::span<const std::uint8_t> bytes) {
+    std::string formats;
+    for (const PictureFormatRow& row : kRows) {
+        if (row.looksLike(bytes)) return row.read(bytes);
+        formats +=
+            std::string(formats.empty() ? "neither" : " nor") + " a " + std::string(row.shownName);
+    }
+    throw UnreadablePicture("is " + formats + " file");
+}
+
 std::optional<PictureFormat> pictureFormatWithExtension(std::string_view extension) {
     for (const PictureFormatRow& row : kRows) {
         if (row.extension == extension) return row.format;

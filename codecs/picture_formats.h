@@ -57,6 +57,11 @@ std::span<const PictureFormatRow> pictureFormatRows();
 // The format a command's argument names ("png"), if any.
 std::optional<PictureFormat> pictureFormatNamed(std::string_view name);
 
+// The picture bytes hold, read by the first format whose files they start
+// like. Throws UnreadablePicture, also for bytes like no format's ("is
+// neither a BMP nor a PNG file").
+SourceImage readPictureOfAnyFormat(std::span<const std::uint8_t> bytes);
+
 // The format whose files end in extension (".png", lower case), if any.
 std::optional<PictureFormat> pictureFormatWithExtension(std::string_view extension);
 

@@ -1,12 +1,11 @@
-// Arbitrary bytes as an edited picture for pack: the BMP and PNG readers must
+// Arbitrary bytes as an edited picture for pack: the picture readers must
 // read it or refuse it, never crash or read outside their buffers; a picture
 // read is matched to its own palette and, when its shape allows, cut into
 // tiles that must give it back exactly.
 
 #include "archive_builder.h"
-#include "bmp/bmp_reader.h"
 #include "pack/picture_colors.h"
-#include "png/png_reader.h"
+#include "picture_formats.h"
 #include "picture_tiling.h"
 #include "rendered_picture.h"
 
@@ -33,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     vork::SourceImage image;
     try {
-        image = vork::looksLikePng(bytes) ? vork::readPng(bytes) : vork::readBmp(bytes);
+        image = vork::readPictureOfAnyFormat(bytes);
     } catch (const vork::UnreadablePicture&) {
         return 0;
     }

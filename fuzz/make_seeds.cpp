@@ -1,12 +1,11 @@
 // Writes a seed corpus into the directory given: the demo archive and damaged
 // variants of it, each prefixed with a picture number for fuzz_export, or as
 // they are with --archives (fuzz_extract_file); with --pictures the demo's
-// pictures as the export writes them, BMP and PNG (fuzz_pack_picture).
+// pictures as the export writes them, in every format (fuzz_pack_picture).
 
-#include "bmp_encoder.h"
 #include "demo_archive.h"
 #include "little_endian.h"
-#include "png/png_encoder.h"
+#include "picture_formats.h"
 #include "rendered_picture.h"
 
 #include <exception>
@@ -21,10 +20,15 @@ void writePictureSeeds(const std::string& directory) {
     const auto archive = vork::encodeArchive(vork::makeDemoArchive());
     const vork::MemorySource source(archive);
     for (std::uint32_t n = 0; n < 6; ++n) {
-        const auto rendered = vork::renderPicture(source, n, std::nullopt);
         const std::string name = directory + "/demo-" + std::to_string(n);
-        vork::writeFile(name + ".bmp", vork::encodeBmp(rendered.picture, rendered.palette));
-        vork::writeFile(name + ".png", vork::encodePng(rendered.picture, rendered.palette, n % 2));
+        for (const vork::PictureFormatRow& row : vork::pictureFormatRows()) {
+            vork::RenderingBuffers rendering;
+            // Every other picture transparent where the format can show it.
+            row.renderFile(
+                rendering, source, n,
+                {.background = std::nullopt, .transparent = row.takesTransparency && n % 2}, {});
+            vork::writeFile(name + std::string(row.extension), rendering.file);
+        }
     }
 }
 

@@ -18,17 +18,11 @@ SourceImage readPictureFile(const std::string& path) {
     }
     std::vector<std::uint8_t> bytes(file.size());
     if (file.readAt(0, bytes) != bytes.size()) throw named("cannot be read whole");
-    std::string formats;
-    for (const PictureFormatRow& row : pictureFormatRows()) {
-        try {
-            if (row.looksLike(bytes)) return row.read(bytes);
-        } catch (const UnreadablePicture& error) {
-            throw named(error.what());
-        }
-        formats +=
-            std::string(formats.empty() ? "neither" : " nor") + " a " + std::string(row.shownName);
+    try {
+        return readPictureOfAnyFormat(bytes);
+    } catch (const UnreadablePicture& error) {
+        throw named(error.what());
     }
-    throw named("is " + formats + " file");
 }
 
 }  // namespace vork

@@ -3,6 +3,7 @@
 // --version, and file names in messages.
 
 #include "extract_fixtures.h"
+#include "picture_formats.h"
 #include "subprocess.h"
 #include "version_text.h"
 
@@ -125,7 +126,11 @@ TEST(UsageErrors, OneLineNamingTheProblemThenWhereHelpIsAndStatus2) {
          "The following argument was not expected: --bogus",
          "export"},
         {{"export", "a.chr", "-j", "0"}, "--jobs: Value 0 not in range 1 to 1024", "export"},
-        {{"export", "a.chr", "--transparent"}, "--transparent: needs --format png", "export"},
+        {{"export", "a.chr", "--transparent"},
+         "--transparent: needs --format " + joinedPictureFormats([](const PictureFormatRow& row) {
+             return row.takesTransparency ? std::string(row.name) : std::string();
+         }),
+         "export"},
         {{"info"}, "ARCHIVE is required", "info"},
         {{"thumbnail", "a.chr", "t.png"}, "SIZE is required", "thumbnail"},
         {{"palette", "a.chr", "-o", "-"},
@@ -226,7 +231,8 @@ TEST(Help, FitsEightyColumnsInTheProgramsOwnWords) {
         {{"--help"},
          {"Usage: vork74-extract COMMAND [OPTIONS] ARGUMENTS\n"
           "       vork74-extract [COMMAND] --help\n",
-          "\nCommands:\n  export     Write pictures as BMP or PNG files\n",
+          "\nCommands:\n  export     Write pictures as " +
+              joinedPictureFormats(&PictureFormatRow::shownName) + " files\n",
           "  -h, --help     Show this help and exit\n"}},
         {{"export", "--help"},
          {"Usage: vork74-extract export [OPTIONS] ARCHIVE_OR_FOLDER...\n\nWrite pictures",

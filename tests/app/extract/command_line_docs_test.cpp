@@ -5,10 +5,12 @@
 #include "command_line.h"
 #include "command_model.h"
 #include "archive_fixtures.h"
+#include "picture_formats.h"
 #include "subprocess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,6 +102,16 @@ std::string bashCandidates(const std::string& folder, const std::string& line) {
                        line + "'");
 }
 
+// What a shell offers after export's --format, one a line in sorted order.
+std::string formatWords() {
+    std::vector<std::string> names;
+    for (const PictureFormatRow& row : pictureFormatRows()) names.emplace_back(row.name);
+    std::sort(names.begin(), names.end());
+    std::string words;
+    for (const std::string& name : names) words += name + "\n";
+    return words;
+}
+
 // A folder with an archive, another file and a folder.
 class ShellCompletionTest : public ::testing::Test {
 public:
@@ -114,8 +126,8 @@ public:
 TEST_F(ShellCompletionTest, BashCompletesCommandsOptionsFormatsAndArchives) {
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract th"), "thumbnail\n");
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract export --fo"), "--format\n");
-    EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract export --format "), "bmp\npng\n");
-    EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract export --format="), "bmp\npng\n");
+    EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract export --format "), formatWords());
+    EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract export --format="), formatWords());
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract pack --base "), "chara.chr\npics\n");
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract diff "), "chara.chr\npics\n");
     EXPECT_EQ(bashCandidates(dir.path(""), "vork74-extract diff a.chr "), "chara.chr\npics\n");
@@ -136,7 +148,7 @@ TEST_F(ShellCompletionTest, FishCompletesCommandsFormatsAndArchives) {
                            line + "\"' | cut -f1 | sort");
     };
     EXPECT_NE(fish("vork74-extract ").find("sheet\n"), std::string::npos);
-    EXPECT_EQ(fish("vork74-extract export --format "), "bmp\npng\n");
+    EXPECT_EQ(fish("vork74-extract export --format "), formatWords());
     EXPECT_EQ(fish("vork74-extract info "), "chara.chr\npics/\n");
     EXPECT_EQ(fish("vork74-extract pack --base "), "chara.chr\npics/\n");
     EXPECT_EQ(fish("vork74-extract diff "), "chara.chr\npics/\n");

@@ -10,6 +10,7 @@
 #include "pack/pack_run.h"
 #include "rendered_picture.h"
 #include "picture_fixtures.h"
+#include "picture_formats.h"
 #include "save_name.h"
 #include "subprocess.h"
 
@@ -190,6 +191,18 @@ struct ExportForm {
 
 void PrintTo(const ExportForm& form, std::ostream* out) { *out << form.name; }
 
+// Each format plain, on a user background, and transparent where it can be.
+std::vector<ExportForm> exportForms() {
+    std::vector<ExportForm> forms;
+    for (const PictureFormatRow& row : pictureFormatRows()) {
+        const std::string name(row.name);
+        forms.push_back({name, row.format, false, {}});
+        forms.push_back({name + "_background", row.format, false, TColor{0x0080FF}});
+        if (row.takesTransparency) forms.push_back({name + "_transparent", row.format, true, {}});
+    }
+    return forms;
+}
+
 class PackBackUnchanged
     : public ::testing::TestWithParam<std::tuple<testing::TestArchive, ExportForm>> {};
 
@@ -217,19 +230,13 @@ TEST_P(PackBackUnchanged, GivesTheBaseBackByteForByte) {
     EXPECT_EQ(outcome.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, PackBackUnchanged,
-    ::testing::Combine(::testing::ValuesIn(packableArchives()),
-                       ::testing::Values(ExportForm{"bmp", PictureFormat::Bmp, false, {}},
-                                         ExportForm{"png", PictureFormat::Png, false, {}},
-                                         ExportForm{"transparent", PictureFormat::Png, true, {}},
-                                         ExportForm{"background", PictureFormat::Bmp, false,
-                                                    TColor{0x0080FF}},
-                                         ExportForm{"png_background", PictureFormat::Png, false,
-                                                    TColor{0x123456}})),
-    [](const auto& info) {
-        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Forms, PackBackUnchanged,
+                         ::testing::Combine(::testing::ValuesIn(packableArchives()),
+                                            ::testing::ValuesIn(exportForms())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // A base for writing edits in place. Picture 0: tiles at columns 0 and 32,
 // columns 24 to 31 between them uncovered, and a third tile over columns 8
