@@ -14,12 +14,15 @@
 namespace vork {
 namespace {
 
-void renderPngFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                   const PictureLook& look, const StopRequest& stop) {
+// A file encoded from the assembled picture, for a format with no faster way
+// from the tiles.
+template <auto encode>
+void renderThenEncode(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
+                      const PictureLook& look, const StopRequest& stop) {
     RenderedPicture& rendered = rendering.rendered;
     renderPictureInto(rendered, archive, number, look.background, stop);
     if (rendered.holdsPicture()) {
-        rendering.file = encodePng(rendered.picture, rendered.palette, look.transparent);
+        rendering.file = encode(rendered.picture, rendered.palette, look.transparent);
     }
 }
 
@@ -43,7 +46,7 @@ constexpr PictureFormatRow rowOf(PictureFormat format) {
                     .indexedName = "palette PNG",
                     .extension = ".png",
                     .takesTransparency = true,
-                    .renderFile = renderPngFile,
+                    .renderFile = renderThenEncode<encodePng>,
                     .looksLike = looksLikePng,
                     .read = readPng,
                     .isComplete = isCompletePng};
