@@ -6,6 +6,7 @@
 #include "menu_bar_keyboard_mode.h"
 #include "menu_bar_style.h"
 #include "message_boxes.h"
+#include "file_dialog_completions.h"
 #include "modal_frame.h"
 #include "picture_numbers.h"
 #include "picture_view.h"
@@ -152,6 +153,7 @@ QFileDialog& TForm1::saveDialog() {
         SD->setOption(QFileDialog::DontConfirmOverwrite);
         SD->setOption(QFileDialog::DontUseNativeDialog);
         keepFromMinimising(*SD);
+        closeCompletionsWithDialog(*SD);
     }
     return *SD;
 }
@@ -166,6 +168,7 @@ QFileDialog& TForm1::openDialog() {
         openDialog_->setNameFilter(text(kOpenDialogFilter));
         openDialog_->setOption(QFileDialog::DontUseNativeDialog);
         keepFromMinimising(*openDialog_);
+        closeCompletionsWithDialog(*openDialog_);
         if (!ArchivePath.empty()) {
             openDialog_->setDirectory(
                 QFileInfo(QFile::decodeName(QByteArray::fromStdString(ArchivePath)))

@@ -11,8 +11,11 @@
 #include "spin_edit.h"
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <filesystem>
@@ -214,6 +217,35 @@ TEST_F(CommandTest, CtrlOOpensTheChosenArchiveAndTheDialogKeepsItsFolder) {
     EXPECT_EQ(ArchivePath, other);
     EXPECT_TRUE(std::filesystem::equivalent(firstFolder, scratch.path(".")));
     EXPECT_TRUE(std::filesystem::equivalent(secondFolder, scratch.path("more")));
+}
+
+// Return pressed while the name typed is still being completed opens the
+// file, and the list of completions goes with the dialog.
+TEST_F(CommandTest, ReturnInTheOpenDialogLeavesNoCompletionsOverTheWindow) {
+    start(writeArchive("a.chr", picturesArchive(3)));
+    std::filesystem::create_directory(scratch.path("more"));
+    const std::string other = writeArchive("more/b.chr", picturesArchive(7));
+    QWidget* completions = nullptr;
+    AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QApplication::setActiveWindow(&dialog);
+        edit->setFocus();
+        completions = edit->completer()->popup();
+        QTest::keyClicks(edit, QStringLiteral("more/"));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QTest::keyClick(edit, Qt::Key_B);
+            if (completions->isVisible()) return true;
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            return false;
+        }, 5000));
+        QTest::keyClicks(completions, QStringLiteral(".chr"));
+        QTest::keyClick(completions, Qt::Key_Return);
+    });
+    activate();
+    QTest::keyClick(form->SpinEdit1, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(ArchivePath, other);
+    EXPECT_FALSE(completions->isVisible());
 }
 
 }  // namespace
