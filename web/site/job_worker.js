@@ -4,19 +4,9 @@
 
 import { ArchiveCore } from './archive_core.js';
 import { highestPictureNumber } from './number_rules.js';
+import { progressReporter } from './progress_reporter.js';
 
-const progressInterval = 100; // ms between progress messages
 const listedDamage = 200; // damaged pictures listed by name; the rest are counted
-
-function progressReporter() {
-  let last = 0;
-  return (progress) => {
-    const now = performance.now();
-    if (now - last < progressInterval) return;
-    last = now;
-    postMessage({ progress });
-  };
-}
 
 async function infoJob(core, { archive }) {
   const report = progressReporter();

@@ -6,9 +6,8 @@
 // page ends the export by ending the worker.
 
 import { ArchiveCore } from './archive_core.js';
+import { progressReporter } from './progress_reporter.js';
 import { localEntrySize, partSize, ZipPart } from './zip_writer.js';
-
-const progressInterval = 100; // ms between progress messages
 
 // BMP files rendered per call into the core's memory, about this many bytes
 // of them: a few pictures, few enough calls that their cost vanishes.
@@ -18,7 +17,7 @@ let settings; // { core (a promise), date, format, background, transparent }
 let credits = 0;
 let creditReturned = null; // resolves the wait for a credit
 let rendered = 0; // files rendered by this worker, for the progress
-let lastProgress = 0;
+const reportProgress = progressReporter();
 
 // The BMP files of the records from first to last that hold a picture, in
 // order: { number, name (UTF-8 bytes), bytes, cutShort, crc }, name and bytes
@@ -38,13 +37,6 @@ async function* pngFiles(core, first, last, { background, transparent }) {
     const name = encoder.encode(core.pictureName(number, 'png'));
     yield { number, name, ...(await core.pngFile(number, background, transparent)) };
   }
-}
-
-function reportProgress() {
-  const now = performance.now();
-  if (now - lastProgress < progressInterval) return;
-  lastProgress = now;
-  postMessage({ progress: rendered });
 }
 
 // Posts part of run index, report added to its last part, once a credit
@@ -81,7 +73,7 @@ async function renderRun({ index, kind, first, last }) {
     part.add(file.name, file.bytes, file.crc);
     ++count;
     ++rendered;
-    reportProgress();
+    reportProgress(rendered);
   }
   skippedTo(last + 1);
   await post(index, part, { count, cutShort, noPicture });

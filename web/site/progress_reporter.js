@@ -1,0 +1,16 @@
+// A worker's progress for the page, posted at most once per interval: a
+// loop over thousands of pictures would otherwise flood the page.
+
+const progressInterval = 100; // ms between progress messages
+
+// A function that posts { progress } unless it posted one less than
+// progressInterval ago.
+export function progressReporter() {
+  let last = 0;
+  return (progress) => {
+    const now = performance.now();
+    if (now - last < progressInterval) return;
+    last = now;
+    postMessage({ progress });
+  };
+}
