@@ -213,3 +213,74 @@ test('an export can be cancelled, streamed or from a Blob, and the page goes on'
     await page.context().close();
   }
 });
+
+// Stops the page's service worker just before the browser asks it for the
+// next streamed download, as a browser may: the worker started anew to answer
+// has never heard of that download, and the request goes past it.
+async function stopWorkerBeforeNextDownload(page) {
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('ServiceWorker.enable');
+  await page.exposeFunction('stopServiceWorker', async () => {
+    const stopped = new Promise((resolve) => {
+      const updated = ({ versions }) => {
+        if (!versions.some((version) => version.runningStatus === 'stopped')) return;
+        devtools.off('ServiceWorker.workerVersionUpdated', updated);
+        resolve();
+      };
+      devtools.on('ServiceWorker.workerVersionUpdated', updated);
+    });
+    await devtools.send('ServiceWorker.stopAllWorkers');
+    await stopped;
+  });
+  await page.evaluate(() => {
+    const append = Element.prototype.append;
+    Element.prototype.append = function (...nodes) {
+      if (!nodes.some((node) => node instanceof HTMLIFrameElement && node.src.includes('/zip-download/'))) {
+        return append.apply(this, nodes);
+      }
+      Element.prototype.append = append;
+      window.stopServiceWorker().then(() => append.apply(this, nodes));
+    };
+  });
+}
+
+test('a download the service worker never begins stops the export with a message; the next one works', async () => {
+  // The demo's zip fits in the parts the worker's stream asks for before
+  // anyone reads it; 80 pictures of 512 x 512 take ten parts, far more.
+  const pictures = Array.from({ length: 80 }, (_, p) => [
+    { x: 0, y: 0, pixel: (i) => p + i },
+    { x: 496, y: 496, pixel: (i) => p * 5 + i },
+  ]);
+  const tenParts = writeArchive(dir, 'ten_parts.chr', archiveBytes(pictures, rainbowPalette()));
+  const cases = [
+    {
+      archive: paths.demo,
+      locale: 'ja-JP',
+      message: 'ダウンロードを始められず、書き出しを中止しました。もう一度書き出してください',
+    },
+    {
+      archive: tenParts,
+      locale: 'en-US',
+      message: 'The download could not start, so the export was stopped. Please export again',
+    },
+  ];
+  for (const { archive, locale, message } of cases) {
+    const page = await openPage(session, locale);
+    const downloads = [];
+    page.on('download', (download) => downloads.push(download));
+    await chooseFile(page, archive);
+    await waitForPicture(page, 0);
+    await stopWorkerBeforeNextDownload(page);
+    await page.click('#export-zip');
+    await page.waitForSelector('#message.error', { timeout: 20_000 });
+    assert.equal(await page.textContent('#message'), message);
+    assert.equal(await page.isEnabled('#export-zip'), true);
+    assert.equal(await page.isHidden('#export-cancel'), true);
+    assert.equal(downloads.length, 0);
+
+    const zip = await zipOf(page);
+    assertSameFiles(zip.files, exportedFiles(archive));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+});

@@ -4,8 +4,11 @@
 // The page opens a download with a port of its own, the fast way for parts:
 // the worker asks for a part with { pull } and tells of a download the user
 // cancelled with { cancelled }; the page answers with { part }, then { end }
-// or { abort }. While the zip is made the page also sends { keepAlive } now
-// and then, since only messages to the worker itself keep it running.
+// or { abort }. The worker tells the page { started } once it answers the
+// browser's request for the download: the stream asks for parts as soon as
+// it exists, so a pull alone does not show that anyone will read them. While
+// the zip is made the page also sends { keepAlive } now and then, since only
+// messages to the worker itself keep it running.
 
 const downloadPath = /\/zip-download\/([0-9a-f-]+)$/;
 
@@ -91,4 +94,5 @@ self.addEventListener('fetch', (event) => {
   // A small zip may be whole before the browser asks for it.
   downloads.delete(id);
   event.respondWith(download.response());
+  download.port.postMessage({ started: true });
 });

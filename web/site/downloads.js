@@ -4,6 +4,10 @@
 // one, so that only a few parts are held at a time; otherwise gathered into
 // a Blob saved at the end. Both take the zip's bytes in order through
 // write(bytes), then close(lastBytes), or abort().
+//
+// A streamed download counts as begun only when the service worker answers
+// the browser's request for it: a worker stopped in between has forgotten
+// the download, the request misses it, and no part would ever reach a file.
 
 // How long the page waits for its service worker to be registered and take
 // control before its exports fall back to a Blob.
@@ -11,6 +15,19 @@ const controlTimeout = 3000; // ms
 // How often a streamed download reminds the service worker that it is in
 // use; browsers stop one idle for 30 s.
 const keepAliveInterval = 10_000; // ms
+// How long a streamed download may take from the page opening it to the
+// service worker answering the browser's request for it; any longer and the
+// worker was stopped in between, and the request went past it.
+const startTimeout = 5000; // ms
+
+// Raised when the browser's request for a streamed download never reached
+// the service worker, so the download did not begin.
+export class DownloadNotStarted extends Error {
+  constructor() {
+    super('The download did not start');
+    this.name = 'DownloadNotStarted';
+  }
+}
 
 // Saves blob as a download named name.
 export function saveBlob(blob, name) {
@@ -84,8 +101,10 @@ class StreamedDownload {
     this.pulls = 0; // parts the service worker asked for and has not had
     this.pulled = null; // resolves the wait for a pull
     this.opened = null;
+    this.started = null;
     this.port.onmessage = ({ data }) => {
       if (data.opened) this.opened();
+      if (data.started) this.started();
       if (data.pull) {
         ++this.pulls;
         this.pulled?.();
@@ -95,19 +114,33 @@ class StreamedDownload {
   }
 
   // Opens the download of name: the worker learns of it, then the browser
-  // asks for it.
+  // asks for it. Rejects with DownloadNotStarted, the download aborted, when
+  // the worker has not answered that request within startTimeout.
   async open(name) {
-    const ready = new Promise((resolve) => (this.opened = resolve));
-    this.worker.postMessage({ open: { id: this.id, name } }, [this.portForWorker]);
-    await ready;
-    this.keepAlive = setInterval(() => this.worker.postMessage({ keepAlive: true }), keepAliveInterval);
-    // Chromium cancels at once a link's download that the worker answers; a
-    // hidden frame's goes on, and the page stays where it is.
-    const frame = document.createElement('iframe');
-    frame.hidden = true;
-    frame.src = this.address;
-    document.body.append(frame);
-    this.frame = frame;
+    let timer;
+    const timedOut = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new DownloadNotStarted()), startTimeout);
+    });
+    const opened = new Promise((resolve) => (this.opened = resolve));
+    const started = new Promise((resolve) => (this.started = resolve));
+    try {
+      this.worker.postMessage({ open: { id: this.id, name } }, [this.portForWorker]);
+      await Promise.race([opened, timedOut]);
+      this.keepAlive = setInterval(() => this.worker.postMessage({ keepAlive: true }), keepAliveInterval);
+      // Chromium cancels at once a link's download that the worker answers;
+      // a hidden frame's goes on, and the page stays where it is.
+      const frame = document.createElement('iframe');
+      frame.hidden = true;
+      frame.src = this.address;
+      document.body.append(frame);
+      this.frame = frame;
+      await Promise.race([started, timedOut]);
+    } catch (error) {
+      this.abort();
+      throw error;
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   async write(bytes) {
@@ -129,7 +162,7 @@ class StreamedDownload {
 
   finish() {
     clearInterval(this.keepAlive);
-    setTimeout(() => this.frame.remove(), keepAliveInterval);
+    setTimeout(() => this.frame?.remove(), keepAliveInterval);
     this.port.close();
   }
 }

@@ -4,7 +4,7 @@
 
 import { text, language } from './texts.js';
 import { ViewerWorker, JobCancelled, startJob } from './core_client.js';
-import { openZipDownload, saveBlob } from './downloads.js';
+import { DownloadNotStarted, openZipDownload, saveBlob } from './downloads.js';
 import { PictureView } from './picture_view.js';
 import { ThumbnailGrid } from './thumbnail_grid.js';
 import { InfoPanel } from './info_panel.js';
@@ -307,6 +307,7 @@ async function exportZip() {
     reportExport(await job.done, name);
   } catch (error) {
     if (error instanceof JobCancelled) showMessage('', text('exportCancelled'));
+    else if (error instanceof DownloadNotStarted) showMessage('error', text('downloadNotStarted'));
     else showMessage('error', text('failed', { reason: error.message }));
   } finally {
     if (state.exportJob === job) state.exportJob = null;

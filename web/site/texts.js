@@ -60,6 +60,10 @@ const table = {
   exportDone: { ja: '{count} 枚を {name} に書き出しました', en: '{count} pictures written to {name}' },
   exportNone: { ja: '書き出す画像がありません', en: 'No picture to export' },
   exportCancelled: { ja: '書き出しを中止しました', en: 'Export cancelled' },
+  downloadNotStarted: {
+    ja: 'ダウンロードを始められず、書き出しを中止しました。もう一度書き出してください',
+    en: 'The download could not start, so the export was stopped. Please export again',
+  },
   exportSkipped: {
     ja: '番号 {numbers} には画像がありません',
     en: 'Numbers {numbers} hold no picture',
