@@ -180,12 +180,16 @@ test('a range and hidden mode zip what --numbers and --hidden export', async () 
   await page.context().close();
 });
 
-test('an export can be cancelled, streamed or from a Blob, and the page goes on', async () => {
-  // 3000 pictures of 64 tiles: long enough to be caught under way.
+// 3000 pictures of 64 tiles: an export long enough to be caught under way.
+function slowExportArchive() {
   const pictures = Array.from({ length: 3000 }, (_, p) =>
     Array.from({ length: 64 }, (_, t) => ({ x: 16 * (t % 8), y: 16 * (t >> 3), pixel: (i) => p + t + i })),
   );
-  const archive = writeArchive(dir, 'large.chr', archiveBytes(pictures, rainbowPalette()));
+  return writeArchive(dir, 'large.chr', archiveBytes(pictures, rainbowPalette()));
+}
+
+test('an export can be cancelled, streamed or from a Blob, and the page goes on', async () => {
+  const archive = slowExportArchive();
   for (const route of zipRoutes) {
     const page = await openPage(session, 'ja-JP', route);
     const downloads = [];
@@ -214,24 +218,34 @@ test('an export can be cancelled, streamed or from a Blob, and the page goes on'
   }
 });
 
-// Stops the page's service worker just before the browser asks it for the
-// next streamed download, as a browser may: the worker started anew to answer
-// has never heard of that download, and the request goes past it.
-async function stopWorkerBeforeNextDownload(page) {
+// Stops the service worker that controls page, as a browser may, and waits
+// until it has stopped. Workers of pages closed before may still be
+// reporting, so the worker is picked by the page it controls.
+async function stopServiceWorker(page) {
   const devtools = await page.context().newCDPSession(page);
-  await devtools.send('ServiceWorker.enable');
-  await page.exposeFunction('stopServiceWorker', async () => {
-    const stopped = new Promise((resolve) => {
-      const updated = ({ versions }) => {
-        if (!versions.some((version) => version.runningStatus === 'stopped')) return;
-        devtools.off('ServiceWorker.workerVersionUpdated', updated);
-        resolve();
-      };
-      devtools.on('ServiceWorker.workerVersionUpdated', updated);
+  const { targetInfo } = await devtools.send('Target.getTargetInfo');
+  let versionId = null;
+  let stopped;
+  const wasStopped = new Promise((resolve) => (stopped = resolve));
+  const controlling = new Promise((resolve) => {
+    devtools.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+      for (const version of versions) {
+        if (version.controlledClients?.includes(targetInfo.targetId)) resolve((versionId = version.versionId));
+        if (version.versionId === versionId && version.runningStatus === 'stopped') stopped();
+      }
     });
-    await devtools.send('ServiceWorker.stopAllWorkers');
-    await stopped;
   });
+  await devtools.send('ServiceWorker.enable');
+  await devtools.send('ServiceWorker.stopWorker', { versionId: await controlling });
+  await wasStopped;
+  await devtools.detach();
+}
+
+// Stops the page's service worker just before the browser asks it for the
+// next streamed download: the worker started anew to answer has never heard
+// of that download, and the request goes past it.
+async function stopWorkerBeforeNextDownload(page) {
+  await page.exposeFunction('stopServiceWorker', () => stopServiceWorker(page));
   await page.evaluate(() => {
     const append = Element.prototype.append;
     Element.prototype.append = function (...nodes) {
@@ -283,4 +297,28 @@ test('a download the service worker never begins stops the export with a message
     assert.deepEqual(page.errors, []);
     await page.context().close();
   }
+});
+
+test('a service worker stopped during a download fails it and stops the export with a message', async () => {
+  const archive = slowExportArchive();
+  const page = await openPage(session, 'en-US');
+  await chooseFile(page, archive);
+  await waitForPicture(page, 0);
+  const began = page.waitForEvent('download');
+  await page.click('#export-zip');
+  const download = await began;
+  await stopServiceWorker(page);
+  // The page notices within two reminders to the worker, 10 s apart.
+  await page.waitForSelector('#message.error', { timeout: 40_000 });
+  assert.equal(
+    await page.textContent('#message'),
+    'The download stopped part way, so the export was stopped. Please export again',
+  );
+  assert.equal(await page.isEnabled('#export-zip'), true);
+  assert.notEqual(await download.failure(), null);
+
+  await page.selectOption('#export-selection', 'range');
+  await page.fill('#export-range', '2990-2999');
+  assertSameFiles((await zipOf(page)).files, exportedFiles(archive, ['--numbers', '2990-2999']));
+  await page.context().close();
 });

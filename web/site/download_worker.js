@@ -7,12 +7,14 @@
 // or { abort }. The worker tells the page { started } once it answers the
 // browser's request for the download: the stream asks for parts as soon as
 // it exists, so a pull alone does not show that anyone will read them. While
-// the zip is made the page also sends { keepAlive } now and then, since only
-// messages to the worker itself keep it running.
+// the zip is made the page also sends { keepAlive: id } now and then, since
+// only messages to the worker itself keep it running; the worker answers
+// { alive } on the download's port while it holds the download, which one
+// stopped and started anew no longer does.
 
 const downloadPath = /\/zip-download\/([0-9a-f-]+)$/;
 
-// The downloads opened and not yet asked for or aborted, by id.
+// The downloads opened and not yet ended, aborted or cancelled, by id.
 const downloads = new Map();
 
 // One download's bytes: a stream that asks the page for each part when the
@@ -23,6 +25,7 @@ class ZipDownload {
     this.name = name;
     this.port = port;
     this.delivered = null;
+    this.asked = false; // the browser asked for it; a stream is read once
     this.stream = new ReadableStream(
       {
         start: (controller) => {
@@ -33,7 +36,10 @@ class ZipDownload {
             this.delivered = resolve;
             port.postMessage({ pull: true });
           }),
-        cancel: () => port.postMessage({ cancelled: true }),
+        cancel: () => {
+          downloads.delete(id);
+          port.postMessage({ cancelled: true });
+        },
       },
       { highWaterMark: 4 },
     );
@@ -50,6 +56,7 @@ class ZipDownload {
   }
 
   end() {
+    downloads.delete(this.id);
     this.controller.close();
     this.port.close();
   }
@@ -85,14 +92,14 @@ self.addEventListener('message', ({ data, ports }) => {
     downloads.set(data.open.id, new ZipDownload(data.open.id, data.open.name, ports[0]));
     ports[0].postMessage({ opened: true });
   }
+  if (data.keepAlive) downloads.get(data.keepAlive)?.port.postMessage({ alive: true });
 });
 
 self.addEventListener('fetch', (event) => {
   const id = downloadPath.exec(new URL(event.request.url).pathname)?.[1];
   const download = id && downloads.get(id);
-  if (!download) return;
-  // A small zip may be whole before the browser asks for it.
-  downloads.delete(id);
+  if (!download || download.asked) return;
+  download.asked = true;
   event.respondWith(download.response());
   download.port.postMessage({ started: true });
 });

@@ -8,12 +8,16 @@
 // A streamed download counts as begun only when the service worker answers
 // the browser's request for it: a worker stopped in between has forgotten
 // the download, the request misses it, and no part would ever reach a file.
+// One stopped later has lost the download's stream: the browser fails the
+// download, and the page learns of it when the worker no longer answers its
+// reminders.
 
 // How long the page waits for its service worker to be registered and take
 // control before its exports fall back to a Blob.
 const controlTimeout = 3000; // ms
 // How often a streamed download reminds the service worker that it is in
-// use; browsers stop one idle for 30 s.
+// use, browsers stop one idle for 30 s, and checks that the worker answered
+// the reminder before.
 const keepAliveInterval = 10_000; // ms
 // How long a streamed download may take from the page opening it to the
 // service worker answering the browser's request for it; any longer and the
@@ -26,6 +30,15 @@ export class DownloadNotStarted extends Error {
   constructor() {
     super('The download did not start');
     this.name = 'DownloadNotStarted';
+  }
+}
+
+// Raised when the service worker was stopped during a streamed download and
+// lost it, so the download failed.
+export class DownloadLost extends Error {
+  constructor() {
+    super('The download stopped');
+    this.name = 'DownloadLost';
   }
 }
 
@@ -102,9 +115,12 @@ class StreamedDownload {
     this.pulled = null; // resolves the wait for a pull
     this.opened = null;
     this.started = null;
+    this.answered = true; // the worker answered the last reminder
+    this.lost = false;
     this.port.onmessage = ({ data }) => {
       if (data.opened) this.opened();
       if (data.started) this.started();
+      if (data.alive) this.answered = true;
       if (data.pull) {
         ++this.pulls;
         this.pulled?.();
@@ -126,7 +142,7 @@ class StreamedDownload {
     try {
       this.worker.postMessage({ open: { id: this.id, name } }, [this.portForWorker]);
       await Promise.race([opened, timedOut]);
-      this.keepAlive = setInterval(() => this.worker.postMessage({ keepAlive: true }), keepAliveInterval);
+      this.keepAlive = setInterval(() => this.remindWorker(), keepAliveInterval);
       // Chromium cancels at once a link's download that the worker answers;
       // a hidden frame's goes on, and the page stays where it is.
       const frame = document.createElement('iframe');
@@ -143,8 +159,23 @@ class StreamedDownload {
     }
   }
 
+  // Reminds the worker of the download, once it answered the reminder
+  // before; a worker that did not has lost the download.
+  remindWorker() {
+    if (!this.answered) {
+      this.lost = true;
+      clearInterval(this.keepAlive);
+      this.pulled?.();
+      return;
+    }
+    this.answered = false;
+    this.worker.postMessage({ keepAlive: this.id });
+  }
+
+  // Rejects with DownloadLost once the worker has lost the download.
   async write(bytes) {
-    while (this.pulls === 0) await new Promise((resolve) => (this.pulled = resolve));
+    while (this.pulls === 0 && !this.lost) await new Promise((resolve) => (this.pulled = resolve));
+    if (this.lost) throw new DownloadLost();
     --this.pulls;
     this.port.postMessage({ part: bytes }, [bytes.buffer]);
   }

@@ -4,7 +4,7 @@
 
 import { text, language } from './texts.js';
 import { ViewerWorker, JobCancelled, startJob } from './core_client.js';
-import { DownloadNotStarted, openZipDownload, saveBlob } from './downloads.js';
+import { DownloadLost, DownloadNotStarted, openZipDownload, saveBlob } from './downloads.js';
 import { PictureView } from './picture_view.js';
 import { ThumbnailGrid } from './thumbnail_grid.js';
 import { InfoPanel } from './info_panel.js';
@@ -308,6 +308,7 @@ async function exportZip() {
   } catch (error) {
     if (error instanceof JobCancelled) showMessage('', text('exportCancelled'));
     else if (error instanceof DownloadNotStarted) showMessage('error', text('downloadNotStarted'));
+    else if (error instanceof DownloadLost) showMessage('error', text('downloadLost'));
     else showMessage('error', text('failed', { reason: error.message }));
   } finally {
     if (state.exportJob === job) state.exportJob = null;

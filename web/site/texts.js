@@ -64,6 +64,10 @@ const table = {
     ja: 'ダウンロードを始められず、書き出しを中止しました。もう一度書き出してください',
     en: 'The download could not start, so the export was stopped. Please export again',
   },
+  downloadLost: {
+    ja: 'ダウンロードが途中で止まったため、書き出しを中止しました。もう一度書き出してください',
+    en: 'The download stopped part way, so the export was stopped. Please export again',
+  },
   exportSkipped: {
     ja: '番号 {numbers} には画像がありません',
     en: 'Numbers {numbers} hold no picture',
