@@ -4,6 +4,9 @@
 //   - a zip of every picture of the archive, from the click to the finished
 //     download, against vork74-extract export of the same into a folder, one
 //     after the other in each run;
+//   - the browser's floor: the same zip, made beforehand, downloaded from a
+//     local server, which is what Chromium costs for a download of that size
+//     however fast the page makes it;
 // with the page's peak memory during one more zip, sampled apart from the
 // timed ones since sampling costs processor time: the JavaScript heap of
 // the page (CDP Performance metrics, JSHeapUsedSize) and the proportional
@@ -14,7 +17,16 @@
 //   node bench/page_bench.mjs SITE_DIR ARCHIVE VORK74_EXTRACT [RUNS]
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import {
+  copyFileSync,
+  createReadStream,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  statSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -111,16 +123,45 @@ function exportToFolder() {
 }
 
 // Zips every picture; returns the time from the click to the finished
-// download and the zip's size.
-async function zipInPage(page) {
+// download and the zip's size. keep, when given, gets a copy of the zip.
+async function zipInPage(page, keep) {
   const start = performance.now();
   const download = page.waitForEvent('download', { timeout: 600_000 });
   await page.click('#export-zip');
   const path = await (await download).path();
   const elapsed = performance.now() - start;
   const bytes = statSync(path).size;
+  if (keep) copyFileSync(path, keep);
   rmSync(path);
   return { elapsed, bytes };
+}
+
+// Serves file as a download on 127.0.0.1; resolves to { server, address }.
+function serveDownload(file) {
+  const server = createServer((request, response) => {
+    response.writeHead(200, {
+      'Content-Type': 'application/zip',
+      'Content-Length': statSync(file).size,
+      'Content-Disposition': 'attachment; filename="floor.zip"',
+    });
+    createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) =>
+    server.listen(0, '127.0.0.1', () =>
+      resolve({ server, address: `http://127.0.0.1:${server.address().port}/floor.zip` }),
+    ),
+  );
+}
+
+// Downloads address in page; returns the time to the finished download.
+async function downloadOnly(page, address) {
+  const start = performance.now();
+  const download = page.waitForEvent('download', { timeout: 600_000 });
+  page.goto(address).catch(() => {}); // a download is no page to load
+  const path = await (await download).path();
+  const elapsed = performance.now() - start;
+  rmSync(path);
+  return { elapsed };
 }
 
 // The peaks of memory during one zip, sampled every 100 ms.
@@ -154,10 +195,17 @@ try {
   await page.waitForSelector('#picture[data-number="0"]', { state: 'attached' });
   const exports = [];
   const zips = [];
+  const floors = [];
+  const madeZip = join(work, 'made.zip');
+  await zipInPage(page, madeZip);
+  const floorServer = await serveDownload(madeZip);
+  const floorPage = await browser.newPage();
   for (let run = 0; run < runs; ++run) {
     exports.push(exportToFolder());
     zips.push(await zipInPage(page));
+    floors.push(await downloadOnly(floorPage, floorServer.address));
   }
+  floorServer.server.close();
   const memory = await zipMemory(page, cdp, browserPid);
   await browser.close();
 
@@ -171,6 +219,9 @@ try {
   console.log(`vork74-extract export to a folder: ${ms(exportMedian)}, ${mb(exports[0].bytes)} (each: ${each(exports)})`);
   console.log(`zip of all pictures in the page:   ${ms(zipMedian)}, ${mb(zips[0].bytes)} (each: ${each(zips)})`);
   console.log(`ratio zip / export:                ${(zipMedian / exportMedian).toFixed(2)} (target <= 3)`);
+  const floorMedian = median(floors.map((f) => f.elapsed));
+  console.log(`browser's floor, the zip downloaded: ${ms(floorMedian)} (each: ${each(floors)})`);
+  console.log(`ratio zip / browser's floor:       ${(zipMedian / floorMedian).toFixed(2)}`);
   console.log(`page's JS heap, peak during a zip: ${mb(memory.heapPeak)}`);
   console.log(`browser's memory (PSS), peak:      ${mb(memory.peak)} (${mb(memory.before)} before the zip)`);
 } finally {
