@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 #include "application_setup.h"
+#include "quit_on_stop_signals.h"
 #include "start_up_messages.h"
 #include "viewer_command_line.h"
 
@@ -53,7 +54,11 @@ int main(int argc, char** argv) {
     vork::setUpApplication(application);
     QApplication::setWindowIcon(windowIcon());
     QApplication::setDesktopFileName("org.vork74.pic_hacker");
+    vork::quitOnStopSignals(application);
     vork::TForm1 form(command.archive);
     form.show();
-    return application.exec();
+    const int status = application.exec();
+    // As a shell reports a program a signal ended; the window closes first.
+    const int signal = vork::stopSignalReceived();
+    return signal != 0 ? 128 + signal : status;
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -152,6 +153,25 @@ std::string textOf(const std::string& path) {
 
 // What the window offers, besides the options, is in the page; and each line
 // of --version's copyright and licence is a line of its own there.
+// A window told to stop ends as a closed window does, its files of its own
+// removed. The first window holds the shared temp.bmp beside the program, so
+// the second takes a file of its own, which SIGTERM must not leave behind.
+TEST(ViewerProgram, AWindowToldToStopTakesItsOwnFilesAlong) {
+    const std::string program = VORK_VIEWER_PROGRAM;
+    const std::string folder = std::filesystem::path(program).parent_path().string();
+    const ProgramRun run = runShell(
+        "export QT_QPA_PLATFORM=offscreen; p='" + program + "'; d='" + folder + "'\n"
+        "$p >/dev/null 2>&1 & first=$!\n"
+        "for i in $(seq 100); do flock -n \"$d/temp.bmp.lock\" true || break; sleep 0.1; done\n"
+        "$p >/dev/null 2>&1 & second=$!\n"
+        "for i in $(seq 100); do ls \"$d\"/temp-$second-*.lock >/dev/null 2>&1 && break; sleep 0.1; done\n"
+        "echo own=$(ls \"$d\"/temp-$second-* 2>/dev/null | wc -l)\n"
+        "kill -TERM $second; wait $second; echo second=$?\n"
+        "echo left=$(ls \"$d\"/temp-$second-* 2>/dev/null | wc -l)\n"
+        "kill -HUP $first; wait $first; echo first=$?");
+    EXPECT_EQ(run.output, "own=1\nsecond=143\nleft=0\nfirst=129\n");
+}
+
 TEST(ViewerManPage, TellsTheWindowsWaysAndKeepsTheVersionLinesApart) {
     const std::string page = textOf(VORK_VIEWER_MAN_PAGE);
     ASSERT_FALSE(page.empty());
