@@ -37,7 +37,7 @@ bool isPictureFile(const std::filesystem::directory_entry& entry) {
 // "NAME_0012.bmp or NAME_0012.png", a name in each format.
 std::string exportedNameExamples() {
     return joinedPictureFormats(
-        [](const PictureFormatRow& row) { return "NAME_0012" + std::string(row.extension); });
+        [](const PictureFormatRow& row) { return pictureFileName("NAME.chr", 12, row.extension); });
 }
 
 // The picture files in folder (not its sub-folders) whose names give a
