@@ -3,6 +3,7 @@
 #include "bmp/bmp_reader.h"
 #include "bmp/bmp_rendering.h"
 #include "png/png_encoder.h"
+#include "png/png_head.h"
 #include "png/png_reader.h"
 
 #include <array>
@@ -44,7 +45,7 @@ constexpr PictureFormatRow rowOf(PictureFormat format) {
                     .name = "png",
                     .shownName = "PNG",
                     .indexedName = "palette PNG",
-                    .extension = ".png",
+                    .extension = kPngExtension,
                     .takesTransparency = true,
                     .renderFile = renderThenEncode<encodePng>,
                     .looksLike = looksLikePng,

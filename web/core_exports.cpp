@@ -166,9 +166,14 @@ EMSCRIPTEN_KEEPALIVE double vork_next_marked(std::uint32_t first, std::uint32_t 
     return number ? static_cast<double>(*number) : -1.0;
 }
 
-// The exporter's name for picture number's BMP file, UTF-8, NUL-terminated.
-EMSCRIPTEN_KEEPALIVE const char* vork_picture_name(std::uint32_t number) {
-    pictureName = session->pictureName(number);
+// The exporter's names for picture number's files, UTF-8, NUL-terminated.
+EMSCRIPTEN_KEEPALIVE const char* vork_bmp_name(std::uint32_t number) {
+    pictureName = session->bmpName(number);
+    return pictureName.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vork_png_name(std::uint32_t number) {
+    pictureName = session->pngName(number);
     return pictureName.c_str();
 }
 

@@ -4,6 +4,7 @@
 #include "crc32.h"
 #include "picture.h"
 #include "png/compressed_png.h"
+#include "png/png_head.h"
 #include "png/row_filter.h"
 #include "save_name.h"
 
@@ -113,7 +114,7 @@ const BmpBatch& PageSession::bmpBatch(std::uint32_t first, std::uint32_t last,
         batchBytes += rendering_.file.size();
         batch.files.push_back({.number = entry->number,
                                .bytes = std::move(rendering_.file),
-                               .name = pictureName(entry->number),
+                               .name = bmpName(entry->number),
                                .crc = crc,
                                .cutShort = bmpCutShort_});
     }
@@ -167,8 +168,12 @@ std::optional<std::uint32_t> PageSession::nextMarked(std::uint32_t first, std::u
     return std::nullopt;
 }
 
-std::string PageSession::pictureName(std::uint32_t number) const {
+std::string PageSession::bmpName(std::uint32_t number) const {
     return saveNameFor(archiveName_, number);
+}
+
+std::string PageSession::pngName(std::uint32_t number) const {
+    return pictureFileName(archiveName_, number, kPngExtension);
 }
 
 }  // namespace vork

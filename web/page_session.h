@@ -104,8 +104,10 @@ public:
     // The first record from first to last (inclusive) that holds a picture.
     std::optional<std::uint32_t> nextMarked(std::uint32_t first, std::uint32_t last);
 
-    // The name the exporter gives picture number's BMP file ("chara_0012.bmp").
-    std::string pictureName(std::uint32_t number) const;
+    // The names the exporter gives picture number's files ("chara_0012.bmp",
+    // "chara_0012.png").
+    std::string bmpName(std::uint32_t number) const;
+    std::string pngName(std::uint32_t number) const;
 
 private:
     // Renders number into rendered_, within the budget; tells whether it was

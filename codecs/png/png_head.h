@@ -5,9 +5,13 @@
 #include "archive_format.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace vork {
+
+// Of PNG files' names.
+inline constexpr std::string_view kPngExtension = ".png";
 
 enum class PngPixels { Indexed, Rgb, Rgba };
 

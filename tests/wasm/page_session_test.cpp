@@ -154,8 +154,9 @@ TEST(PageSession, HiddenPicturesAreFoundAfterTheCountedRunAndNamedAsTheExporterN
     EXPECT_EQ(session.nextMarked(0, 100), 0u);
     EXPECT_EQ(session.nextMarked(3, 3), std::nullopt);
     EXPECT_EQ(session.nextMarked(5, 2147483647), std::nullopt);
-    EXPECT_EQ(session.pictureName(4), "chara_0004.bmp");
-    EXPECT_EQ(session.pictureName(12345), "chara_12345.bmp");
+    EXPECT_EQ(session.bmpName(4), "chara_0004.bmp");
+    EXPECT_EQ(session.bmpName(12345), "chara_12345.bmp");
+    EXPECT_EQ(session.pngName(4), "chara_0004.png");
 }
 
 TEST(PageSession, BatchesHoldTheMarkedRecordsFilesUpToTheirBudgetAndTellWhereToGoOn) {
@@ -171,8 +172,8 @@ TEST(PageSession, BatchesHoldTheMarkedRecordsFilesUpToTheirBudgetAndTellWhereToG
     const Case cases[] = {
         {0, 4, 1 << 20, {0, 1, 2, 4}, 5},
         {0, 1, 1 << 20, {0, 1}, 2},
-        {0, 4, 1, {0}, 1},                   // one file over the budget still goes
-        {2, 4, 1, {2}, 4},                   // the unmarked record 3 passed over
+        {0, 4, 1, {0}, 1},                    // one file over the budget still goes
+        {2, 4, 1, {2}, 4},                    // the unmarked record 3 passed over
         {4, 2147483647, 1, {4}, 2147483648},  // the table ends
         {3, 3, 1 << 20, {}, 4},
     };
@@ -182,10 +183,11 @@ TEST(PageSession, BatchesHoldTheMarkedRecordsFilesUpToTheirBudgetAndTellWhereToG
         ASSERT_EQ(batch.files.size(), c.numbers.size()) << c.first;
         for (std::size_t i = 0; i < c.numbers.size(); ++i) {
             const BatchedFile& file = batch.files[i];
-            const RenderedPicture rendered = renderPicture(MemorySource(bytes), c.numbers[i], std::nullopt);
+            const RenderedPicture rendered =
+                renderPicture(MemorySource(bytes), c.numbers[i], std::nullopt);
             EXPECT_EQ(file.number, c.numbers[i]);
             EXPECT_EQ(file.bytes, encodeBmp(rendered.picture, rendered.palette)) << file.number;
-            EXPECT_EQ(file.name, session.pictureName(file.number));
+            EXPECT_EQ(file.name, session.bmpName(file.number));
             EXPECT_EQ(file.crc, crc32(file.bytes));
             EXPECT_FALSE(file.cutShort);
         }

@@ -4,7 +4,7 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   archiveBytes,
@@ -133,23 +133,27 @@ test('the zip holds every counted picture as the export folder does, streamed or
 });
 
 test('a zip of PNG files shows what --format png exports, with and without --transparent', async () => {
-  const page = await openPage(session);
-  await chooseFile(page, paths.demo);
-  await waitForPicture(page, 0);
-  await page.selectOption('#export-format', 'png');
-  for (const transparent of [false, true]) {
-    await page.setChecked('#transparent', transparent);
-    const zip = await zipOf(page);
-    const expected = exportedFiles(paths.demo, ['--format', 'png', ...(transparent ? ['--transparent'] : [])]);
-    assert.deepEqual([...zip.files.keys()], [...expected.keys()]);
-    for (const [name, bytes] of expected) {
-      const actual = pngPixels(zip.files.get(name));
-      const wanted = pngPixels(bytes);
-      assert.deepEqual([actual.width, actual.height], [wanted.width, wanted.height], name);
-      assert.ok(actual.rgba.equals(wanted.rgba), `${name} transparent: ${transparent}`);
+  // A name holding ".bmp" before its extension keeps it: scan.bmp_0000.png.
+  const scan = writeArchive(dir, 'scan.bmp.chr', readFileSync(paths.demo));
+  for (const archive of [paths.demo, scan]) {
+    const page = await openPage(session);
+    await chooseFile(page, archive);
+    await waitForPicture(page, 0);
+    await page.selectOption('#export-format', 'png');
+    for (const transparent of [false, true]) {
+      await page.setChecked('#transparent', transparent);
+      const zip = await zipOf(page);
+      const expected = exportedFiles(archive, ['--format', 'png', ...(transparent ? ['--transparent'] : [])]);
+      assert.deepEqual([...zip.files.keys()], [...expected.keys()]);
+      for (const [name, bytes] of expected) {
+        const actual = pngPixels(zip.files.get(name));
+        const wanted = pngPixels(bytes);
+        assert.deepEqual([actual.width, actual.height], [wanted.width, wanted.height], name);
+        assert.ok(actual.rgba.equals(wanted.rgba), `${name} transparent: ${transparent}`);
+      }
     }
+    await page.context().close();
   }
-  await page.context().close();
 });
 
 test('a range and hidden mode zip what --numbers and --hidden export', async () => {

@@ -167,12 +167,19 @@ export class ArchiveCore {
     }
   }
 
-  // The exporter's name for picture number's file in format ('bmp', 'png'):
+  // The exporter's names for picture number's files: chara_0012.bmp,
   // chara_0012.png.
-  pictureName(number, format = 'bmp') {
-    const address = this.module._vork_picture_name(number);
+  bmpName(number) {
+    return this.text(this.module._vork_bmp_name(number));
+  }
+
+  pngName(number) {
+    return this.text(this.module._vork_png_name(number));
+  }
+
+  // The NUL-terminated UTF-8 text at address in the module's memory.
+  text(address) {
     const end = this.module.HEAPU8.indexOf(0, address);
-    const name = new TextDecoder().decode(this.module.HEAPU8.subarray(address, end));
-    return name.replace(/\.bmp$/, `.${format}`);
+    return new TextDecoder().decode(this.module.HEAPU8.subarray(address, end));
   }
 }

@@ -11,11 +11,11 @@ const requests = {
   thumbnail: (c, { number, side, background }) => c.thumbnail(number, side, background),
   bmp: (c, { number, background }) => {
     const { bytes, cutShort } = c.bmpFile(number, background);
-    return { bytes: bytes.slice().buffer, cutShort, name: c.pictureName(number) };
+    return { bytes: bytes.slice().buffer, cutShort, name: c.bmpName(number) };
   },
   png: async (c, { number, background, transparent }) => {
     const { bytes, cutShort } = await c.pngFile(number, background, transparent);
-    return { bytes: bytes.buffer, cutShort, name: c.pictureName(number, 'png') };
+    return { bytes: bytes.buffer, cutShort, name: c.pngName(number) };
   },
   facts: (c, { number }) => c.facts(number),
 };

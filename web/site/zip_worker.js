@@ -34,7 +34,7 @@ function* bmpFiles(core, first, last, { background }) {
 async function* pngFiles(core, first, last, { background, transparent }) {
   const encoder = new TextEncoder();
   for (const number of core.markedNumbers(first, last)) {
-    const name = encoder.encode(core.pictureName(number, 'png'));
+    const name = encoder.encode(core.pngName(number));
     yield { number, name, ...(await core.pngFile(number, background, transparent)) };
   }
 }
