@@ -1,7 +1,8 @@
 #pragma once
 // Reentrant reading of a character archive. Nothing here validates the
 // archive: every routine reads what the bytes say and treats data missing at
-// the end of the file as described per routine. None of them throws.
+// the end of the file as described per routine. None of them throws but what
+// the source throws.
 
 #include "archive_format.h"
 #include "byte_source.h"

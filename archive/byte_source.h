@@ -12,7 +12,8 @@ public:
     virtual ~ByteSource() = default;
 
     // Copies up to dst.size() bytes from offset into dst and returns how many
-    // were copied: fewer at the end of the data, 0 past it. Never throws.
+    // were copied: fewer at the end of the data, 0 past it. Never throws but
+    // where a source says otherwise.
     virtual std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const = 0;
 
     virtual std::uint64_t size() const = 0;

@@ -5,10 +5,10 @@
 
 namespace vork {
 
-std::size_t SliceSource::fetch(std::uint64_t offset, std::span<std::uint8_t> dst) const {
+void SliceSource::fetch(std::uint64_t offset, std::span<std::uint8_t> dst) const {
     const std::size_t got = read_(offset, dst);
     bytesFetched_ += got;
-    return got;
+    if (got < dst.size()) throw FileUnreadable();
 }
 
 const SliceSource::Run& SliceSource::runHolding(std::uint64_t index) const {
@@ -25,7 +25,7 @@ const SliceSource::Run& SliceSource::runHolding(std::uint64_t index) const {
     }
     const std::uint64_t start = index * kBlockSize;
     std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(blocks * kBlockSize, size_ - start));
-    bytes.resize(fetch(start, bytes));
+    fetch(start, bytes);
     cache_.push_front({index, std::move(bytes)});
     cachedBlocks_ += cache_.front().blocks();
     nextUnfetched_ = index + blocks;
@@ -36,13 +36,15 @@ std::size_t SliceSource::readAt(std::uint64_t offset, std::span<std::uint8_t> ds
     if (offset >= size_) return 0;
     const std::size_t wanted = std::min<std::uint64_t>(dst.size(), size_ - offset);
     // A read as large as a block gains nothing from the cache.
-    if (wanted >= kBlockSize) return fetch(offset, dst.first(wanted));
+    if (wanted >= kBlockSize) {
+        fetch(offset, dst.first(wanted));
+        return wanted;
+    }
     std::size_t copied = 0;
     while (copied < wanted) {
         const std::uint64_t at = offset + copied;
         const Run& run = runHolding(at / kBlockSize);
         const std::uint64_t within = at - run.first * kBlockSize;
-        if (within >= run.bytes.size()) break;  // the file could not be read this far
         const std::size_t count =
             std::min<std::uint64_t>(wanted - copied, run.bytes.size() - within);
         std::memcpy(dst.data() + copied, run.bytes.data() + within, count);

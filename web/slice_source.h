@@ -5,18 +5,27 @@
 // tiles), are served from a few cached blocks, so each block costs the
 // browser one read however many pictures share it. A read that walks on past
 // the block fetched last, as a run through all the pictures does, fetches the
-// blocks after it in the same ask: the browser's cost is mostly per ask.
+// blocks after it in the same ask: the browser's cost is mostly per ask. The
+// file must read as it did when opened: one that gives fewer bytes than it
+// held then was removed, cut short or written anew since, and whatever its
+// bytes would make of a picture now is not that picture.
 
 #include "byte_source.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace vork {
+
+// The file no longer gives the bytes it held when it was opened.
+class FileUnreadable : public std::runtime_error {
+public:
+    FileUnreadable() : std::runtime_error("the file no longer reads as it did when opened") {}
+};
 
 // Copies up to dst.size() bytes of the file from offset into dst and returns
 // how many it copied: fewer only at the end of the file or when the file
@@ -31,6 +40,8 @@ public:
 
     SliceSource(std::uint64_t size, SliceReader read) : size_(size), read_(std::move(read)) {}
 
+    // Short only past size, the file's size when opened. Throws
+    // FileUnreadable when the file gives fewer bytes than that.
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> dst) const override;
     std::uint64_t size() const override { return size_; }
 
@@ -42,17 +53,16 @@ private:
     struct Run {
         std::uint64_t first;
         std::vector<std::uint8_t> bytes;  // shorter at the end of the file
-        // At least one: a block the file could not give stays cached as empty.
-        std::size_t blocks() const {
-            return std::max<std::size_t>(1, (bytes.size() + kBlockSize - 1) / kBlockSize);
-        }
+        std::size_t blocks() const { return (bytes.size() + kBlockSize - 1) / kBlockSize; }
         bool holds(std::uint64_t index) const { return index >= first && index - first < blocks(); }
     };
 
     // The run that holds block index, fetched when not cached, moved to the
     // front of the cache.
     const Run& runHolding(std::uint64_t index) const;
-    std::size_t fetch(std::uint64_t offset, std::span<std::uint8_t> dst) const;
+    // Fills dst from offset, within the file's size; throws FileUnreadable
+    // when the file gives less.
+    void fetch(std::uint64_t offset, std::span<std::uint8_t> dst) const;
 
     std::uint64_t size_;
     SliceReader read_;

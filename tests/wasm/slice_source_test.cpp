@@ -98,11 +98,32 @@ TEST(SliceSource, AWalkThroughTheFileAsksForSeveralBlocksAtOnce) {
     EXPECT_EQ(file.asks, asks);
 }
 
-TEST(SliceSource, AFileThatCannotBeReadGivesShortReads) {
-    const SliceSource source(1000,
-                             [](std::uint64_t, std::span<std::uint8_t>) { return std::size_t{0}; });
-    std::vector<std::uint8_t> bytes(10, 0xEE);
-    EXPECT_EQ(source.readAt(0, bytes), 0u);
+TEST(SliceSource, AFileThatGivesLessThanItHeldWhenOpenedThrowsWhileReadsPastItsEndAreShort) {
+    constexpr std::size_t kBlock = SliceSource::kBlockSize;
+    // The file held 3 blocks when opened; now it gives only its first
+    // `left` bytes, or nothing at all, as a removed file does.
+    struct Case {
+        std::uint64_t left;
+        std::uint64_t offset;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {0, 0, 10},                      // removed: the first read fails
+        {kBlock + 10, 2 * kBlock, 100},  // cut short before the block read
+        {kBlock + 10, kBlock, 100},      // the block read is cut
+        {kBlock, 0, 2 * kBlock},         // a read larger than a block
+    };
+    for (const Case& c : cases) {
+        PatternFile shorter{c.left};
+        const SliceSource source(3 * kBlock, shorter.reader());
+        std::vector<std::uint8_t> bytes(c.length);
+        EXPECT_THROW(source.readAt(c.offset, bytes), FileUnreadable) << c.left << " " << c.offset;
+    }
+    PatternFile whole{3 * kBlock};
+    const SliceSource source(whole.size, whole.reader());
+    std::vector<std::uint8_t> bytes(100);
+    EXPECT_EQ(source.readAt(whole.size - 10, bytes), 10u);
+    EXPECT_EQ(source.readAt(whole.size + 10, bytes), 0u);
 }
 
 }  // namespace

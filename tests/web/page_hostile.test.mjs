@@ -3,6 +3,7 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   archiveBytes,
@@ -120,4 +121,62 @@ test('an archive of a gigabyte shows picture 0 at once', async () => {
   await typeNumber(page, 1);
   await waitForPicture(page, 1);
   await page.context().close();
+});
+
+test('a file removed, cut short or written anew after opening is named as unreadable, and nothing is saved from it', async () => {
+  // 200 pictures of 64 tiles, 3.3 MB: picture 150 lies in a block the page
+  // has not read by the time picture 0 is shown.
+  const pictures = Array.from({ length: 200 }, (_, p) =>
+    Array.from({ length: 64 }, (_, t) => ({ x: 16 * (t % 8), y: 16 * (t >> 3), pixel: (i) => p + t + i })),
+  );
+  const bytes = archiveBytes(pictures, rainbowPalette());
+  const cases = [
+    { name: 'removed.chr', change: (path) => rmSync(path), locale: 'ja-JP', message: 'ファイルを読めません: removed.chr' },
+    {
+      name: 'cut.chr',
+      change: (path) => truncateSync(path, bytes.length >> 1),
+      locale: 'en-US',
+      message: 'The file cannot be read: cut.chr',
+    },
+    {
+      name: 'rewritten.chr',
+      change: (path) => writeFileSync(path, Buffer.from([1, 2])),
+      locale: 'en-US',
+      message: 'The file cannot be read: rewritten.chr',
+    },
+  ];
+  for (const { name, change, locale, message } of cases) {
+    const page = await openPage(session, locale);
+    const downloads = [];
+    page.on('download', (download) => downloads.push(download));
+    const path = writeArchive(dir, name, bytes);
+    await chooseFile(page, path);
+    await waitForPicture(page, 0);
+    // The info job, reading the whole file in a worker of its own, is done.
+    await page.waitForFunction(() => document.querySelector('#info-damagedPictures')?.textContent === '0');
+    change(path);
+    const untilMessage = async (action) => {
+      await page.evaluate(() => (document.querySelector('#message').textContent = ''));
+      await action();
+      await page.waitForFunction((text) => document.querySelector('#message').textContent === text, message, {
+        timeout: 20_000,
+      });
+    };
+    await untilMessage(() => typeNumber(page, 150));
+    assert.equal(await page.evaluate(() => document.querySelector('#picture').width), 0, name);
+    await untilMessage(() => page.click('#save-bmp'));
+    await untilMessage(() => page.click('#save-png'));
+    await untilMessage(() => page.click('#export-zip'));
+    await page.waitForSelector('#export-cancel', { state: 'hidden' });
+    assert.equal(downloads.length, 0, name);
+
+    writeArchive(dir, name, bytes);
+    await chooseFile(page, path);
+    await waitForPicture(page, 0);
+    assert.equal(await page.textContent('#count'), '200');
+    await typeNumber(page, 150);
+    await waitForPicture(page, 150);
+    assert.equal(await page.textContent('#message'), '');
+    await page.context().close();
+  }
 });

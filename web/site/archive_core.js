@@ -4,6 +4,20 @@
 
 import createCore from './core.js';
 
+// Why a call into the core failed, by the number vork_failure reports
+// (core_exports.cpp).
+const failures = [null, 'fileUnreadable'];
+
+// A call into the core failed; code names why ('fileUnreadable': the file no
+// longer reads as it did when opened).
+export class CoreFailure extends Error {
+  constructor(code) {
+    super(code);
+    this.name = 'CoreFailure';
+    this.code = code;
+  }
+}
+
 export class ArchiveCore {
   static async create() {
     const core = new ArchiveCore();
@@ -16,7 +30,15 @@ export class ArchiveCore {
   constructor() {
     this.file = null;
     this.reader = new FileReaderSync();
-    this.readFailed = false;
+  }
+
+  // The core's function vork_name called with args; throws a CoreFailure
+  // when the call failed.
+  call(name, ...args) {
+    const result = this.module[`_vork_${name}`](...args);
+    const failure = failures[this.module._vork_failure()];
+    if (failure) throw new CoreFailure(failure);
+    return result;
   }
 
   readSlice(offset, address, length) {
@@ -25,8 +47,7 @@ export class ArchiveCore {
       this.module.HEAPU8.set(new Uint8Array(bytes), address);
       return bytes.byteLength;
     } catch {
-      // Gone, changed or never readable: the core sees the end of the file.
-      this.readFailed = true;
+      // Gone, changed or never readable: the core sees a short read.
       return 0;
     }
   }
@@ -34,27 +55,28 @@ export class ArchiveCore {
   // Opens file and returns its counts.
   open(file) {
     this.file = file;
-    this.readFailed = false;
     const name = new TextEncoder().encode(file.name + '\0');
     const address = this.module._malloc(name.length);
     this.module.HEAPU8.set(name, address);
-    this.module._vork_open(file.size, address);
-    this.module._free(address);
+    try {
+      this.call('open', file.size, address);
+    } finally {
+      this.module._free(address);
+    }
     return {
       tileCount: this.module._vork_tile_count() >>> 0,
       imageCount: this.module._vork_image_count(),
-      readFailed: this.readFailed,
     };
   }
 
   // background: 0xRRGGBB for palette entry 0, or null for the archive's own.
   show(number, background) {
-    return this.shownPicture(this.module._vork_show(number, background !== null, background ?? 0));
+    return this.shownPicture(this.call('show', number, background !== null, background ?? 0));
   }
 
   thumbnail(number, side, background) {
     return this.shownPicture(
-      this.module._vork_thumbnail(number, side, background !== null, background ?? 0),
+      this.call('thumbnail', number, side, background !== null, background ?? 0),
     );
   }
 
@@ -75,7 +97,7 @@ export class ArchiveCore {
   // module's memory, valid until the next call), cutShort, crc (its CRC-32)
   // }, bytes empty when the record holds no picture.
   bmpFile(number, background) {
-    const address = this.module._vork_bmp_file(number, background !== null, background ?? 0);
+    const address = this.call('bmp_file', number, background !== null, background ?? 0);
     const [length, data, cutShort, crc] = this.module.HEAP32.subarray(address >> 2, (address >> 2) + 4);
     return {
       bytes: this.module.HEAPU8.subarray(data, data + length),
@@ -91,7 +113,7 @@ export class ArchiveCore {
   // views into the module's memory, valid until the next call.
   bmpBatch(first, last, background, byteBudget) {
     const module = this.module;
-    const address = module._vork_bmp_batch(first, last, background !== null, background ?? 0, byteBudget);
+    const address = this.call('bmp_batch', first, last, background !== null, background ?? 0, byteBudget);
     const words = module.HEAPU32.subarray(address >> 2);
     const [count, next] = words;
     const files = [];
@@ -116,7 +138,7 @@ export class ArchiveCore {
     const module = this.module;
     const facts = (address) => module.HEAP32.slice(address >> 2, (address >> 2) + 4);
     const [length, data, cutShort] = facts(
-      module._vork_png_image_data(number, background !== null, background ?? 0),
+      this.call('png_image_data', number, background !== null, background ?? 0),
     );
     if (length === 0) return { bytes: new Uint8Array(0), cutShort: false, crc: 0 };
     const imageData = module.HEAPU8.slice(data, data + length);
@@ -136,7 +158,7 @@ export class ArchiveCore {
 
   // What info reports of picture number.
   facts(number) {
-    const address = this.module._vork_picture_facts(number);
+    const address = this.call('picture_facts', number);
     const f = this.module.HEAPF64.subarray(address >> 3, (address >> 3) + 8);
     return {
       number,
@@ -153,7 +175,7 @@ export class ArchiveCore {
 
   // The first record from first to last that holds a picture, or -1.
   nextMarked(first, last) {
-    return this.module._vork_next_marked(first, last);
+    return this.call('next_marked', first, last);
   }
 
   // The numbers of the records from first to last that hold a picture, in

@@ -2,6 +2,12 @@
 // in turn as promises, and long jobs each in a worker of their own that the
 // page can end at any moment.
 
+// The error a worker reported ({ error, code }): its message, and with code
+// the failure the core named (archive_core.js).
+export function reportedError({ error, code }) {
+  return Object.assign(new Error(error), { code });
+}
+
 export class ViewerWorker {
   constructor(onCrash) {
     this.onCrash = onCrash;
@@ -12,11 +18,11 @@ export class ViewerWorker {
     this.worker = new Worker(new URL('core_worker.js', import.meta.url), { type: 'module' });
     this.pending = new Map();
     this.nextId = 0;
-    this.worker.onmessage = ({ data: { id, result, error } }) => {
-      const request = this.pending.get(id);
-      this.pending.delete(id);
-      if (error === undefined) request.resolve(result);
-      else request.reject(new Error(error));
+    this.worker.onmessage = ({ data }) => {
+      const request = this.pending.get(data.id);
+      this.pending.delete(data.id);
+      if (data.error === undefined) request.resolve(data.result);
+      else request.reject(reportedError(data));
     };
     // The module failed to load or the core aborted: every waiting request
     // fails, and the next archive gets a fresh worker.
@@ -63,7 +69,7 @@ export function startJob(kind, file, args, onProgress) {
   worker.onmessage = ({ data }) => {
     if (data.progress) return onProgress(data.progress);
     finish();
-    if (data.error !== undefined) settle.reject(new Error(data.error));
+    if (data.error !== undefined) settle.reject(reportedError(data));
     else settle.resolve(data.result);
   };
   worker.onerror = (event) => {

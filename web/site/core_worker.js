@@ -25,7 +25,7 @@ async function answer({ id, type, ...args }) {
     const result = await requests[type](await core, args);
     postMessage({ id, result }, result.rgba ? [result.rgba] : result.bytes ? [result.bytes] : []);
   } catch (error) {
-    postMessage({ id, error: String(error?.message ?? error) });
+    postMessage({ id, error: String(error?.message ?? error), code: error?.code });
   }
 }
 

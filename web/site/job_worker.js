@@ -35,6 +35,6 @@ onmessage = async ({ data: { kind, file, ...args } }) => {
     const archive = core.open(file);
     postMessage({ result: await jobs[kind](core, { archive, ...args }) });
   } catch (error) {
-    postMessage({ error: String(error?.message ?? error) });
+    postMessage({ error: String(error?.message ?? error), code: error?.code });
   }
 };

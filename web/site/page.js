@@ -79,6 +79,12 @@ function clearMessage() {
   showMessage('', '');
 }
 
+// What failed: a file that no longer reads as it did when opened is named.
+function showFailure(error) {
+  if (error.code === 'fileUnreadable') showMessage('error', text('cannotRead', { name: state.file.name }));
+  else showMessage('error', text('failed', { reason: error.message }));
+}
+
 const viewer = new ViewerWorker(() => showMessage('error', text('failed', { reason: 'worker' })));
 const pictureView = new PictureView($('#picture'), elements.view);
 const grid = new ThumbnailGrid($('#grid'), $('aside'), viewer, (number) => showNumber(number));
@@ -131,7 +137,7 @@ async function openFile(file) {
   try {
     archive = await viewer.request('open', { file });
   } catch (error) {
-    if (state.file === file) showMessage('error', text('failed', { reason: error.message }));
+    if (state.file === file) showFailure(error);
     return;
   }
   if (state.file !== file) return;
@@ -140,9 +146,7 @@ async function openFile(file) {
   enableControls(true);
   info.reset(archive);
   grid.reset(archive.imageCount, background());
-  if (archive.readFailed) {
-    showMessage('error', text('cannotRead', { name: file.name }));
-  } else if (archive.imageCount === 0) {
+  if (archive.imageCount === 0) {
     showMessage('warning', text('noPictures', { name: file.name }));
   }
   elements.number.value = '0';
@@ -160,7 +164,7 @@ function startInfoJob(file, archive) {
       info.setHidden(result.hiddenCount);
     })
     .catch((error) => {
-      if (!(error instanceof JobCancelled)) showMessage('error', text('failed', { reason: error.message }));
+      if (!(error instanceof JobCancelled)) showFailure(error);
     });
 }
 
@@ -178,7 +182,9 @@ async function showNumber(number) {
   try {
     picture = await viewer.request('show', { number, background: background() });
   } catch (error) {
-    if (request === state.request) showMessage('error', text('failed', { reason: error.message }));
+    if (request !== state.request) return;
+    pictureView.blank();
+    showFailure(error);
     return;
   }
   if (request !== state.request) return;
@@ -219,7 +225,7 @@ async function saveShown(request, type, args) {
     }
     saveBlob(new Blob([file.bytes], { type }), file.name);
   } catch (error) {
-    showMessage('error', text('failed', { reason: error.message }));
+    showFailure(error);
   }
 }
 
@@ -309,7 +315,7 @@ async function exportZip() {
     if (error instanceof JobCancelled) showMessage('', text('exportCancelled'));
     else if (error instanceof DownloadNotStarted) showMessage('error', text('downloadNotStarted'));
     else if (error instanceof DownloadLost) showMessage('error', text('downloadLost'));
-    else showMessage('error', text('failed', { reason: error.message }));
+    else showFailure(error);
   } finally {
     if (state.exportJob === job) state.exportJob = null;
     elements.exportStatus.textContent = '';

@@ -6,7 +6,7 @@
 // download, so what waits in memory is a few parts per worker, however
 // large the zip.
 
-import { JobCancelled } from './core_client.js';
+import { JobCancelled, reportedError } from './core_client.js';
 import { ZipLayout } from './zip_writer.js';
 
 // Parts a worker may have handed over before the download takes them: 16 MiB
@@ -56,7 +56,7 @@ export class ZipExport {
     this.workers = Array.from({ length: Math.min(workerCount, runs.length) }, () => {
       const worker = new Worker(new URL('zip_worker.js', import.meta.url), { type: 'module' });
       worker.onmessage = ({ data }) => {
-        if (data.error !== undefined) return this.fail(new Error(data.error));
+        if (data.error !== undefined) return this.fail(reportedError(data));
         if (data.progress !== undefined) {
           rendered.set(worker, data.progress);
           return onProgress([...rendered.values()].reduce((sum, count) => sum + count, 0));

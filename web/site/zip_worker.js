@@ -100,6 +100,6 @@ onmessage = async ({ data }) => {
       await renderRun(data.run);
     }
   } catch (error) {
-    postMessage({ error: String(error?.message ?? error) });
+    postMessage({ error: String(error?.message ?? error), code: error?.code });
   }
 };
