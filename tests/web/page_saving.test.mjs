@@ -4,7 +4,7 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   archiveBytes,
@@ -23,6 +23,7 @@ import {
   waitForPicture,
   writeArchive,
 } from './page_fixture.mjs';
+import { serveSite } from '../../web/serve.mjs';
 
 let session;
 let dir;
@@ -325,4 +326,32 @@ test('a service worker stopped during a download fails it and stops the export w
   await page.fill('#export-range', '2990-2999');
   assertSameFiles((await zipOf(page)).files, exportedFiles(archive, ['--numbers', '2990-2999']));
   await page.context().close();
+});
+
+test('exports go on after another tab brings an updated service worker', async () => {
+  // A copy of the site whose service worker can change while a page is open.
+  const site = scratchDir();
+  cpSync(paths.site, site, { recursive: true });
+  const { server, address } = await serveSite(site);
+  const context = await session.browser.newContext({ locale: 'en-US' });
+  try {
+    const first = await context.newPage();
+    await first.goto(address);
+    await first.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await chooseFile(first, paths.demo);
+    await waitForPicture(first, 0);
+    await first.evaluate(() =>
+      navigator.serviceWorker.addEventListener('controllerchange', () => (window.takenOver = true)),
+    );
+    appendFileSync(join(site, 'download_worker.js'), '\n// A later version.\n');
+    await (await context.newPage()).goto(address);
+    // The new worker takes both pages over.
+    await first.waitForFunction(() => window.takenOver === true, null, { timeout: 20_000 });
+    assertSameFiles((await zipOf(first)).files, exportedFiles(paths.demo));
+    assert.match(await first.textContent('#message'), /written to demo\.zip$/);
+  } finally {
+    await context.close();
+    server.close();
+    removeDir(site);
+  }
 });

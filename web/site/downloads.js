@@ -12,8 +12,8 @@
 // download, and the page learns of it when the worker no longer answers its
 // reminders.
 
-// How long the page waits for its service worker to be registered and take
-// control before its exports fall back to a Blob.
+// How long an export waits for the page's service worker to be registered
+// and take control before it falls back to a Blob.
 const controlTimeout = 3000; // ms
 // How often a streamed download reminds the service worker that it is in
 // use, browsers stop one idle for 30 s, and checks that the worker answered
@@ -53,35 +53,46 @@ export function saveBlob(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
 }
 
-// { worker, scope } of the service worker that controls the page, or null
-// where there is none: not a secure context, registration refused, failed or
-// never answered. A page loaded past its service worker (a forced reload)
-// asks it to take control.
+// The page's service worker's registration, or null where there is none:
+// not a secure context, or registration refused or failed.
 async function registerDownloadWorker() {
   if (!window.isSecureContext || !('serviceWorker' in navigator)) return null;
   try {
-    const registration = await navigator.serviceWorker.register('download_worker.js');
-    await navigator.serviceWorker.ready;
-    const controlling = () => {
-      const worker = navigator.serviceWorker.controller;
-      return worker && { worker, scope: registration.scope };
-    };
-    if (navigator.serviceWorker.controller) return controlling();
-    const controlled = new Promise((resolve) => {
-      navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
-    });
-    registration.active.postMessage({ claim: true });
-    await controlled;
-    return controlling();
+    return await navigator.serviceWorker.register('download_worker.js');
   } catch {
     return null;
   }
 }
 
-const downloadWorker = Promise.race([
-  registerDownloadWorker(),
-  new Promise((resolve) => setTimeout(() => resolve(null), controlTimeout)),
-]);
+const registration = registerDownloadWorker();
+
+// { worker, scope } of the service worker that controls the page now, or
+// null. Asked at each export: a newer worker, installed when another page
+// loaded, takes this one over and the worker before it is gone. A page
+// loaded past its service worker (a forced reload) asks it to take control.
+async function controllingWorker() {
+  const registered = await registration;
+  if (!registered) return null;
+  const controlling = () => {
+    const worker = navigator.serviceWorker.controller;
+    return worker && { worker, scope: registered.scope };
+  };
+  if (navigator.serviceWorker.controller) return controlling();
+  const controlled = new Promise((resolve) => {
+    navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+  });
+  (await navigator.serviceWorker.ready).active.postMessage({ claim: true });
+  await controlled;
+  return controlling();
+}
+
+// The worker that controls the page, waited for up to controlTimeout.
+function downloadWorker() {
+  return Promise.race([
+    controllingWorker().catch(() => null),
+    new Promise((resolve) => setTimeout(() => resolve(null), controlTimeout)),
+  ]);
+}
 
 class BlobDownload {
   constructor(name) {
@@ -201,7 +212,7 @@ class StreamedDownload {
 // A download of the zip named name, opened at once; onCancelled is called
 // if the user cancels a streamed download in the browser.
 export async function openZipDownload(name, onCancelled) {
-  const worker = await downloadWorker;
+  const worker = await downloadWorker();
   if (!worker) return new BlobDownload(name);
   const download = new StreamedDownload(worker, onCancelled);
   await download.open(name);
