@@ -164,6 +164,7 @@ test('a file removed, cut short or written anew after opening is named as unread
     };
     await untilMessage(() => typeNumber(page, 150));
     assert.equal(await page.evaluate(() => document.querySelector('#picture').width), 0, name);
+    assert.equal(await page.textContent('#info-shownPicture'), '', name);
     await untilMessage(() => page.click('#save-bmp'));
     await untilMessage(() => page.click('#save-png'));
     await untilMessage(() => page.click('#export-zip'));

@@ -55,6 +55,12 @@ export class InfoPanel {
     this.render();
   }
 
+  // The shown picture could not be read: nothing told of it.
+  clearShown() {
+    this.values.shownPicture = '';
+    this.render();
+  }
+
   setDamage({ damagedCount, damaged, checked }, finished) {
     this.values.damagedPictures = finished ? String(damagedCount) : `${damagedCount} (${checked}…)`;
     this.damageList.replaceChildren(

@@ -184,6 +184,7 @@ async function showNumber(number) {
   } catch (error) {
     if (request !== state.request) return;
     pictureView.blank();
+    info.clearShown();
     showFailure(error);
     return;
   }
