@@ -42,10 +42,15 @@ export async function startBrowser() {
 }
 
 // A page of the served site in its own context (locale ja-JP unless given;
-// serviceWorkers 'block' keeps its service worker from registering), every
-// request it makes recorded in page.requests.
-export async function openPage({ browser, address }, locale = 'ja-JP', { serviceWorkers = 'allow' } = {}) {
-  const context = await browser.newContext({ locale, serviceWorkers, viewport: { width: 1280, height: 800 } });
+// serviceWorkers 'block' keeps its service worker from registering; a
+// viewport of 1280 x 800 unless given), every request it makes recorded in
+// page.requests.
+export async function openPage(
+  { browser, address },
+  locale = 'ja-JP',
+  { serviceWorkers = 'allow', viewport = { width: 1280, height: 800 } } = {},
+) {
+  const context = await browser.newContext({ locale, serviceWorkers, viewport });
   const page = await context.newPage();
   page.requests = [];
   page.errors = [];
