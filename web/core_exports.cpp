@@ -207,6 +207,11 @@ EMSCRIPTEN_KEEPALIVE double vork_next_marked(std::uint32_t first, std::uint32_t 
     });
 }
 
+// Where record number begins in the file.
+EMSCRIPTEN_KEEPALIVE double vork_record_offset(std::uint32_t number) {
+    return static_cast<double>(session->recordOffset(number));
+}
+
 // The exporter's names for picture number's files, UTF-8, NUL-terminated.
 EMSCRIPTEN_KEEPALIVE const char* vork_bmp_name(std::uint32_t number) {
     pictureName = session->bmpName(number);

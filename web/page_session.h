@@ -104,6 +104,12 @@ public:
     // The first record from first to last (inclusive) that holds a picture.
     std::optional<std::uint32_t> nextMarked(std::uint32_t first, std::uint32_t last);
 
+    // Where record number begins in the file: how far a walk of the image
+    // table up to it has come through the file.
+    std::uint64_t recordOffset(std::uint32_t number) const {
+        return imageRecordOffset(tileCount_, number);
+    }
+
     // The names the exporter gives picture number's files ("chara_0012.bmp",
     // "chara_0012.png").
     std::string bmpName(std::uint32_t number) const;

@@ -18,6 +18,17 @@ export class CoreFailure extends Error {
   }
 }
 
+// Records a long walk of the image table asks the core for at once, 12 MiB
+// of the file: few enough that the walk can tell often how far it has come.
+const recordsPerStretch = 1 << 20;
+
+// The stretches { first, last } that cover numbers first to last in order.
+export function* recordStretches(first, last) {
+  for (let from = first; from <= last; from += recordsPerStretch) {
+    yield { first: from, last: Math.min(last, from + recordsPerStretch - 1) };
+  }
+}
+
 export class ArchiveCore {
   static async create() {
     const core = new ArchiveCore();
@@ -176,6 +187,12 @@ export class ArchiveCore {
   // The first record from first to last that holds a picture, or -1.
   nextMarked(first, last) {
     return this.call('next_marked', first, last);
+  }
+
+  // How far through the file, from 0 to 1, a walk of the image table has
+  // come once it reaches record number.
+  shareLookedThrough(number) {
+    return this.file.size === 0 ? 1 : Math.min(1, this.module._vork_record_offset(number) / this.file.size);
   }
 
   // The numbers of the records from first to last that hold a picture, in

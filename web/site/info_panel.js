@@ -50,6 +50,12 @@ export class InfoPanel {
     this.render();
   }
 
+  clearShown() {
+    if (!('shownPicture' in this.values)) return;
+    this.values.shownPicture = '';
+    this.render();
+  }
+
   setShown(facts) {
     this.values.shownPicture = describePicture(facts);
     this.render();
@@ -80,6 +86,13 @@ export class InfoPanel {
 
   setHidden(count) {
     this.values.hiddenPictures = String(count);
+    this.render();
+  }
+
+  // The hidden pictures found so far, share (0 to 1) of the file looked
+  // through.
+  setHiddenSoFar(count, share) {
+    this.values.hiddenPictures = `${count} (${text('lookedThrough', { percent: Math.floor(100 * share) })}…)`;
     this.render();
   }
 

@@ -2,7 +2,7 @@
 // of its pictures. The page ends the job by ending the worker, so a job never
 // has to look for a cancel.
 
-import { ArchiveCore } from './archive_core.js';
+import { ArchiveCore, recordStretches } from './archive_core.js';
 import { highestPictureNumber } from './number_rules.js';
 import { progressReporter } from './progress_reporter.js';
 
@@ -20,9 +20,18 @@ async function infoJob(core, { archive }) {
     }
     report({ checked: number + 1, damagedCount, damaged });
   }
+  // Hidden pictures a stretch at a time, telling how far through the file.
   let hiddenCount = 0;
   if (archive.imageCount >= 0 && archive.imageCount <= highestPictureNumber) {
-    for (const _ of core.markedNumbers(archive.imageCount, highestPictureNumber)) ++hiddenCount;
+    for (const { first, last } of recordStretches(archive.imageCount, highestPictureNumber)) {
+      for (const _ of core.markedNumbers(first, last)) ++hiddenCount;
+      report({
+        checked: archive.imageCount,
+        damagedCount,
+        damaged,
+        hidden: { count: hiddenCount, share: core.shareLookedThrough(last + 1) },
+      });
+    }
   }
   return { damagedCount, damaged, hiddenCount };
 }

@@ -10,6 +10,7 @@ import { ThumbnailGrid } from './thumbnail_grid.js';
 import { InfoPanel } from './info_panel.js';
 import { ZipExport } from './zip_export.js';
 import {
+  formatPictureNumber,
   highestPictureNumber,
   inRange,
   parseNumberRange,
@@ -46,10 +47,13 @@ const elements = {
 const state = {
   file: null,
   archive: null, // { tileCount, imageCount }
-  shown: -1, // the number asked for last
+  shown: -1, // the number asked for last, -1 when nothing is to be on display
+  displayed: -1, // the number whose picture is on display, which saving saves
   request: 0, // counts show requests, so a late answer is dropped
+  refusedAfter: -1, // the request a number refused since came after, whose answer keeps that word
   infoJob: null,
   exportJob: null, // the zip under way
+  exportStoppedByOpen: false, // the zip under way was dropped for another archive
 };
 
 // Workers that render one zip side by side, and the runs of pictures the
@@ -67,6 +71,13 @@ function applyTexts() {
   }
   for (const element of document.querySelectorAll('[data-label]')) {
     element.title = element.ariaLabel = text(element.dataset.label);
+  }
+  // A menu keeps the width its options had when first laid out, before
+  // their texts: put back, they are measured again, the choice kept.
+  for (const select of document.querySelectorAll('select')) {
+    const chosen = select.value;
+    select.append(...select.options);
+    select.value = chosen;
   }
 }
 
@@ -101,17 +112,34 @@ function hasExtensionChr(name) {
 }
 
 function enableControls(enabled) {
-  const controls = [
-    elements.number,
-    elements.previous,
-    elements.next,
-    elements.saveBmp,
-    elements.savePng,
-    elements.exportZip,
-  ];
+  const controls = [elements.number, elements.previous, elements.next, elements.exportZip];
   for (const control of controls) {
     control.disabled = !enabled;
   }
+  enableSaving();
+}
+
+// Saving saves the picture on display, so it is off while none is.
+function enableSaving() {
+  elements.saveBmp.disabled = elements.savePng.disabled = state.displayed < 0;
+}
+
+// The number box shows the number on display, or nothing.
+function showShownNumber() {
+  elements.number.value = state.shown >= 0 ? String(state.shown) : '';
+}
+
+// Nothing on display: the view blank, the box empty, saving off.
+function showNothing() {
+  ++state.request;
+  state.shown = state.displayed = -1;
+  pictureView.blank();
+  delete pictureView.canvas.dataset.number;
+  pictureView.canvas.ariaLabel = text('picture');
+  grid.markCurrent(-1);
+  info.clearShown();
+  showShownNumber();
+  enableSaving();
 }
 
 async function openFile(file) {
@@ -120,19 +148,35 @@ async function openFile(file) {
     return;
   }
   state.infoJob?.cancel();
-  cancelExport();
+  if (state.exportJob) {
+    state.exportStoppedByOpen = true;
+    cancelExport();
+  }
   viewer.restart();
   clearMessage();
   state.file = file;
   state.archive = null;
-  state.shown = -1;
-  elements.name.textContent = file.name;
+  elements.name.textContent = elements.name.title = file.name;
   elements.count.textContent = '…';
   elements.dropHint.hidden = true;
-  pictureView.blank();
-  delete pictureView.canvas.dataset.number;
+  showNothing();
   info.clear();
   enableControls(false);
+  await openArchive(file);
+  if (state.file === file && state.exportStoppedByOpen) {
+    state.exportStoppedByOpen = false;
+    addMessage('warning', text('exportStoppedByOpen'));
+  }
+}
+
+// A message after the one shown, if any, which it joins.
+function addMessage(kind, message) {
+  const shown = elements.message.textContent;
+  if (shown === '') showMessage(kind, message);
+  else showMessage(elements.message.className || kind, `${shown} / ${message}`);
+}
+
+async function openArchive(file) {
   let archive;
   try {
     archive = await viewer.request('open', { file });
@@ -149,14 +193,17 @@ async function openFile(file) {
   if (archive.imageCount === 0) {
     showMessage('warning', text('noPictures', { name: file.name }));
   }
-  elements.number.value = '0';
   if (archive.imageCount > 0) await showNumber(0);
   // After the first picture, which it would only slow down.
   if (state.file === file) startInfoJob(file, archive);
 }
 
 function startInfoJob(file, archive) {
-  const job = startJob('info', file, { archive }, (progress) => info.setDamage(progress, false));
+  const job = startJob('info', file, { archive }, (progress) => {
+    // Hidden pictures are looked for once every picture is checked.
+    info.setDamage(progress, progress.hidden !== undefined);
+    if (progress.hidden) info.setHiddenSoFar(progress.hidden.count, progress.hidden.share);
+  });
   state.infoJob = job;
   job.done
     .then((result) => {
@@ -168,11 +215,12 @@ function startInfoJob(file, archive) {
     });
 }
 
-// Shows picture number by the range rule; the number box follows.
+// Shows picture number by the range rule; the number box follows. A number
+// out of range leaves the picture on display, and the box goes back to it.
 async function showNumber(number) {
   if (!state.archive) return;
   if (!inRange(number, state.archive.imageCount, elements.hidden.checked)) {
-    showMessage('warning', text('outOfRange'));
+    refuseNumber('warning', text('outOfRange'));
     return;
   }
   state.shown = number;
@@ -189,17 +237,20 @@ async function showNumber(number) {
     return;
   }
   if (request !== state.request) return;
+  state.displayed = number;
+  enableSaving();
   grid.markCurrent(number);
-  if (!picture.holdsPicture) {
-    pictureView.blank();
-    showMessage('warning', text('noPicture'));
-  } else {
-    pictureView.draw(picture);
-    if (picture.cutShort) showMessage('warning', text('cutShort', { number }));
+  if (picture.holdsPicture) pictureView.draw(picture);
+  else pictureView.blank();
+  // A number refused since this one was asked for keeps its word.
+  if (state.refusedAfter !== request) {
+    if (!picture.holdsPicture) showMessage('warning', text('noPicture'));
+    else if (picture.cutShort) showMessage('warning', text('cutShort', { number }));
     else clearMessage();
   }
   // Which number the canvas holds, for scripts and assistive tools.
   pictureView.canvas.dataset.number = String(number);
+  pictureView.canvas.ariaLabel = text('pictureNumbered', { number: formatPictureNumber(number) });
   viewer.request('facts', { number }).then(
     (facts) => request === state.request && info.setShown(facts),
     () => {},
@@ -217,9 +268,9 @@ function step(delta) {
 // Saves the shown picture as the exporter writes it: request names the
 // worker's request ('bmp', 'png') and args what it takes beyond the number.
 async function saveShown(request, type, args) {
-  if (state.shown < 0) return;
+  if (state.displayed < 0) return;
   try {
-    const file = await viewer.request(request, { number: state.shown, background: background(), ...args });
+    const file = await viewer.request(request, { number: state.displayed, background: background(), ...args });
     if (file.bytes.byteLength === 0) {
       showMessage('warning', text('noPicture'));
       return;
@@ -258,11 +309,18 @@ function cancelExport() {
   state.exportJob?.cancel();
 }
 
-function showExportProgress(done, total) {
+// done files of total, or of a count not known; a zip of every record
+// tells how far through the file it has looked, share from 0 to 1.
+function showExportProgress(done, total, share) {
   if (total !== null) {
     elements.exportProgress.max = total;
     elements.exportProgress.value = done;
     elements.exportStatus.textContent = text('exportProgress', { done, total });
+  } else if (share !== null) {
+    elements.exportProgress.max = 1;
+    elements.exportProgress.value = share;
+    const percent = Math.floor(100 * share);
+    elements.exportStatus.textContent = `${text('exportProgressOpen', { done })} (${text('lookedThrough', { percent })})`;
   } else {
     elements.exportStatus.textContent = text('exportProgressOpen', { done });
   }
@@ -293,6 +351,7 @@ async function exportZip() {
   }
   const name = `${state.file.name.replace(/\.[^./]*$/, '')}.zip`;
   const total = runs[0].kind === 'counted' ? state.archive.imageCount : null;
+  const throughFile = runs[0].kind === 'hidden';
   setExporting(true);
   elements.exportProgress.removeAttribute('value');
   elements.exportStatus.textContent = '';
@@ -307,14 +366,16 @@ async function exportZip() {
     },
     workerCount: exportWorkers,
     openDownload: (onCancelled) => openZipDownload(name, onCancelled),
-    onProgress: (done) => showExportProgress(done, total),
+    onProgress: (done, share) => showExportProgress(done, total, throughFile ? share : null),
   });
   state.exportJob = job;
   try {
     reportExport(await job.done, name);
   } catch (error) {
-    if (error instanceof JobCancelled) showMessage('', text('exportCancelled'));
-    else if (error instanceof DownloadNotStarted) showMessage('error', text('downloadNotStarted'));
+    // Opening another archive says itself that it stopped the export.
+    if (error instanceof JobCancelled) {
+      if (!state.exportStoppedByOpen) showMessage('', text('exportCancelled'));
+    } else if (error instanceof DownloadNotStarted) showMessage('error', text('downloadNotStarted'));
     else if (error instanceof DownloadLost) showMessage('error', text('downloadLost'));
     else showFailure(error);
   } finally {
@@ -325,12 +386,34 @@ async function exportZip() {
   }
 }
 
+// A number not shown: the message says why, and the box goes back to the
+// number on display, whose answer, if still on its way, leaves the message.
+function refuseNumber(kind, message) {
+  showMessage(kind, message);
+  showShownNumber();
+  state.refusedAfter = state.request;
+}
+
+// A number typed key by key is shown as it grows; what is not one is named
+// and the box goes back to the number on display. An empty box waits for
+// the next key.
 function numberTyped() {
   const value = elements.number.value.trim();
   if (value === '') return;
   const number = parsePictureNumber(value);
-  if (number === null) showMessage('error', text('badNumber'));
-  else if (number !== state.shown) showNumber(number);
+  if (number === null) {
+    refuseNumber('error', text('badNumber'));
+  } else if (number !== state.shown) {
+    showNumber(number);
+  }
+}
+
+// Hidden mode turned off while a hidden picture shows: that number is out of
+// range now, so it leaves the view.
+function hiddenModeChanged() {
+  if (!state.archive || elements.hidden.checked || state.shown < state.archive.imageCount) return;
+  showNothing();
+  showMessage('warning', text('outOfRange'));
 }
 
 const textEntryTypes = new Set(['text', 'number', 'search']);
@@ -349,8 +432,12 @@ function keyPressed(event) {
   event.preventDefault();
 }
 
+// The wheel steps through the pictures, unless the view can scroll the way
+// it turns: then it scrolls, as a wheel does.
 function wheelTurned(event) {
   if (!state.archive || event.deltaY === 0 || event.ctrlKey) return;
+  const view = elements.view;
+  if (view.scrollHeight > view.clientHeight || view.scrollWidth > view.clientWidth) return;
   event.preventDefault();
   step(event.deltaY > 0 ? 1 : -1);
 }
@@ -370,6 +457,7 @@ function dropped(event) {
   openFile(archives.length > 0 ? archives[archives.length - 1] : files[files.length - 1]);
 }
 
+document.querySelector('#needs-server').hidden = true;
 applyTexts();
 elements.file.addEventListener('change', () => {
   const file = elements.file.files[0];
@@ -385,6 +473,8 @@ document.addEventListener('drop', dropped);
 document.addEventListener('keydown', keyPressed);
 elements.view.addEventListener('wheel', wheelTurned, { passive: false });
 elements.number.addEventListener('input', numberTyped);
+elements.number.addEventListener('change', showShownNumber);
+elements.hidden.addEventListener('change', hiddenModeChanged);
 elements.previous.addEventListener('click', () => step(-1));
 elements.next.addEventListener('click', () => step(1));
 elements.useBackground.addEventListener('change', backgroundChanged);

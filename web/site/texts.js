@@ -1,5 +1,7 @@
 // Every text of the page, in Japanese and in English, in one table. The
 // language is the browser's first choice when it is Japanese, else English.
+// A text that counts something has a form per plural category of
+// Intl.PluralRules, chosen by the value its plural names.
 
 const table = {
   title: { ja: 'ＶＯＲＫ’７４　画像　ハカー', en: "VORK'74 pic hacker" },
@@ -23,6 +25,15 @@ const table = {
   exportFormat: { ja: '形式', en: 'Format' },
   exportAll: { ja: 'すべて', en: 'All' },
   exportRange: { ja: '番号の範囲', en: 'Numbers' },
+  exportSelection: { ja: '書き出す画像', en: 'Pictures to export' },
+  exportRangeBox: { ja: '書き出す番号の範囲（A-B）', en: 'Numbers to export (A-B)' },
+  exportProgressBar: { ja: '書き出しの進み具合', en: 'Export progress' },
+  picture: { ja: '画像', en: 'Picture' },
+  pictureNumbered: { ja: '画像 {number}', en: 'Picture {number}' },
+  exportStoppedByOpen: {
+    ja: '別の書庫を開いたため、書き出しを中止しました',
+    en: 'Another archive was opened, so the export was stopped',
+  },
   cancel: { ja: '中止', en: 'Cancel' },
   info: { ja: '書庫の情報', en: 'About the archive' },
   grid: { ja: '一覧', en: 'All pictures' },
@@ -55,9 +66,20 @@ const table = {
     en: 'Picture {number} has too many tiles: it was read only part of the way',
   },
   failed: { ja: '処理に失敗しました: {reason}', en: 'Something failed: {reason}' },
-  exportProgress: { ja: '{done} / {total} 枚', en: '{done} of {total} pictures' },
-  exportProgressOpen: { ja: '{done} 枚', en: '{done} pictures' },
-  exportDone: { ja: '{count} 枚を {name} に書き出しました', en: '{count} pictures written to {name}' },
+  exportProgress: {
+    ja: '{done} / {total} 枚',
+    en: { plural: 'total', one: '{done} of {total} picture', other: '{done} of {total} pictures' },
+  },
+  exportProgressOpen: {
+    ja: '{done} 枚',
+    en: { plural: 'done', one: '{done} picture', other: '{done} pictures' },
+  },
+  // How far through the file a search for hidden pictures is.
+  lookedThrough: { ja: 'ファイルの {percent}% まで', en: '{percent}% of the file looked through' },
+  exportDone: {
+    ja: '{count} 枚を {name} に書き出しました',
+    en: { plural: 'count', one: '{count} picture written to {name}', other: '{count} pictures written to {name}' },
+  },
   exportNone: { ja: '書き出す画像がありません', en: 'No picture to export' },
   exportCancelled: { ja: '書き出しを中止しました', en: 'Export cancelled' },
   downloadNotStarted: {
@@ -72,12 +94,30 @@ const table = {
     ja: '番号 {numbers} には画像がありません',
     en: 'Numbers {numbers} hold no picture',
   },
-  tilesPastEnd: { ja: '{tiles} / {count} 枚のタイルがファイルの外', en: '{tiles} of {count} tiles past the end of the file' },
-  tilesOutside: { ja: '{tiles} 枚のタイルが 512 × 512 の外', en: '{tiles} tiles outside the 512 x 512 canvas' },
+  tilesPastEnd: {
+    ja: '{tiles} / {count} 枚のタイルがファイルの外',
+    en: {
+      plural: 'count',
+      one: '{tiles} of {count} tile past the end of the file',
+      other: '{tiles} of {count} tiles past the end of the file',
+    },
+  },
+  tilesOutside: {
+    ja: '{tiles} 枚のタイルが 512 × 512 の外',
+    en: {
+      plural: 'tiles',
+      one: '{tiles} tile outside the 512 x 512 canvas',
+      other: '{tiles} tiles outside the 512 x 512 canvas',
+    },
+  },
   rangeOverflow: { ja: 'タイルの範囲が 4294967295 を越え、読めるタイルなし', en: 'tile range passes tile 4294967295, no tile read' },
   pictureLine: {
     ja: '{number}: 最初のタイル {first}、{count} 枚、{width} × {height}',
-    en: '{number}: first tile {first}, {count} tiles, {width} x {height}',
+    en: {
+      plural: 'count',
+      one: '{number}: first tile {first}, {count} tile, {width} x {height}',
+      other: '{number}: first tile {first}, {count} tiles, {width} x {height}',
+    },
   },
   damaged: { ja: '傷: ', en: 'damaged: ' },
   more: { ja: 'ほか {count} 枚', en: 'and {count} more' },
@@ -89,7 +129,11 @@ export const language = (navigator.languages?.[0] ?? navigator.language ?? 'en')
   ? 'ja'
   : 'en';
 
+const pluralRules = new Intl.PluralRules(language);
+
 // The text for key with each {name} in it replaced by values[name].
 export function text(key, values = {}) {
-  return table[key][language].replace(/\{(\w+)\}/g, (_, name) => String(values[name]));
+  const entry = table[key][language];
+  const form = typeof entry === 'string' ? entry : entry[pluralRules.select(values[entry.plural])] ?? entry.other;
+  return form.replace(/\{(\w+)\}/g, (_, name) => String(values[name]));
 }

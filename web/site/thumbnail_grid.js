@@ -14,6 +14,8 @@ export class ThumbnailGrid {
     this.container = container;
     this.viewer = viewer;
     this.onPick = onPick;
+    this.scrollRoot = scrollRoot;
+    this.count = 0;
     this.cells = [];
     this.waiting = new Set();
     this.running = 0;
@@ -50,9 +52,24 @@ export class ThumbnailGrid {
     }
   }
 
+  // Marks the shown picture's thumbnail, its cells added if not yet, and
+  // scrolls the list to it; -1 or a hidden picture marks none.
   markCurrent(number) {
     for (const cell of this.container.querySelectorAll('.current')) cell.classList.remove('current');
-    this.cells[number]?.button.classList.add('current');
+    if (number < 0 || number >= this.count) return;
+    while (this.cells.length <= number) this.addBatch();
+    const button = this.cells[number].button;
+    button.classList.add('current');
+    this.scrollTo(button);
+  }
+
+  // Only the list scrolls, never the page around it; by whole pixels, since
+  // the list drops a fraction.
+  scrollTo(button) {
+    const cell = button.getBoundingClientRect();
+    const list = this.scrollRoot.getBoundingClientRect();
+    if (cell.top < list.top) this.scrollRoot.scrollTop += Math.floor(cell.top - list.top);
+    else if (cell.bottom > list.bottom) this.scrollRoot.scrollTop += Math.ceil(cell.bottom - list.bottom);
   }
 
   addBatch() {

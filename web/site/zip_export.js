@@ -40,7 +40,9 @@ class RunParts {
 // Exports the runs ([{ kind, first, last }]) of file with settings ({ date,
 // format, background, transparent }) through workerCount workers.
 // openDownload(onCancelled) opens where the zip goes (downloads.js), only
-// once there is an entry for it. onProgress gets the count of files rendered.
+// once there is an entry for it. onProgress(files, share) gets the count of
+// files rendered and how far through the file (0 to 1) the last worker to
+// tell has looked.
 // done resolves to { count, cutShort, noPicture } or rejects (JobCancelled
 // after cancel()).
 export class ZipExport {
@@ -58,8 +60,9 @@ export class ZipExport {
       worker.onmessage = ({ data }) => {
         if (data.error !== undefined) return this.fail(reportedError(data));
         if (data.progress !== undefined) {
-          rendered.set(worker, data.progress);
-          return onProgress([...rendered.values()].reduce((sum, count) => sum + count, 0));
+          rendered.set(worker, data.progress.files);
+          const files = [...rendered.values()].reduce((sum, count) => sum + count, 0);
+          return onProgress(files, data.progress.share);
         }
         this.outputs[data.index].push(data.part, worker, data.report);
         if (data.report) this.startRun(worker);

@@ -5,7 +5,7 @@
 // worker far ahead of the download waits instead of filling memory. The
 // page ends the export by ending the worker.
 
-import { ArchiveCore } from './archive_core.js';
+import { ArchiveCore, recordStretches } from './archive_core.js';
 import { progressReporter } from './progress_reporter.js';
 import { localEntrySize, partSize, ZipPart } from './zip_writer.js';
 
@@ -19,23 +19,35 @@ let creditReturned = null; // resolves the wait for a credit
 let rendered = 0; // files rendered by this worker, for the progress
 const reportProgress = progressReporter();
 
+// Tells the page the files rendered and how far through the file the run
+// has looked, which for a run over every record is what moves.
+function progressTo(core, number) {
+  reportProgress({ files: rendered, share: core.shareLookedThrough(number) });
+}
+
 // The BMP files of the records from first to last that hold a picture, in
 // order: { number, name (UTF-8 bytes), bytes, cutShort, crc }, name and bytes
 // valid until the next batch is asked for.
 function* bmpFiles(core, first, last, { background }) {
-  for (let number = first; number <= last; ) {
-    const batch = core.bmpBatch(number, last, background, bmpBatchBytes);
-    yield* batch.files;
-    number = batch.next;
+  for (const stretch of recordStretches(first, last)) {
+    for (let number = stretch.first; number <= stretch.last; ) {
+      const batch = core.bmpBatch(number, stretch.last, background, bmpBatchBytes);
+      yield* batch.files;
+      number = batch.next;
+    }
+    progressTo(core, stretch.last + 1);
   }
 }
 
 // The same in PNG, which the browser compresses one file at a time.
 async function* pngFiles(core, first, last, { background, transparent }) {
   const encoder = new TextEncoder();
-  for (const number of core.markedNumbers(first, last)) {
-    const name = encoder.encode(core.pngName(number));
-    yield { number, name, ...(await core.pngFile(number, background, transparent)) };
+  for (const stretch of recordStretches(first, last)) {
+    for (const number of core.markedNumbers(stretch.first, stretch.last)) {
+      const name = encoder.encode(core.pngName(number));
+      yield { number, name, ...(await core.pngFile(number, background, transparent)) };
+    }
+    progressTo(core, stretch.last + 1);
   }
 }
 
@@ -73,7 +85,7 @@ async function renderRun({ index, kind, first, last }) {
     part.add(file.name, file.bytes, file.crc);
     ++count;
     ++rendered;
-    reportProgress(rendered);
+    progressTo(core, file.number + 1);
   }
   skippedTo(last + 1);
   await post(index, part, { count, cutShort, noPicture });
