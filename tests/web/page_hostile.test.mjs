@@ -165,8 +165,10 @@ test('a file removed, cut short or written anew after opening is named as unread
     await untilMessage(() => typeNumber(page, 150));
     assert.equal(await page.evaluate(() => document.querySelector('#picture').width), 0, name);
     assert.equal(await page.textContent('#info-shownPicture'), '', name);
-    await untilMessage(() => page.click('#save-bmp'));
-    await untilMessage(() => page.click('#save-png'));
+    // Nothing is on display, so nothing can be saved.
+    assert.equal(await page.inputValue('#number'), '', name);
+    assert.ok(await page.isDisabled('#save-bmp'), name);
+    assert.ok(await page.isDisabled('#save-png'), name);
     await untilMessage(() => page.click('#export-zip'));
     await page.waitForSelector('#export-cancel', { state: 'hidden' });
     assert.equal(downloads.length, 0, name);
