@@ -53,7 +53,7 @@ const state = {
   refusedAfter: -1, // the request a number refused since came after, whose answer keeps that word
   infoJob: null,
   exportJob: null, // the zip under way
-  exportStoppedByOpen: false, // the zip under way was dropped for another archive
+  exportStoppedByOpen: null, // the export dropped for another archive, which says so itself
 };
 
 // Workers that render one zip side by side, and the runs of pictures the
@@ -148,8 +148,9 @@ async function openFile(file) {
     return;
   }
   state.infoJob?.cancel();
-  if (state.exportJob) {
-    state.exportStoppedByOpen = true;
+  const stoppedExport = state.exportJob;
+  if (stoppedExport) {
+    state.exportStoppedByOpen = stoppedExport;
     cancelExport();
   }
   viewer.restart();
@@ -163,8 +164,7 @@ async function openFile(file) {
   info.clear();
   enableControls(false);
   await openArchive(file);
-  if (state.file === file && state.exportStoppedByOpen) {
-    state.exportStoppedByOpen = false;
+  if (state.file === file && stoppedExport) {
     addMessage('warning', text('exportStoppedByOpen'));
   }
 }
@@ -378,7 +378,7 @@ async function exportZip() {
   } catch (error) {
     // Opening another archive says itself that it stopped the export.
     if (error instanceof JobCancelled) {
-      if (!state.exportStoppedByOpen) showMessage('', text('exportCancelled'));
+      if (state.exportStoppedByOpen !== job) showMessage('', text('exportCancelled'));
     } else if (error instanceof DownloadNotStarted) showMessage('error', text('downloadNotStarted'));
     else if (error instanceof DownloadLost) showMessage('error', text('downloadLost'));
     else showFailure(error);
