@@ -7,7 +7,10 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 namespace vork {
 namespace {
@@ -31,11 +34,59 @@ constexpr const char* kHelp =
     "The window system's own options (-platform NAME, -display DISPLAY, ...)\n"
     "are also accepted.\n";
 
+// The window system's own options, which Qt takes out of argv wherever they
+// stand, with one dash or two: most followed by a value, some alone, some
+// with the value after '='.
+constexpr std::string_view kWindowSystemOptionsWithValue[] = {"platform",
+                                                              "platformpluginpath",
+                                                              "platformtheme",
+                                                              "plugin",
+                                                              "qwindowgeometry",
+                                                              "geometry",
+                                                              "qwindowtitle",
+                                                              "title",
+                                                              "qwindowicon",
+                                                              "icon",
+                                                              "session",
+                                                              "style",
+                                                              "stylesheet",
+                                                              "display",
+                                                              "name",
+                                                              "visual"};
+constexpr std::string_view kWindowSystemOptionsAlone[] = {"reverse", "testability", "widgetcount",
+                                                          "nograb", "dograb"};
+constexpr std::string_view kWindowSystemOptionsWithEquals[] = {
+    "style=", "stylesheet=", "qmljsdebugger="};
+
+bool isAnyOf(std::string_view name, std::span<const std::string_view> names) {
+    return std::ranges::find(names, name) != names.end();
+}
+
+// How many words argument and the ones after it take as a window system's
+// option: 0 when it is none.
+int windowSystemOptionWords(std::string_view argument) {
+    if (!argument.starts_with('-')) return 0;
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    if (isAnyOf(argument, kWindowSystemOptionsWithValue)) return 2;
+    if (isAnyOf(argument, kWindowSystemOptionsAlone)) return 1;
+    return std::ranges::any_of(
+               kWindowSystemOptionsWithEquals,
+               [&](std::string_view prefix) { return argument.starts_with(prefix); })
+               ? 1
+               : 0;
+}
+
 // Latin-1 maps every byte to one character and back, so a file name that is
-// not valid in the locale's encoding survives the parser unchanged.
+// not valid in the locale's encoding survives the parser unchanged. The
+// window system's options are left out: the window system takes them.
 QStringList argumentsOf(int argc, const char* const* argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
+    if (argc > 0) arguments << QString::fromLatin1(argv[0]);
+    for (int i = 1; i < argc;) {
+        const int words = windowSystemOptionWords(argv[i]);
+        if (words == 0) arguments << QString::fromLatin1(argv[i]);
+        i += std::max(words, 1);
+    }
     return arguments;
 }
 

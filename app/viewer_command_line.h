@@ -15,10 +15,10 @@ struct ViewerCommandLine {
     std::string text;                  // what to print: the help, the version or the error
 };
 
-// Parses argv (the program name first). --help wins over --version, and both
-// over errors, so that they answer even while argv still holds the window
-// system's own options. The archive keeps its bytes exactly, whatever their
-// encoding.
+// Parses argv (the program name first), before the window system has taken
+// its own options (-platform NAME, -display DISPLAY, ...) out of it: they
+// and their values are passed over. --help wins over --version, and both
+// over errors. The archive keeps its bytes exactly, whatever their encoding.
 ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv);
 
 // A line for stderr when archive names nothing the window can open: not

@@ -30,24 +30,23 @@ QIcon windowIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command line is read before the window system is reached, so that
+    // --help, --version and a usage error need no display.
     using Action = vork::ViewerCommandLine::Action;
-    // --help and --version answer before the window system is reached, so
-    // they need no display.
-    const auto early = vork::parseViewerCommandLine(argc, argv);
-    if (early.action == Action::ShowHelp || early.action == Action::ShowVersion) {
-        std::cout << early.text;
+    const auto command = vork::parseViewerCommandLine(argc, argv);
+    if (command.action == Action::ShowHelp || command.action == Action::ShowVersion) {
+        std::cout << command.text;
         return 0;
     }
-
-    std::optional<vork::StartUpMessages> startUp(
-        std::in_place, vork::noDisplayNotice(qEnvironmentVariable("DISPLAY").toStdString()));
-    QApplication application(argc, argv);  // takes Qt's own options out of argv
-    startUp.reset();
-    const auto command = vork::parseViewerCommandLine(argc, argv);
     if (command.action == Action::Fail) {
         std::cerr << command.text;
         return kUsageError;
     }
+
+    std::optional<vork::StartUpMessages> startUp(
+        std::in_place, vork::noDisplayNotice(qEnvironmentVariable("DISPLAY").toStdString()));
+    QApplication application(argc, argv);  // takes the window system's options out of argv
+    startUp.reset();
     if (const auto notice = vork::missingArchiveNotice(command.archive)) std::cerr << *notice;
     std::cerr << vork::ignoredArgumentsNotice(command.ignored);
 

@@ -47,9 +47,15 @@ TEST(ViewerCommandLine, TheFirstNonOptionArgumentIsTheArchive) {
         {{"a.chr", "--version"}, Action::ShowVersion, ""},
         {{"-v"}, Action::ShowVersion, ""},
         {{"--version", "--help"}, Action::ShowHelp, ""},
-        // The window system's options are still there before it takes them.
+        // The window system's options are still there before it takes them;
+        // they and their values are passed over.
         {{"-platform", "offscreen", "--version"}, Action::ShowVersion, ""},
+        {{"-platform", "offscreen", "a.chr"}, Action::Open, "a.chr"},
+        {{"--style", "fusion", "-reverse", "-style=fusion", "a.chr", "-qwindowtitle", "b.chr"},
+         Action::Open,
+         "a.chr"},
         {{"--bogus", "a.chr"}, Action::Fail, ""},
+        {{"-display", ":0", "--bogus"}, Action::Fail, ""},
     };
     for (const ParseCase& c : cases) {
         const ViewerCommandLine command = parse(c.arguments);
@@ -69,6 +75,7 @@ TEST(ViewerCommandLine, TextsForHelpVersionAndErrors) {
               "vork74-pic-hacker: unknown option '--bogus'\nTry 'vork74-pic-hacker --help'.\n");
     EXPECT_EQ(parse({"-x"}).text,
               "vork74-pic-hacker: unknown option '-x'\nTry 'vork74-pic-hacker --help'.\n");
+    EXPECT_EQ(parse({"-platform", "offscreen", "--bogus"}).text, parse({"--bogus"}).text);
 }
 
 TEST(IgnoredArgumentsNotice, NamesEachArgumentAfterTheFirst) {
@@ -137,11 +144,15 @@ TEST(ViewerProgram, WithoutADisplayEndsWithOneLineAndStatusOne) {
               "run it inside xvfb-run on a machine without a display\n");
 }
 
-TEST(ViewerProgram, ABadOptionIsAUsageErrorBeforeAnyWindow) {
-    const ProgramRun run = runWithoutDisplay("-platform offscreen --bogus");
-    EXPECT_EQ(run.status, 2);
-    // Qt may have its own remarks on the way (a missing XDG_RUNTIME_DIR).
-    EXPECT_TRUE(run.output.ends_with(parse({"--bogus"}).text)) << run.output;
+// The command line is read before the window system is reached: the usage
+// error is the same with or without a display, its options passed over.
+TEST(ViewerProgram, ABadOptionIsAUsageErrorWithOrWithoutADisplay) {
+    for (const char* arguments :
+         {"--bogus", "-platform offscreen --bogus", "--platform xcb -display :99 a.chr --bogus"}) {
+        const ProgramRun run = runWithoutDisplay(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.output, parse({"--bogus"}).text) << arguments;
+    }
 }
 
 std::string textOf(const std::string& path) {
