@@ -28,15 +28,8 @@ bool ignoredAtStart(int signal) {
 
 }  // namespace
 
-void quitOnStopSignals(QCoreApplication& application) {
+void noteStopSignals() {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
-    QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
-        char byte = 0;
-        while (::read(signalPipe[0], &byte, 1) > 0) {
-        }
-        QCoreApplication::quit();
-    });
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         if (ignoredAtStart(signal)) continue;
         struct sigaction action {};
@@ -45,6 +38,21 @@ void quitOnStopSignals(QCoreApplication& application) {
         action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+void quitOnStopSignals(QCoreApplication& application) {
+    if (signalPipe[0] < 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
+        char byte = 0;
+        while (::read(signalPipe[0], &byte, 1) > 0) {
+        }
+        // In the window's loop quit closes the window as its close button
+        // does. Before that loop has begun quit does nothing; exit ends the
+        // loop of a box shown meanwhile, and any opened after it at once.
+        QCoreApplication::quit();
+        QCoreApplication::exit();
+    });
 }
 
 int stopSignalReceived() { return received.load(); }

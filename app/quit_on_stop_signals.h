@@ -8,11 +8,17 @@ class QCoreApplication;
 
 namespace vork {
 
-// Makes those signals quit application's event loops; a signal ignored when
-// the program started (nohup) stays ignored.
+// Installs the handlers, which note the signal. Called first thing, so that
+// no signal ends the program by its default action from then on; a signal
+// ignored when the program started (nohup) stays ignored.
+void noteStopSignals();
+
+// Makes a noted signal end application's event loops: the window's, and a
+// box's shown before the window's loop has begun, which then must not begin
+// (stopSignalReceived).
 void quitOnStopSignals(QCoreApplication& application);
 
-// The signal that ended the event loop, or 0.
+// The signal noted, or 0.
 int stopSignalReceived();
 
 }  // namespace vork

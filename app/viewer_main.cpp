@@ -30,6 +30,8 @@ QIcon windowIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vork::noteStopSignals();
+
     // The command line is read before the window system is reached, so that
     // --help, --version and a usage error need no display.
     using Action = vork::ViewerCommandLine::Action;
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
     vork::quitOnStopSignals(application);
     vork::TForm1 form(command.archive);
     form.show();
-    const int status = application.exec();
+    // A signal noted before the window's loop began ended any box shown
+    // meanwhile, and the loop is not begun.
+    const int status = vork::stopSignalReceived() != 0 ? 0 : application.exec();
     // As a shell reports a program a signal ended; the window closes first.
     const int signal = vork::stopSignalReceived();
     return signal != 0 ? 128 + signal : status;

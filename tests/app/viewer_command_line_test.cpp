@@ -10,12 +10,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
-#include <sys/wait.h>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vork {
 namespace {
@@ -164,25 +173,6 @@ std::string textOf(const std::string& path) {
 
 // What the window offers, besides the options, is in the page; and each line
 // of --version's copyright and licence is a line of its own there.
-// A window told to stop ends as a closed window does, its files of its own
-// removed. The first window holds the shared temp.bmp beside the program, so
-// the second takes a file of its own, which SIGTERM must not leave behind.
-TEST(ViewerProgram, AWindowToldToStopTakesItsOwnFilesAlong) {
-    const std::string program = VORK_VIEWER_PROGRAM;
-    const std::string folder = std::filesystem::path(program).parent_path().string();
-    const ProgramRun run = runShell(
-        "export QT_QPA_PLATFORM=offscreen; p='" + program + "'; d='" + folder + "'\n"
-        "$p >/dev/null 2>&1 & first=$!\n"
-        "for i in $(seq 100); do flock -n \"$d/temp.bmp.lock\" true || break; sleep 0.1; done\n"
-        "$p >/dev/null 2>&1 & second=$!\n"
-        "for i in $(seq 100); do ls \"$d\"/temp-$second-*.lock >/dev/null 2>&1 && break; sleep 0.1; done\n"
-        "echo own=$(ls \"$d\"/temp-$second-* 2>/dev/null | wc -l)\n"
-        "kill -TERM $second; wait $second; echo second=$?\n"
-        "echo left=$(ls \"$d\"/temp-$second-* 2>/dev/null | wc -l)\n"
-        "kill -HUP $first; wait $first; echo first=$?");
-    EXPECT_EQ(run.output, "own=1\nsecond=143\nleft=0\nfirst=129\n");
-}
-
 TEST(ViewerManPage, TellsTheWindowsWaysAndKeepsTheVersionLinesApart) {
     const std::string page = textOf(VORK_VIEWER_MAN_PAGE);
     ASSERT_FALSE(page.empty());
@@ -202,6 +192,165 @@ TEST(ViewerManPage, TellsTheWindowsWaysAndKeepsTheVersionLinesApart) {
             line.starts_with("Copyright (C)") ? "Copyright \u00a9" + line.substr(13) : line;
         EXPECT_NE(rendered.find("       " + copyright + "\n"), std::string::npos) << line;
     }
+}
+
+// The viewer as a child process on the offscreen platform, its output thrown
+// away. It starts with the stop signals at their defaults, however the
+// tests were started, but for one it may be told to ignore.
+struct ViewerStart {
+    std::vector<std::string> arguments;
+    int ignoredSignal = 0;
+};
+
+class ViewerChild {
+public:
+    explicit ViewerChild(const ViewerStart& start) {
+        std::vector<std::string> words{VORK_VIEWER_PROGRAM};
+        words.insert(words.end(), start.arguments.begin(), start.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+            ::signal(signal, signal == start.ignoredSignal ? SIG_IGN : SIG_DFL);
+        }
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ViewerChild(const ViewerChild&) = delete;
+    ViewerChild& operator=(const ViewerChild&) = delete;
+    ~ViewerChild() {
+        if (status_) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    pid_t pid() const { return pid_; }
+
+    bool ended() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
+    }
+
+    // Whether the main thread is blocked in poll: the window's event loop,
+    // or a box's, waits for something to happen.
+    bool waitsForEvents() const {
+        std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+        long number = -1;
+        syscall >> number;
+#ifdef SYS_poll
+        if (number == SYS_poll) return true;
+#endif
+        return number == SYS_ppoll;
+    }
+
+    // Checks condition until it holds or the viewer has ended. Only a viewer
+    // that never gets there is given up on, after giveUp.
+    bool waitUntil(const std::function<bool()>& condition,
+                   std::chrono::seconds giveUp = std::chrono::seconds(120)) const {
+        const auto end = std::chrono::steady_clock::now() + giveUp;
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            if (ended()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Sends signal and returns the exit status, or 128 + the signal that
+    // ended the viewer; one that runs on is killed (137).
+    int endWith(int signal) {
+        ::kill(pid_, signal);
+        if (!waitUntil([] { return false; }, std::chrono::seconds(30))) ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return *status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// The files of a window's own beside the program (temp-PID-N.bmp and its
+// lock file). The test holds the shared temp.bmp, as another window would,
+// so that the viewer takes files of its own.
+class OwnFiles {
+public:
+    OwnFiles() : folder_(std::filesystem::path(VORK_VIEWER_PROGRAM).parent_path()) {}
+
+    int of(pid_t pid) const {
+        const std::string prefix = "temp-" + std::to_string(pid) + "-";
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            if (entry.path().filename().string().starts_with(prefix)) ++count;
+        }
+        return count;
+    }
+
+private:
+    static std::string existing(const std::filesystem::path& path) {
+        std::ofstream{path, std::ios::app};
+        return path.string();
+    }
+
+    std::filesystem::path folder_;
+    testing::ForeignLock sharedName_{existing(folder_ / "temp.bmp.lock")};
+};
+
+// Up: the window's own files made and a loop of events running, which before
+// the window's own loop is that of a box shown at start.
+bool isUp(const ViewerChild& viewer, const OwnFiles& files) {
+    return viewer.waitUntil([&] { return files.of(viewer.pid()) > 0 && viewer.waitsForEvents(); });
+}
+
+struct StopCase {
+    const char* name;
+    bool startUpBox;  // an archive with no picture, whose box shows before the window
+    int signal;
+};
+
+class ViewerStopTest : public ::testing::TestWithParam<StopCase> {};
+
+// A window told to stop ends as a closed window does, its files of its own
+// removed, whether its own loop runs or a box's at start.
+TEST_P(ViewerStopTest, AWindowToldToStopTakesItsOwnFilesAlong) {
+    const testing::ScratchDir scratch;
+    const OwnFiles files;
+    ViewerStart start;
+    if (GetParam().startUpBox) start.arguments = {scratch.write("empty.chr", {})};
+    ViewerChild viewer(start);
+    ASSERT_TRUE(isUp(viewer, files));
+    EXPECT_EQ(viewer.endWith(GetParam().signal), 128 + GetParam().signal);
+    EXPECT_EQ(files.of(viewer.pid()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ViewerStopTest,
+                         ::testing::Values(StopCase{"windowTerm", false, SIGTERM},
+                                           StopCase{"startUpBoxTerm", true, SIGTERM},
+                                           StopCase{"startUpBoxHup", true, SIGHUP},
+                                           StopCase{"startUpBoxInt", true, SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Under nohup a hangup must not close the window: once it is sent the window
+// waits for events again, where one that heard it would end at once, and
+// the next signal ends it.
+TEST(ViewerProgram, ASignalIgnoredAtStartStaysIgnored) {
+    const OwnFiles files;
+    ViewerStart start;
+    start.ignoredSignal = SIGHUP;
+    ViewerChild viewer(start);
+    ASSERT_TRUE(isUp(viewer, files));
+    ::kill(viewer.pid(), SIGHUP);
+    EXPECT_TRUE(viewer.waitUntil([&] { return viewer.waitsForEvents(); }));
+    EXPECT_EQ(viewer.endWith(SIGTERM), 128 + SIGTERM);
 }
 
 }  // namespace
