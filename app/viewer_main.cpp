@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QIcon>
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -31,6 +32,9 @@ QIcon windowIcon() {
 
 int main(int argc, char** argv) {
     vork::noteStopSignals();
+    // A write past the file-size limit (ulimit -f) then fails as on a full
+    // disk and ends in the error box, instead of killing the window.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // The command line is read before the window system is reached, so that
     // --help, --version and a usage error need no display.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,11 +196,12 @@ TEST(ViewerManPage, TellsTheWindowsWaysAndKeepsTheVersionLinesApart) {
 }
 
 // The viewer as a child process on the offscreen platform, its output thrown
-// away. It starts with the stop signals at their defaults, however the
-// tests were started, but for one it may be told to ignore.
+// away. It starts with the stop signals and SIGXFSZ at their defaults,
+// however the tests were started, but for one it may be told to ignore.
 struct ViewerStart {
     std::vector<std::string> arguments;
     int ignoredSignal = 0;
+    std::optional<rlim_t> fileSizeLimit;
 };
 
 class ViewerChild {
@@ -215,8 +217,12 @@ public:
         const int nowhere = ::open("/dev/null", O_WRONLY);
         ::dup2(nowhere, STDOUT_FILENO);
         ::dup2(nowhere, STDERR_FILENO);
-        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGXFSZ}) {
             ::signal(signal, signal == start.ignoredSignal ? SIG_IGN : SIG_DFL);
+        }
+        if (start.fileSizeLimit) {
+            const rlimit limit{*start.fileSizeLimit, *start.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::execv(argv[0], argv.data());
@@ -351,6 +357,25 @@ TEST(ViewerProgram, ASignalIgnoredAtStartStaysIgnored) {
     ::kill(viewer.pid(), SIGHUP);
     EXPECT_TRUE(viewer.waitUntil([&] { return viewer.waitsForEvents(); }));
     EXPECT_EQ(viewer.endWith(SIGTERM), 128 + SIGTERM);
+}
+
+// A write past the file-size limit is a write error, as on a full disk: the
+// picture at start ends in the error box, not in SIGXFSZ, and the window's
+// files go with it as ever.
+TEST(ViewerProgram, AFileSizeLimitIsAWriteErrorAndNoSignal) {
+    const testing::ScratchDir scratch;
+    ArchiveContents contents;
+    contents.addPicture({testing::countingTile(0, 0)});
+    const std::string archive = scratch.write("one.chr", encodeArchive(contents));
+    const OwnFiles files;
+    ViewerStart start;
+    start.arguments = {archive};
+    start.fileSizeLimit = 1000;  // the picture's BMP is larger
+    ViewerChild viewer(start);
+    ASSERT_TRUE(isUp(viewer, files));
+    EXPECT_EQ(files.of(viewer.pid()), 2);  // the picture written in part, and its lock file
+    EXPECT_EQ(viewer.endWith(SIGTERM), 128 + SIGTERM);
+    EXPECT_EQ(files.of(viewer.pid()), 0);
 }
 
 }  // namespace

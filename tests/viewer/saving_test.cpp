@@ -14,12 +14,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +150,32 @@ TEST_P(SaveErrorTest, ReachesTheErrorBoxNamingTheFile) {
 
 void saveWithCtrlS(CommandTest& t, const std::string&) { t.pressCtrlS(); }
 
+// A write past the file-size limit fails as on a full disk; SIGXFSZ is
+// ignored meanwhile, as the program ignores it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit limit{bytes, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    void (*previousHandler_)(int);
+    rlimit previous_{};
+};
+
+void saveUnderAFileSizeLimit(CommandTest& t, const std::string&) {
+    const FileSizeLimit limit(1000);  // the picture's BMP is larger
+    t.pressCtrlS();
+}
+
 void saveWithTheDialog(CommandTest& t, const std::string& target) {
     AnswerDialog<QFileDialog> answer([&](QFileDialog& dialog) { saveAs(dialog, target); });
     t.form->SaveAs1->trigger();
@@ -156,20 +184,23 @@ void saveWithTheDialog(CommandTest& t, const std::string& target) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, SaveErrorTest,
-    ::testing::Values(SaveErrorCase{"directoryInTheWay", saveWithCtrlS,
-                                    [](const CommandTest& t) {
-                                        const std::string target = t.scratch.path("five_0000.bmp");
-                                        std::filesystem::create_directory(target);
-                                        return target;
-                                    },
-                                    " を作成できません：ディレクトリです"},
-                      SaveErrorCase{
-                          "missingDirectory", saveWithTheDialog,
-                          [](const CommandTest& t) { return t.scratch.path("gone/picture.bmp"); },
-                          " を作成できません：そのようなファイルやディレクトリはありません"},
-                      SaveErrorCase{"diskFull", saveWithTheDialog,
-                                    [](const CommandTest&) { return std::string("/dev/full"); },
-                                    " に書き込めません：デバイスに空き領域がありません"}),
+    ::testing::Values(
+        SaveErrorCase{"directoryInTheWay", saveWithCtrlS,
+                      [](const CommandTest& t) {
+                          const std::string target = t.scratch.path("five_0000.bmp");
+                          std::filesystem::create_directory(target);
+                          return target;
+                      },
+                      " を作成できません：ディレクトリです"},
+        SaveErrorCase{"missingDirectory", saveWithTheDialog,
+                      [](const CommandTest& t) { return t.scratch.path("gone/picture.bmp"); },
+                      " を作成できません：そのようなファイルやディレクトリはありません"},
+        SaveErrorCase{"diskFull", saveWithTheDialog,
+                      [](const CommandTest&) { return std::string("/dev/full"); },
+                      " に書き込めません：デバイスに空き領域がありません"},
+        SaveErrorCase{"fileSizeLimit", saveUnderAFileSizeLimit,
+                      [](const CommandTest& t) { return t.scratch.path("five_0000.bmp"); },
+                      " に書き込めません：ファイルが大きすぎます"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OpenArchiveTargetCase {
