@@ -8,6 +8,7 @@
 #include "cli/program_message.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,10 +46,16 @@ int checkStandardOutput(int status) {
     return status == 0 ? 1 : status;
 }
 
+// A file size limit (ulimit -f) would end the program by SIGXFSZ part-way
+// through a write, its temporary file left behind; ignored, the write fails
+// with EFBIG and is reported and cleaned up as on a full disk.
+void failWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     openClosedStandardDescriptors();
+    failWritesPastTheFileSizeLimit();
     const vork::ProgressLine progress =
         vork::progressLineFor(::isatty(STDERR_FILENO) == 1, std::getenv("TERM"));
     return checkStandardOutput(vork::runCommandLine(argc, argv, progress, std::cout, std::cerr));

@@ -81,7 +81,9 @@ void setStopSignals(const std::vector<int>& ignored) {
     if (settings.fileSizeLimit) {
         const rlimit limit{static_cast<rlim_t>(*settings.fileSizeLimit),
                            static_cast<rlim_t>(*settings.fileSizeLimit)};
-        ::signal(SIGXFSZ, SIG_IGN);
+        // As after a shell's "ulimit -f": whatever the tests run under, the
+        // program itself must keep SIGXFSZ from ending it.
+        ::signal(SIGXFSZ, SIG_DFL);
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
     if (settings.processLimit) {

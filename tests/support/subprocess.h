@@ -19,7 +19,8 @@ struct Outcome {
 };
 
 struct ChildSettings {
-    // RLIMIT_FSIZE for the child: writes past this size fail (SIGXFSZ ignored).
+    // RLIMIT_FSIZE for the child, with SIGXFSZ at its default as after a
+    // shell's "ulimit -f": writes past this size must fail as on a full disk.
     std::optional<long> fileSizeLimit;
     // Run as the unprivileged user "nobody" when the tests run as root, so
     // that file permissions apply.
