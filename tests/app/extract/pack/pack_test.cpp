@@ -673,6 +673,17 @@ std::vector<Refusal> refusals() {
                  "-o",        palette,  "--force"};
          },
          {"colours.chr\" is the palette archive \"", "colours.chr\" itself"}},
+        {"output_is_the_palette_file",
+         [](const ScratchDir& s) {
+             const std::string palette = s.path("colours.gpl");
+             EXPECT_EQ(runExtract({"palette", refusalBase(s), "-o", palette}).status, 0);
+             return std::vector<std::string>{
+                 "pack",      refusalPicture(s, "pic_0000.bmp", 30, 30, 3, 4),
+                 "--palette", palette,
+                 "-o",        palette,
+                 "--force"};
+         },
+         {"colours.gpl\" is the palette file \"", "colours.gpl\" itself"}},
         {"output_is_a_picture",
          [](const ScratchDir& s) {
              const std::string picture = refusalPicture(s, "pic_0000.bmp", 30, 30, 3, 4);
