@@ -28,5 +28,7 @@ private:
 // Writes all of bytes, going on after interruptions. Returns 0, or the
 // error (ENOSPC when the system writes nothing).
 int writeAll(int fd, std::span<const std::uint8_t> bytes);
+// The same at offset, leaving the file position alone.
+int writeAllAt(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
 }  // namespace vork

@@ -124,7 +124,8 @@ Outcome runExtract(const std::vector<std::string>& arguments, const ChildSetting
     return Child(arguments, settings).wait();
 }
 
-Outcome runExtractOnTerminal(const std::vector<std::string>& arguments, const char* term) {
+Outcome runExtractOnTerminal(const std::vector<std::string>& arguments, const char* term,
+                             const std::optional<std::string>& workingDirectory) {
     std::vector<std::string> words = arguments;
     std::vector<char*> argv = argumentVector(words);
     int terminal = -1;
@@ -132,6 +133,7 @@ Outcome runExtractOnTerminal(const std::vector<std::string>& arguments, const ch
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
         ::setenv("TERM", term, 1);
+        if (workingDirectory && ::chdir(workingDirectory->c_str()) != 0) ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -60,6 +60,8 @@ std::string shellOutput(const std::string& command);
 
 // Runs the exporter on a pseudo-terminal (stdout and stderr both) of the
 // type term (the TERM variable) and returns everything it printed there.
-Outcome runExtractOnTerminal(const std::vector<std::string>& arguments, const char* term);
+// workingDirectory as in ChildSettings.
+Outcome runExtractOnTerminal(const std::vector<std::string>& arguments, const char* term,
+                             const std::optional<std::string>& workingDirectory = std::nullopt);
 
 }  // namespace vork::testing

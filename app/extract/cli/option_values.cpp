@@ -1,6 +1,7 @@
 #include "cli/option_values.h"
 
 #include "decimal_text.h"
+#include "output/output_file.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,6 +9,8 @@
 #include <charconv>
 #include <string_view>
 #include <thread>
+
+#include <unistd.h>
 
 namespace vork {
 namespace {
@@ -41,6 +44,11 @@ std::string checkNumberRange(const std::string& text) {
 
 std::string checkBackgroundColor(const std::string& text) {
     return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
+}
+
+std::string checkStandardOutputOffTerminal(const std::string& path) {
+    if (!namesStandardOutput(path) || ::isatty(STDOUT_FILENO) != 1) return {};
+    return "standard output is a terminal; redirect it to a file or a pipe";
 }
 
 CLI::Validator numberRange(int least, int most) {

@@ -32,6 +32,10 @@ std::optional<TColor> parseBackgroundColor(const std::string& text);
 std::string checkNumberRange(const std::string& text);
 std::string checkBackgroundColor(const std::string& text);
 
+// For an output that is no text: empty unless path is "-" while standard
+// output is a terminal, which the bytes would act on.
+std::string checkStandardOutputOffTerminal(const std::string& path);
+
 // A check that a whole number lies in least ... most, which --help and the
 // man page show as "least to most".
 CLI::Validator numberRange(int least, int most);

@@ -111,6 +111,17 @@ void holdAsBeingWritten(int fd) { ::flock(fd, LOCK_EX | LOCK_NB); }
 
 bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR; }
 
+// Why name in directory may not be replaced (see refuseUnreplaceableOutput):
+// EISDIR, StreamError::kNotRegularFile, or 0 where it may. A name that
+// cannot be looked up is left to the write itself to report.
+int reasonNotToReplace(int directory, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    if (S_ISLNK(info.st_mode) && ::fstatat(directory, name.c_str(), &info, 0) != 0) return 0;
+    if (S_ISREG(info.st_mode)) return 0;
+    return S_ISDIR(info.st_mode) ? EISDIR : StreamError::kNotRegularFile;
+}
+
 }  // namespace
 
 void removeAbandonedTemporaries(const std::string& directory,
@@ -185,7 +196,7 @@ Descriptor OutputDirectory::createTemporary(const std::string& name, std::string
     std::tie(temporary, openError) =
         tryTemporaryNames(name, [this, &file](const std::string& hidden) {
             file = Descriptor(
-                ::openat(fd_.get(), hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+                ::openat(fd_.get(), hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             return file.get() < 0 ? errno : 0;
         });
     if (file.get() < 0) fail(Action::Create, pathOf(name), openError);
@@ -193,9 +204,27 @@ Descriptor OutputDirectory::createTemporary(const std::string& name, std::string
     return file;
 }
 
+Descriptor OutputDirectory::createUnnamed() const {
+    if (openError_ != 0) fail(Action::Create, path_, openError_);
+    Descriptor file(::openat(fd_.get(), ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600));
+    if (file.get() >= 0) return file;
+    if (!unnamedFilesUnsupported(errno)) fail(Action::Create, path_, errno);
+    std::string temporary;
+    file = createTemporary("unnamed", temporary);
+    remove(temporary);
+    return file;
+}
+
+void refuseUnreplaceableOutput(const std::string& path) {
+    if (const int reason = reasonNotToReplace(AT_FDCWD, path)) fail(Action::Write, path, reason);
+}
+
 void OutputDirectory::renameIntoPlace(const std::string& temporary, const std::string& name) const {
-    if (::renameat(fd_.get(), temporary.c_str(), fd_.get(), name.c_str()) != 0) {
-        const int error = errno;
+    int error = reasonNotToReplace(fd_.get(), name);
+    if (error == 0 && ::renameat(fd_.get(), temporary.c_str(), fd_.get(), name.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
         remove(temporary);
         fail(Action::Write, pathOf(name), error);
     }
@@ -267,14 +296,8 @@ void PendingFile::write(std::span<const std::uint8_t> bytes) {
 }
 
 void PendingFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written =
-            ::pwrite(file_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0)
-            fail(Action::Write, directory_.pathOf(name_), written < 0 ? errno : ENOSPC);
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-        offset += static_cast<std::uint64_t>(written);
+    if (const int error = writeAllAt(file_.get(), offset, bytes)) {
+        fail(Action::Write, directory_.pathOf(name_), error);
     }
 }
 

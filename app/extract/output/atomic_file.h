@@ -39,13 +39,19 @@ public:
     bool writeThroughTemporaryName(const std::string& name, std::span<const std::uint8_t> bytes,
                                    const std::function<bool()>& abandon) const;
 
-    // A fresh hidden temporary file for name, created exclusively and held
-    // under an exclusive lock while the descriptor is open; its name goes to
-    // temporary. Throws StreamError naming the file.
+    // A fresh hidden temporary file for name, created exclusively, readable
+    // and writable, and held under an exclusive lock while the descriptor is
+    // open; its name goes to temporary. Throws StreamError naming the file.
     Descriptor createTemporary(const std::string& name, std::string& temporary) const;
 
-    // Renames temporary to name; on failure removes temporary and throws
-    // StreamError naming the file.
+    // A file in the directory without a name, readable and writable, gone
+    // once closed: for bytes that are never put in place. Throws StreamError
+    // naming the directory.
+    Descriptor createUnnamed() const;
+
+    // Renames temporary to name unless name is one that no file may replace
+    // (refuseUnreplaceableOutput), looked at right before; on failure removes
+    // temporary and throws StreamError naming the file.
     void renameIntoPlace(const std::string& temporary, const std::string& name) const;
     // The same where no file is called name yet; one there is left alone.
     void renameIntoFreeName(const std::string& temporary, const std::string& name) const;
@@ -61,6 +67,13 @@ private:
     Descriptor fd_;
     int openError_ = 0;
 };
+
+// Throws StreamError naming path when path is a device, a FIFO, a socket or
+// a directory, or a symbolic link to one: a file written there would take
+// its place (or, renamed over the link, hide where it leads), so no output
+// ever replaces one. No file, a regular file, a link to one and a link that
+// leads nowhere may be replaced.
+void refuseUnreplaceableOutput(const std::string& path);
 
 // Writes bytes as path. Returns false without touching path when abandon()
 // answers true before the file is put in place. The temporary file never

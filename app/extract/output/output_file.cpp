@@ -5,11 +5,14 @@
 #include "file_identity.h"
 #include "shown_text.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <ostream>
 #include <stdexcept>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vork {
@@ -21,6 +24,15 @@ void writeStandardOutput(std::span<const std::uint8_t> bytes) {
                                  std::strerror(error));
     }
 }
+
+// Where the bytes for standard output wait, as the usual tools choose it.
+std::string temporaryDirectory() {
+    const char* directory = std::getenv("TMPDIR");
+    return directory && *directory ? directory : "/tmp";
+}
+
+// Standard output takes the waiting bytes in pieces of this size.
+constexpr std::size_t kCopySize = 1 << 20;
 
 }  // namespace
 
@@ -42,6 +54,7 @@ void prepareOutputFile(const std::string& output, const std::string& archive,
                        std::chrono::system_clock::time_point startedAt) {
     if (namesStandardOutput(output)) return;
     refuseOutputAmongInputs(output, {{"the archive", archive}});
+    refuseUnreplaceableOutput(output);
     removeAbandonedTemporariesOf(output, startedAt);
 }
 
@@ -79,6 +92,46 @@ void OutputFile::write(std::span<const std::uint8_t> bytes) {
 
 void OutputFile::commit() {
     if (file_) file_->commit();
+}
+
+SeekableOutputFile::SeekableOutputFile(const std::string& path) {
+    if (!namesStandardOutput(path)) {
+        file_.emplace(path);
+        return;
+    }
+    waitingIn_ = temporaryDirectory();
+    waiting_ = OutputDirectory(waitingIn_).createUnnamed();
+}
+
+void SeekableOutputFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (file_) return file_->writeAt(offset, bytes);
+    if (const int error = writeAllAt(waiting_.get(), offset, bytes)) failWaiting(error);
+}
+
+void SeekableOutputFile::resize(std::uint64_t size) {
+    if (file_) return file_->resize(size);
+    if (::ftruncate(waiting_.get(), static_cast<off_t>(size)) != 0) failWaiting(errno);
+}
+
+void SeekableOutputFile::commit(bool replaceExisting) {
+    if (file_) return file_->commit(replaceExisting);
+    struct stat info {};
+    if (::fstat(waiting_.get(), &info) != 0) failWaiting(errno);
+    std::vector<std::uint8_t> piece(kCopySize);
+    for (off_t offset = 0; offset < info.st_size;) {
+        const std::size_t wanted =
+            std::min(kCopySize, static_cast<std::size_t>(info.st_size - offset));
+        const ssize_t got = ::pread(waiting_.get(), piece.data(), wanted, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) failWaiting(got < 0 ? errno : EIO);
+        writeStandardOutput({piece.data(), static_cast<std::size_t>(got)});
+        offset += got;
+    }
+}
+
+void SeekableOutputFile::failWaiting(int error) const {
+    throw std::runtime_error("Cannot write standard output through a temporary file in " +
+                             quotedFileName(waitingIn_) + ": " + std::strerror(error));
 }
 
 }  // namespace vork

@@ -2,6 +2,7 @@
 // Where a command writes its one file: the path given, put in place only once
 // complete, or standard output for "-", as the usual tools take it.
 
+#include "descriptor.h"
 #include "file_stream.h"
 #include "output/atomic_file.h"
 
@@ -32,7 +33,8 @@ void refuseOutputAmongInputs(const std::string& output, const std::vector<Comman
 
 // Before any work on archive: refuses (std::runtime_error naming both) an
 // output that is the archive itself, by whatever path (a hard link, a
-// symbolic link, another spelling), and removes the abandoned temporary copies
+// symbolic link, another spelling), refuses an output no file may replace
+// (refuseUnreplaceableOutput), and removes the abandoned temporary copies
 // of output that a killed run left before startedAt. Nothing to do for
 // standard output.
 void prepareOutputFile(const std::string& output, const std::string& archive,
@@ -65,6 +67,30 @@ public:
 
 private:
     std::optional<PendingFile> file_;  // none for standard output
+};
+
+// The same for a file written at any offset, as an archive whose header is
+// completed last. For standard output the bytes wait in an unnamed file in
+// the temporary directory (TMPDIR, else /tmp) and go out whole on commit():
+// a failure or a stop before it sends nothing.
+class SeekableOutputFile {
+public:
+    // Throws StreamError naming path, or the temporary directory for
+    // standard output, when the file cannot be created.
+    explicit SeekableOutputFile(const std::string& path);
+
+    // Throw StreamError naming the file, or std::runtime_error naming
+    // standard output, on failure; as PendingFile's otherwise.
+    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    void resize(std::uint64_t size);
+    void commit(bool replaceExisting = true);
+
+private:
+    [[noreturn]] void failWaiting(int error) const;
+
+    std::optional<PendingFile> file_;  // none for standard output
+    std::string waitingIn_;            // the temporary directory, for standard output
+    Descriptor waiting_;               // standard output's bytes until commit()
 };
 
 }  // namespace vork

@@ -1,10 +1,10 @@
 #pragma once
-// A new archive's bytes on their way into a PendingFile, gathered into large
+// A new archive's bytes on their way into a SeekableOutputFile, gathered into large
 // writes (an image table is written twelve bytes at a time), and its runs of
 // zeros copied from a base's holes left holes.
 
 #include "archive_builder.h"
-#include "output/atomic_file.h"
+#include "output/output_file.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,13 +13,13 @@ namespace vork {
 
 class ArchiveFileSink final : public ByteSink {
 public:
-    explicit ArchiveFileSink(PendingFile& file) : file_(file) {}
+    explicit ArchiveFileSink(SeekableOutputFile& file) : file_(file) {}
 
     void write(std::span<const std::uint8_t> bytes) override;
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
     void skip(std::uint64_t length) override;
     // Writes what is gathered and gives the file its whole size, a hole at
-    // its end included. Throws StreamError as PendingFile does.
+    // its end included. Throws as SeekableOutputFile does.
     void finish();
     // The bytes appended so far: the file's size.
     std::uint64_t written() const { return written_; }
@@ -27,7 +27,7 @@ public:
 private:
     void flush();
 
-    PendingFile& file_;
+    SeekableOutputFile& file_;
     std::vector<std::uint8_t> gathered_;
     std::uint64_t gatheredAt_ = 0;  // where the gathered bytes go
     std::uint64_t written_ = 0;

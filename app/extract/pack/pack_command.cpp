@@ -44,8 +44,10 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
     pack->add_flag("--json", options.json,
                    "Report each picture number as unchanged, rewritten in place, appended or "
                    "added, as JSON");
-    pack->add_option("-o,--output", options.output, "The new archive")
+    pack->add_option("-o,--output", options.output,
+                     "The new archive, - for standard output (never a terminal)")
         ->required()
+        ->check(checkStandardOutputOffTerminal)
         ->type_name("FILE");
     pack->add_flag("--force", options.force,
                    "Replace an existing output (never the base, the palette or a picture)");
@@ -55,13 +57,14 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
         {{{0, "done"},
           {1,
            "a file cannot be read or written, a picture or a number is refused, or the output "
-           "is a file pack reads or exists without --force"},
+           "is a file pack reads, exists without --force or is no regular file"},
           usageErrorNote(),
           interruptedNote()},
          {"vork74-extract pack --base game.chr edited/game_0012.bmp edited/game_0013.png -o "
           "game-new.chr",
           "vork74-extract pack --base game.chr edited --dry-run -o game-new.chr",
-          "vork74-extract pack --palette colours.gpl pictures/*.png -o fresh.chr"}}));
+          "vork74-extract pack --palette colours.gpl pictures/*.png -o fresh.chr",
+          "vork74-extract pack --base game.chr edited -o - | gzip > game-new.chr.gz"}}));
     pack->callback([&options, arguments] {
         try {
             options.pictures = sortedPackInputs(*arguments);

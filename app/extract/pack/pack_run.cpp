@@ -4,6 +4,7 @@
 #include "pack/base_archive.h"
 #include "file_name.h"
 #include "output/atomic_file.h"
+#include "output/output_file.h"
 #include "pack/pack_reads.h"
 #include "pack/in_place_rewrite.h"
 #include "pack/ordered_build.h"
@@ -41,7 +42,9 @@ bool pathExists(const std::string& path) {
 }
 
 void checkOutput(const PackOptions& options) {
+    if (namesStandardOutput(options.output)) return;
     refuseOutputAmongInputs(options.output, filesPackReads(options));
+    refuseUnreplaceableOutput(options.output);
     if (!options.force && pathExists(options.output)) {
         refuse(quotedFileName(options.output) + " exists; --force replaces it");
     }
@@ -163,7 +166,7 @@ public:
         const std::vector<PackItem> items = planItems(options_.pictures, base_, stopSignal_);
 
         CountingSink dryRunSink;
-        std::optional<PendingFile> file;
+        std::optional<SeekableOutputFile> file;
         std::optional<ArchiveFileSink> fileSink;
         if (!options_.dryRun) {
             file.emplace(options_.output);
@@ -309,7 +312,9 @@ int runPack(const PackOptions& options, std::ostream& out, std::ostream& err,
     const auto startedAt = std::chrono::system_clock::now();
     try {
         checkOutput(options);
-        if (!options.dryRun) removeAbandonedTemporariesOf(options.output, startedAt);
+        if (!options.dryRun && !namesStandardOutput(options.output)) {
+            removeAbandonedTemporariesOf(options.output, startedAt);
+        }
         PackResult result;
         std::vector<std::string> warnings;
         if (!Packer(options, stopSignal).run(result, warnings)) {
@@ -318,14 +323,16 @@ int runPack(const PackOptions& options, std::ostream& out, std::ostream& err,
             return 128 + stopSignal;
         }
         for (const std::string& warning : warnings) err << warning << '\n';
+        // Standard output that took the archive takes nothing else.
+        std::ostream& report = namesStandardOutput(options.output) && !options.dryRun ? err : out;
         if (options.json) {
-            printPackJson(out, result, options.output, !options.dryRun);
+            printPackJson(report, result, options.output, !options.dryRun);
             return 0;
         }
         if (options.dryRun) printPackChanges(out, result);
         if (!options.quiet) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            out << packSummary(result, options.output, options.dryRun, seconds) << '\n';
+            report << packSummary(result, options.output, options.dryRun, seconds) << '\n';
         }
         return 0;
     } catch (const std::exception& error) {

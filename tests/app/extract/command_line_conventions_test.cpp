@@ -241,7 +241,8 @@ TEST(Help, FitsEightyColumnsInTheProgramsOwnWords) {
           "\n      --hidden             Every marked record", "; not with --numbers\n",
           "cores);\n                           1 to 1024\n"}},
         {{"pack", "--help"},
-         {"  -o, --output FILE    The new archive; required\n",
+         {"  -o, --output FILE    The new archive, - for standard output (never a\n"
+          "                       terminal); required\n",
           "\n  vork74-extract pack --base game.chr edited/game_0012.bmp \\\n      edited/"}},
         {{"sheet", "--help"}, {"(default: 128);\n                           8 to 512\n"}},
         {{"thumbnail", "--help"}, {"  SIZE     Largest width and height in pixels; 1 to 4096\n"}},

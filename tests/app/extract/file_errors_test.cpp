@@ -10,10 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace vork {
@@ -139,6 +144,164 @@ TEST_F(ProgramTest, AnArchiveThatIsNoRegularFileIsRefusedAtOnce) {
     ::close(writer);
     EXPECT_TRUE(testing::filesIn(out).empty());
 }
+
+// A command writing one output: ARCHIVE, PICTURES (a folder of two of the
+// demo's pictures), OUT and TARGET are replaced; target is the output's name
+// in the scratch folder (OUT/... for a picture of export).
+struct OutputCommand {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string target;
+};
+
+void PrintTo(const OutputCommand& command, std::ostream* out) { *out << command.name; }
+
+const auto outputCommands = ::testing::Values(
+    OutputCommand{
+        "Pack", {"pack", "--base", "ARCHIVE", "PICTURES", "-o", "TARGET", "--force"}, "new.chr"},
+    OutputCommand{"Sheet", {"sheet", "ARCHIVE", "-o", "TARGET"}, "sheet.png"},
+    OutputCommand{"Palette", {"palette", "ARCHIVE", "-o", "TARGET"}, "colours.gpl"},
+    OutputCommand{"Thumbnail", {"thumbnail", "ARCHIVE", "TARGET", "64"}, "thumb.png"},
+    OutputCommand{"Export",
+                  {"export", "ARCHIVE", "-o", "OUT", "--numbers", "0", "-j", "1"},
+                  "out/pics_0000.bmp"});
+
+// Names only: reading a FIFO would wait for a writer.
+std::set<std::string> entryNames(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+class OutputCommandTest : public testing::DemoArchiveTest {
+public:
+    const std::string pictures = dir.path("pictures");
+
+    void SetUp() override {
+        DemoArchiveTest::SetUp();
+        std::filesystem::create_directory(pictures);
+        ASSERT_EQ(runExtract({"export", archive, "-o", pictures, "--numbers", "0-1"}).status, 0);
+    }
+
+    std::string targetOf(const OutputCommand& command) const { return dir.path(command.target); }
+
+    Outcome run(const OutputCommand& command, const testing::ChildSettings& settings = {}) const {
+        std::vector<std::string> arguments = command.arguments;
+        for (std::string& argument : arguments) {
+            if (argument == "ARCHIVE") argument = archive;
+            if (argument == "PICTURES") argument = pictures;
+            if (argument == "OUT") argument = out;
+            if (argument == "TARGET") argument = targetOf(command);
+        }
+        return runExtract(arguments, settings);
+    }
+};
+
+// What an output path may hold that no command ever replaces: each made at
+// path, returning the reason a refusal gives, or nothing where it cannot be
+// made.
+struct UnreplaceableKind {
+    const char* name;
+    std::string (*make)(const std::string& path);
+};
+
+void PrintTo(const UnreplaceableKind& kind, std::ostream* out) { *out << kind.name; }
+
+std::string makeCharacterDevice(const std::string& path) {
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return "";
+    return "not a regular file";
+}
+
+std::string makeLinkToDevice(const std::string& path) {
+    std::filesystem::create_symlink("/dev/null", path);
+    return "not a regular file";
+}
+
+std::string makeFifo(const std::string& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return "not a regular file";
+}
+
+std::string makeSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    return "not a regular file";
+}
+
+std::string makeDirectory(const std::string& path) {
+    std::filesystem::create_directory(path);
+    return "Is a directory";
+}
+
+class UnreplaceableOutputTest
+    : public OutputCommandTest,
+      public ::testing::WithParamInterface<std::tuple<UnreplaceableKind, OutputCommand>> {};
+
+// Replaced by a complete file, a device, a FIFO, a socket or a directory
+// would turn into a regular file; --force or not, the command refuses it by
+// name, leaves it as it was and leaves no temporary file.
+TEST_P(UnreplaceableOutputTest, IsRefusedByNameAndLeftAsItWas) {
+    const auto& [kind, command] = GetParam();
+    const std::string target = targetOf(command);
+    const std::string reason = kind.make(target);
+    if (reason.empty()) GTEST_SKIP() << "no device can be made here";
+    struct stat before {};
+    ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+    const std::string folder = std::filesystem::path(target).parent_path();
+    const auto namesBefore = entryNames(folder);
+
+    const Outcome outcome = run(command);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("Cannot write \"" + target + "\": " + reason + "\n"),
+              std::string::npos)
+        << outcome.err;
+    struct stat after {};
+    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(entryNames(folder), namesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnreplaceableOutputTest,
+    ::testing::Combine(::testing::Values(UnreplaceableKind{"CharacterDevice", makeCharacterDevice},
+                                         UnreplaceableKind{"LinkToDevice", makeLinkToDevice},
+                                         UnreplaceableKind{"Fifo", makeFifo},
+                                         UnreplaceableKind{"Socket", makeSocket},
+                                         UnreplaceableKind{"Directory", makeDirectory}),
+                       outputCommands),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+class FileSizeLimitTest : public OutputCommandTest,
+                          public ::testing::WithParamInterface<OutputCommand> {};
+
+// A file size limit (ulimit -f) fails a write as a full disk does: the file
+// is named, the status is 1 and no temporary file stays.
+TEST_P(FileSizeLimitTest, IsAWriteErrorNamingTheFileThatLeavesNothing) {
+    const std::string target = targetOf(GetParam());
+    const std::string folder = std::filesystem::path(target).parent_path();
+    const auto namesBefore = entryNames(folder);
+    testing::ChildSettings settings;
+    settings.fileSizeLimit = 200;
+    const Outcome outcome = run(GetParam(), settings);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("Cannot write \"" + target + "\": File too large\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(entryNames(folder), namesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FileSizeLimitTest, outputCommands,
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Record 0 holds no picture, record 1 does: nothing counted, one hidden.
 std::vector<std::uint8_t> onlyHiddenPictureArchive() {

@@ -861,6 +861,35 @@ TEST(PackOutput, AFullDiskLeavesNothingBehind) {
     EXPECT_EQ(testing::filesIn(scratch.path("")), before);
 }
 
+// The archive -o - sends is the one -o FILE writes; nothing else goes to
+// stdout, and no file is written, "-" least of all.
+TEST(PackOutput, DashWritesTheArchiveToStandardOutput) {
+    const ScratchDir scratch;
+    const std::string base = refusalBase(scratch);
+    const std::string picture = refusalPicture(scratch, "p_0001.bmp", 30, 30, 3, 4);
+    ASSERT_EQ(runExtract({"pack", "--base", base, picture, "-o", scratch.path("file.chr")}).status,
+              0);
+    const auto expected = readBytes(scratch.path("file.chr"));
+    const auto before = testing::filesIn(scratch.path(""));
+    testing::ChildSettings settings;
+    settings.workingDirectory = scratch.path("");
+    const auto outcome = runExtract({"pack", "--base", base, picture, "-o", "-"}, settings);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, std::string(expected.begin(), expected.end()));
+    EXPECT_NE(outcome.err.find("1 picture packed into \"-\""), std::string::npos) << outcome.err;
+    EXPECT_EQ(testing::filesIn(scratch.path("")), before);
+}
+
+TEST(PackOutput, DashIsRefusedWhenStandardOutputIsATerminal) {
+    const ScratchDir scratch;
+    const auto outcome = testing::runExtractOnTerminal(
+        {"pack", refusalPicture(scratch, "p_0000.bmp", 30, 30, 3, 4), "-o", "-"}, "xterm",
+        scratch.path(""));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.out.find("standard output is a terminal"), std::string::npos) << outcome.out;
+    EXPECT_EQ(testing::namesIn(scratch.path("")), (std::vector<std::string>{"p_0000.bmp"}));
+}
+
 TEST(PackOutput, AStopSignalLeavesNothingBehind) {
     const ScratchDir scratch;
     const std::string base = refusalBase(scratch);
