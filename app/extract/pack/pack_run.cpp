@@ -134,12 +134,12 @@ std::vector<TileData> tilesOfBaseRecord(const BaseArchive& base, std::uint32_t n
     return cutIntoTiles(indexedPictureOf(rendered.picture));
 }
 
-std::string hiddenLandingWarning(const PackInput& input, std::uint64_t counted,
+std::string hiddenLandingWarning(const PackedNumber& packed, std::uint64_t counted,
                                  const std::string& output) {
     const std::string run =
         counted == 0 ? ", which counts none" : " (0 to " + std::to_string(counted - 1) + ")";
-    return programWarning("picture " + formatPictureNumber(input.number) + " (" +
-                          quotedFileName(input.path) + ") lies behind the counted pictures of " +
+    return programWarning("picture " + formatPictureNumber(packed.number) + " (" +
+                          quotedFileName(packed.path) + ") lies behind the counted pictures of " +
                           quotedFileName(output) + run +
                           ": only the viewer's hidden mode and export --hidden show it");
 }
@@ -191,7 +191,7 @@ public:
         if (base) {
             copyImageTable(*base, records, builder, stopSignal_);
             if (stopSignal_ != 0) return false;
-            warnOfHiddenPictures(items, warnings);
+            warnOfHiddenPictures(result, warnings);
         } else {
             for (const auto& [number, record] : records) builder.appendImageRecord(record);
         }
@@ -284,16 +284,16 @@ private:
             stopSignal_);
     }
 
-    // A picture given where the base shows none lands behind the counted run
-    // unless every record before it shows one.
-    void warnOfHiddenPictures(const std::vector<PackItem>& items,
-                              std::vector<std::string>& warnings) const {
+    // A picture given for a number behind the counted run, a new one or one
+    // that replaces a hidden picture, shows only in the hidden mode; the
+    // numbers given may close the gaps in the run.
+    void warnOfHiddenPictures(const PackResult& result, std::vector<std::string>& warnings) const {
         std::vector<std::uint32_t> given;
-        for (const PackItem& item : items) given.push_back(item.input->number);
+        for (const PackedNumber& packed : result.numbers) given.push_back(packed.number);
         const std::uint64_t counted = countedRunWith(*base_, given);
-        for (const PackItem& item : items) {
-            if (!item.baseRecord.holdsPicture() && item.input->number > counted) {
-                warnings.push_back(hiddenLandingWarning(*item.input, counted, options_.output));
+        for (const PackedNumber& packed : result.numbers) {
+            if (packed.number >= counted && packed.outcome != PackOutcome::Unchanged) {
+                warnings.push_back(hiddenLandingWarning(packed, counted, options_.output));
             }
         }
     }

@@ -378,9 +378,11 @@ TEST(PackWithBase, KeepsTheHolesOfASparseBaseAndEveryNumberBehindThem) {
 }
 
 // A base of two pictures, an unmarked record and a hidden picture: a picture
-// given past the counted run is packed with a warning; one that closes the
-// gap draws the hidden one into the count and needs none.
-TEST(PackWithBase, WarnsOfANewPictureThatOnlyTheHiddenModeShows) {
+// given past the counted run, for a new number or onto the hidden picture, is
+// packed with a warning, with --dry-run --json too (on standard error, the
+// report on standard output); one that closes the gap draws the hidden one
+// into the count and needs none.
+TEST(PackWithBase, WarnsOfAPictureThatOnlyTheHiddenModeShows) {
     ArchiveContents contents;
     contents.palette = testing::distinctPalette();
     for (std::uint16_t i = 0; i < 4; ++i) contents.addPicture({testing::countingTile(i, 0, 1)});
@@ -393,19 +395,29 @@ TEST(PackWithBase, WarnsOfANewPictureThatOnlyTheHiddenModeShows) {
     const struct {
         std::uint32_t number;
         bool warned;
-    } cases[] = {{4, true}, {2, false}};
+    } cases[] = {{4, true}, {3, true}, {2, false}};
     for (const auto& given : cases) {
-        SCOPED_TRACE(given.number);
-        const auto outcome =
-            runExtract({"pack", "--base", base, std::to_string(given.number) + "=" + picture, "-o",
-                        scratch.path("new.chr"), "--force"});
-        ASSERT_EQ(outcome.status, 0) << outcome.err;
-        const std::string warning =
-            "warning: picture " + formatPictureNumber(given.number) + " (\"" + picture +
-            "\") lies behind the counted pictures of \"" + scratch.path("new.chr") +
-            "\" (0 to 1): only the viewer's hidden "
-            "mode and export --hidden show it";
-        EXPECT_EQ(outcome.err.find(warning) != std::string::npos, given.warned) << outcome.err;
+        for (const std::vector<std::string>& report :
+             {std::vector<std::string>{}, std::vector<std::string>{"--dry-run", "--json"}}) {
+            SCOPED_TRACE(std::to_string(given.number) + (report.empty() ? "" : " --json"));
+            std::vector<std::string> arguments = {
+                "pack",   "--base",
+                base,     std::to_string(given.number) + "=" + picture,
+                "-o",     scratch.path("new.chr"),
+                "--force"};
+            arguments.insert(arguments.end(), report.begin(), report.end());
+            const auto outcome = runExtract(arguments);
+            ASSERT_EQ(outcome.status, 0) << outcome.err;
+            const std::string warning =
+                "vork74-extract: warning: picture " + formatPictureNumber(given.number) + " (\"" +
+                picture + "\") lies behind the counted pictures of \"" + scratch.path("new.chr") +
+                "\" (0 to 1): only the viewer's hidden "
+                "mode and export --hidden show it\n";
+            EXPECT_EQ(outcome.err, given.warned ? warning : "");
+            if (!report.empty()) {
+                EXPECT_EQ(outcome.out.substr(0, 11), "{\"output\": ");
+            }
+        }
     }
 }
 
