@@ -241,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, PackBackUnchanged,
 // A base for writing edits in place. Picture 0: tiles at columns 0 and 32,
 // columns 24 to 31 between them uncovered, and a third tile over columns 8
 // to 23; picture 1: one tile whose pixels another record, hidden behind an
-// unmarked one, shows too; picture 3 is that hidden record.
+// unmarked one, shows too; picture 3 is that hidden record. Picture 4, hidden
+// too, has two tiles, the first of them also the last of hidden picture 5,
+// whose run starts at picture 1's tile.
 std::vector<std::uint8_t> inPlaceBase() {
     ArchiveContents contents;
     contents.palette = testing::distinctPalette();
@@ -250,6 +252,8 @@ std::vector<std::uint8_t> inPlaceBase() {
     contents.addPicture({testing::countingTile(0, 0, 3)});
     contents.images.push_back({0, 0, 0});
     contents.images.push_back({3, 1, ImageMarker});
+    contents.addPicture({testing::countingTile(0, 0, 5), testing::countingTile(16, 0, 6)});
+    contents.images.push_back({3, 2, ImageMarker});
     return encodeArchive(contents);
 }
 
@@ -290,6 +294,17 @@ std::vector<InPlaceCase> inPlaceCases() {
          {},
          {}},
         {"a_tile_a_hidden_record_shows", 1, set(1, 1, 200), "appended", {}, {}},
+        {"a_tile_a_run_from_an_earlier_tile_covers", 4, set(1, 1, 200), "appended", {}, {}},
+        {"as_wide_with_rows_of_its_own",
+         0,
+         [](IndexedPicture& picture) {
+             picture.height += 13;
+             picture.pixels.resize(std::size_t(picture.width) * picture.height);
+             picture.pixels[std::size_t(25) * picture.width + 5] = 5;
+         },
+         "appended",
+         {},
+         {}},
         {"append_asked_for", 0, set(10, 3, 200), "appended", {}, {"--append"}},
         {"unchanged_with_append", 0, [](IndexedPicture&) {}, "appended", {}, {"--append"}},
     };
@@ -438,7 +453,7 @@ TEST(PackDryRun, SaysWhatWouldChangeAndWritesNothing) {
                       {3, 8, false, plteOf(testing::distinctPalette()), {}});
     IndexedPicture added{17, 17, std::vector<std::uint8_t>(17 * 17)};
     added.pixels[0] = 1;
-    scratch.write("pictures/base_0004.bmp", exportedBmpOf(added, testing::distinctPalette()));
+    scratch.write("pictures/base_0006.bmp", exportedBmpOf(added, testing::distinctPalette()));
     scratch.write("pictures/notes.txt", {'x'});
     const auto before = testing::filesIn(dir);
 
@@ -450,7 +465,7 @@ TEST(PackDryRun, SaysWhatWouldChangeAndWritesNothing) {
         text.out.find("picture 0000 (\"" + dir + "/base_0000.bmp\"): rewritten in place, 1 tile\n"),
         std::string::npos)
         << text.out;
-    EXPECT_NE(text.out.find("picture 0004 (\"" + dir + "/base_0004.bmp\"): added, 1 tile\n"),
+    EXPECT_NE(text.out.find("picture 0006 (\"" + dir + "/base_0006.bmp\"): added, 1 tile\n"),
               std::string::npos)
         << text.out;
     EXPECT_NE(
@@ -471,8 +486,8 @@ TEST(PackDryRun, SaysWhatWouldChangeAndWritesNothing) {
               "/base_0000.bmp\", \"result\": \"rewritten_in_place\", \"tiles\": 1}",
           "{\"number\": 1, \"file\": \"" + dir +
               "/base_0001.png\", \"result\": \"unchanged\", \"tiles\": 0}",
-          "{\"number\": 4, \"file\": \"" + dir +
-              "/base_0004.bmp\", \"result\": \"added\", \"tiles\": 1}"}) {
+          "{\"number\": 6, \"file\": \"" + dir +
+              "/base_0006.bmp\", \"result\": \"added\", \"tiles\": 1}"}) {
         EXPECT_NE(json.out.find(part), std::string::npos) << json.out;
     }
     EXPECT_EQ(testing::filesIn(dir), before);
