@@ -13,19 +13,17 @@
 #include <unistd.h>
 
 namespace vork {
-namespace {
 
-std::optional<std::uint32_t> parseNumber(std::string_view text) {
+std::optional<std::uint32_t> parsePictureNumber(std::string_view text) {
     return parseDecimal(text, kHighestPictureNumber);
 }
 
-}  // namespace
-
 std::optional<NumberRange> parseNumberRange(const std::string& text) {
     const std::size_t dash = text.find('-');
-    const auto first = parseNumber(std::string_view(text).substr(0, dash));
-    const auto last =
-        dash == std::string::npos ? first : parseNumber(std::string_view(text).substr(dash + 1));
+    const auto first = parsePictureNumber(std::string_view(text).substr(0, dash));
+    const auto last = dash == std::string::npos
+                          ? first
+                          : parsePictureNumber(std::string_view(text).substr(dash + 1));
     if (!first || !last || *first > *last) return std::nullopt;
     return NumberRange{*first, *last};
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CLI {
@@ -20,6 +21,9 @@ class Validator;
 }  // namespace CLI
 
 namespace vork {
+
+// A picture number as digits, 0 to 2147483647; nothing else.
+std::optional<std::uint32_t> parsePictureNumber(std::string_view text);
 
 // "A-B" or "A" with 0 <= A <= B <= 2147483647; nothing when malformed.
 std::optional<NumberRange> parseNumberRange(const std::string& text);

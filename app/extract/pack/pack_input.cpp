@@ -60,8 +60,7 @@ std::optional<PackInput> parsePackInput(const std::string& argument) {
     const std::size_t equals = argument.find('=');
     if (equals != std::string::npos && equals > 0 &&
         allDigits(std::string_view(argument).substr(0, equals))) {
-        const auto number =
-            parseDecimal(std::string_view(argument).substr(0, equals), kHighestPictureNumber);
+        const auto number = parsePictureNumber(std::string_view(argument).substr(0, equals));
         if (!number || equals + 1 == argument.size()) return std::nullopt;
         return PackInput{*number, argument.substr(equals + 1)};
     }
@@ -74,7 +73,8 @@ std::string checkPackInput(const std::string& argument) {
     if (isFolder(argument) || parsePackInput(argument)) return {};
     return quotedFileName(argument) +
            " gives no picture number: name it NAME_0012.bmp (as the export does) or give "
-           "NUMBER=FILE, the number up to 2147483647";
+           "NUMBER=FILE, the number up to " +
+           std::to_string(kHighestPictureNumber);
 }
 
 std::vector<PackInput> sortedPackInputs(const std::vector<std::string>& arguments) {

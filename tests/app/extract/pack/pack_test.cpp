@@ -653,6 +653,16 @@ std::string refusalPicture(const ScratchDir& scratch, const std::string& name, i
     return scratch.write(name, exportedBmpOf(picture, palette));
 }
 
+// pack --base BASE NUMBER=x.bmp -o new.chr
+std::function<std::vector<std::string>(const ScratchDir&)> givingNumber(const std::string& number) {
+    return [number](const ScratchDir& s) {
+        return std::vector<std::string>{
+            "pack",         "--base",
+            refusalBase(s), number + "=" + refusalPicture(s, "x.bmp", 30, 30, 3, 4),
+            "-o",           s.path("new.chr")};
+    };
+}
+
 std::vector<Refusal> refusals() {
     return {
         {"colour",
@@ -734,12 +744,7 @@ std::vector<Refusal> refusals() {
          },
          {"picture 1 is missing", "pic_0002.bmp\" gives 2"}},
         {"past_the_base",
-         [](const ScratchDir& s) {
-             return std::vector<std::string>{
-                 "pack",         "--base",
-                 refusalBase(s), "3=" + refusalPicture(s, "x.bmp", 30, 30, 3, 4),
-                 "-o",           s.path("new.chr")};
-         },
+         givingNumber("3"),
          {"x.bmp\" gives picture 3, but \"",
           "base.chr\" has records 0 to 1; a picture replaces "
           "one of them or adds picture 2"}},
@@ -793,6 +798,17 @@ std::vector<Refusal> refusals() {
                                              "-o", s.path("new.chr")};
          },
          {"edited.bmp\" gives no picture number"},
+         2},
+        {"highest_picture_number",
+         givingNumber("2147483647"),
+         {"x.bmp\" gives picture 2147483647, but \""}},
+        {"number_past_the_picture_numbers",
+         givingNumber("2147483648"),
+         {"2147483648=", "x.bmp\" gives no picture number", "the number up to 2147483647"},
+         2},
+        {"highest_32_bit_number",
+         givingNumber("4294967295"),
+         {"4294967295=", "x.bmp\" gives no picture number", "the number up to 2147483647"},
          2},
         {"number_twice",
          [](const ScratchDir& s) {
