@@ -86,7 +86,8 @@ TEST(Diff, HiddenComparesRecordsPastTheCountedRun) {
 }
 
 // An archive that ends before its image table is named first, with where it
-// ends; the colours its palette lacks compare as black.
+// ends, whichever of the two it is; the colours its palette lacks compare as
+// black. A cut at a part's first byte is a cut of that part.
 TEST(Diff, SaysWhereAnArchiveIsCutShort) {
     const ScratchDir scratch;
     const auto bytes = encodeArchive(twoPictures());  // 2 tiles: palette at 564
@@ -98,32 +99,40 @@ TEST(Diff, SaysWhereAnArchiveIsCutShort) {
     };
     const Cut cuts[] = {
         {5, "before the end of its header (bytes 0 to 43)", "\"header\", \"part_bytes\": [0, 43]"},
+        {44, "before the end of its tile table (bytes 44 to 563)",
+         "\"tile_table\", \"part_bytes\": [44, 563]"},
         {300, "before the end of its tile table (bytes 44 to 563)",
          "\"tile_table\", \"part_bytes\": [44, 563]"},
+        {564, "before the end of its palette (bytes 564 to 1587)",
+         "\"palette\", \"part_bytes\": [564, 1587]"},
         {600, "before the end of its palette (bytes 564 to 1587)",
          "\"palette\", \"part_bytes\": [564, 1587]"},
     };
+    const std::string cutShort = scratch.path("cut.chr");
     for (const Cut& cut : cuts) {
-        SCOPED_TRACE(cut.size);
-        const std::string cutShort =
-            scratch.write("cut.chr", {bytes.begin(), bytes.begin() + long(cut.size)});
-        auto outcome = runExtract({"diff", whole, cutShort});
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.out.substr(0, outcome.out.find('\n') + 1),
-                  "\"" + cutShort + "\" is cut short at byte " + std::to_string(cut.size) + ", " +
-                      cut.text + "\n");
-        outcome = runExtract({"diff", "--json", whole, cutShort});
-        EXPECT_NE(outcome.out.find("\"cut_short\": [{\"archive\": \"second\", \"ends_at\": " +
-                                   std::to_string(cut.size) + ", \"part\": " + cut.json + "}]"),
-                  std::string::npos)
-            << outcome.out;
+        scratch.write("cut.chr", {bytes.begin(), bytes.begin() + long(cut.size)});
+        for (const bool cutFirst : {true, false}) {
+            SCOPED_TRACE(std::to_string(cut.size) + (cutFirst ? " first" : " second"));
+            const std::string first = cutFirst ? cutShort : whole;
+            const std::string second = cutFirst ? whole : cutShort;
+            auto outcome = runExtract({"diff", first, second});
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.out.substr(0, outcome.out.find('\n') + 1),
+                      "\"" + cutShort + "\" is cut short at byte " + std::to_string(cut.size) +
+                          ", " + cut.text + "\n");
+            outcome = runExtract({"diff", "--json", first, second});
+            EXPECT_NE(outcome.out.find(std::string("\"cut_short\": [{\"archive\": \"") +
+                                       (cutFirst ? "first" : "second") + "\", \"ends_at\": " +
+                                       std::to_string(cut.size) + ", \"part\": " + cut.json + "}]"),
+                      std::string::npos)
+                << outcome.out;
+        }
     }
     // The same cut archive twice shows the same, and still says so.
-    const std::string cutShort = scratch.path("cut.chr");
     const auto outcome = runExtract({"diff", cutShort, cutShort});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "\"" + cutShort + "\" is cut short at byte 600, " + cuts[2].text +
-                               "\n\"" + cutShort + "\" is cut short at byte 600, " + cuts[2].text +
+    EXPECT_EQ(outcome.out, "\"" + cutShort + "\" is cut short at byte 600, " + cuts[4].text +
+                               "\n\"" + cutShort + "\" is cut short at byte 600, " + cuts[4].text +
                                "\n");
 }
 
@@ -148,9 +157,8 @@ TEST(Diff, ComparingEveryRecordOfHoleTablesCostsWhatTheFilesHold) {
     const testing::CountingSource countingFirst(first);
     const testing::CountingSource countingSecond(second);
     const ArchiveComparison comparison = compareArchives(countingFirst, countingSecond, true);
-    EXPECT_EQ(
-        comparison.pictures,
-        (std::vector<PictureDifference>{{testing::kRecordAfterHole + 1, PictureChange::OnlyInSecond}}));
+    EXPECT_EQ(comparison.pictures, (std::vector<PictureDifference>{{testing::kRecordAfterHole + 1,
+                                                                    PictureChange::OnlyInSecond}}));
     EXPECT_LT(countingFirst.bytesRead, 1u << 20);
     EXPECT_LT(countingSecond.bytesRead, 1u << 20);
 }
