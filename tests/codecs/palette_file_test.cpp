@@ -2,7 +2,6 @@
 // what it wrote, other programs' files are read, and what is no palette is
 // refused with the line at fault shown safely.
 
-#include "archive_fixtures.h"
 #include "palette_files/palette_file.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +13,12 @@ namespace vork {
 namespace {
 
 TEST(DecodePalette, ReadsBackEveryFormatItWrites) {
-    // The files hold no fourth byte.
-    ColorTable palette = testing::distinctPalette();
-    for (std::uint32_t& color : palette) color &= 0xFFFFFF;
+    // Red, green and blue differ in every entry, so a swap of two shows; the
+    // files hold no fourth byte.
+    ColorTable palette{};
+    for (std::uint32_t i = 0; i < palette.size(); ++i) {
+        palette[i] = i << 16 | (255 - i) << 8 | ((i * 7 + 3) & 0xFF);
+    }
     for (const PaletteFormat format :
          {PaletteFormat::Act, PaletteFormat::Gpl, PaletteFormat::Pal}) {
         EXPECT_EQ(decodePalette(encodePalette(palette, format, "name")), palette);

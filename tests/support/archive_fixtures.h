@@ -21,7 +21,7 @@ TileData countingTile(std::uint16_t x, std::uint16_t y, std::uint8_t first = 1);
 TileData solidTile(std::uint16_t x, std::uint16_t y, std::uint8_t index);
 
 // Palette entry i is 0xA0000000 | i << 16 | (255 - i) << 8 | i, so the fourth
-// byte is carried and red and blue differ.
+// byte is carried and red and green differ (red and blue do not).
 ColorTable distinctPalette();
 
 // A fresh directory, removed with the fixture.
