@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "cli/program_message.h"
+#include "cli/stop_signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -54,6 +55,7 @@ void failWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    vork::noteStopSignals();
     openClosedStandardDescriptors();
     failWritesPastTheFileSizeLimit();
     const vork::ProgressLine progress =

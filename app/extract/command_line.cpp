@@ -125,6 +125,13 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv, ProgressLine
 int runCommandLine(int argc, const char* const* argv, ProgressLine progress, std::ostream& out,
                    std::ostream& err) {
     const ParsedCommand command = parseCommandLine(argc, argv, progress, out, err);
+    // Export, sheet and pack stop cleanly when asked; the rest run to the end
+    // once begun, and a stop signal ends them at once.
+    if (!std::holds_alternative<ExportCommand>(command) &&
+        !std::holds_alternative<SheetCommand>(command) &&
+        !std::holds_alternative<PackCommand>(command)) {
+        leaveStopSignalsToTheirDefault();
+    }
     if (const auto* status = std::get_if<ExitStatus>(&command)) return *status;
     if (const auto* info = std::get_if<InfoCommand>(&command)) {
         return runInfo(info->options, out, err);
@@ -136,16 +143,16 @@ int runCommandLine(int argc, const char* const* argv, ProgressLine progress, std
         return runPalette(palette->options, err);
     }
     if (const auto* sheet = std::get_if<SheetCommand>(&command)) {
-        return runSheet(sheet->options, err, installStopSignals());
+        return runSheet(sheet->options, err, stopSignalNoted());
     }
     if (const auto* pack = std::get_if<PackCommand>(&command)) {
-        return runPack(pack->options, out, err, installStopSignals());
+        return runPack(pack->options, out, err, stopSignalNoted());
     }
     if (const auto* diff = std::get_if<DiffCommand>(&command)) {
         return runDiff(diff->options, out, err);
     }
     const auto& exportCommand = std::get<ExportCommand>(command);
-    return runExport(exportCommand.options, out, err, installStopSignals());
+    return runExport(exportCommand.options, out, err, stopSignalNoted());
 }
 
 }  // namespace vork
