@@ -99,8 +99,8 @@ std::string usageError(const QCommandLineParser& parser) {
     std::string problem = bytesOf(parser.errorText());
     if (!unknown.isEmpty()) {
         const QString& name = unknown.first();
-        problem =
-            "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + bytesOf(name) + "'";
+        problem = "unrecognized option '" + std::string(name.size() == 1 ? "-" : "--") +
+                  bytesOf(name) + "'";
     }
     return std::string(kProgram) + ": " + problem + "\nTry '" + kProgram + " --help'.\n";
 }

@@ -5,6 +5,7 @@
 #include "png/png_encoder.h"
 #include "png/png_head.h"
 #include "png/png_reader.h"
+#include "joined_words.h"
 
 #include <array>
 #include <vector>
@@ -66,16 +67,6 @@ constexpr auto kRows = [] {
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = rowOf(static_cast<PictureFormat>(i));
     return rows;
 }();
-
-// "a", "a or b", "a, b or c".
-std::string joinedWords(const std::vector<std::string>& words) {
-    std::string joined;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) joined += i + 1 == words.size() ? " or " : ", ";
-        joined += words[i];
-    }
-    return joined;
-}
 
 }  // namespace
 

@@ -4,13 +4,14 @@
 #include "cli/help_formatter.h"
 #include "cli/program_message.h"
 #include "cli/stop_signals.h"
+#include "cli/usage_error.h"
+#include "cli/usage_problem.h"
 #include "diff/diff_report.h"
 #include "export/export_run.h"
 #include "info/info_report.h"
 #include "pack/pack_run.h"
 #include "picture_formats.h"
 #include "sheet/sheet.h"
-#include "shown_text.h"
 #include "thumbnail/thumbnail.h"
 #include "version_text.h"
 
@@ -22,29 +23,6 @@ namespace vork {
 namespace {
 
 constexpr const char* kProgram = kProgramName;
-
-// The command the arguments name, if they name one before anything else.
-const CLI::App* chosenCommand(const CLI::App& app) {
-    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
-        if (command->parsed()) return command;
-    }
-    return nullptr;
-}
-
-// "vork74-extract: 'bogus' is not a command" rather than the parser's words
-// for a missing command.
-std::string usageProblem(const CLI::App& app, const CLI::ParseError& error, int argc,
-                         const char* const* argv) {
-    if (chosenCommand(app) == nullptr && argc > 1) {
-        const bool option = argv[1][0] == '-';
-        return "'" + escapeForTerminal(argv[1]) + "' is not " +
-               (option ? "an option" : "a command");
-    }
-    if (chosenCommand(app) == nullptr && dynamic_cast<const CLI::RequiredError*>(&error)) {
-        return "a command is needed";
-    }
-    return escapeForTerminal(error.what());
-}
 
 }  // namespace
 
@@ -99,6 +77,7 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv, ProgressLine
                                  std::ostream& out, std::ostream& err) {
     CLI::App& app = *app_;
     Targets& t = *targets_;
+    std::string problem;
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -106,8 +85,13 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv, ProgressLine
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version, out, err);
     } catch (const CLI::ParseError& error) {
+        problem = usageProblem(app, error, std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        problem = error.what();
+    }
+    if (!problem.empty()) {
         const CLI::App* command = chosenCommand(app);
-        err << kProgram << ": " << usageProblem(app, error, argc, argv) << "\nTry '" << kProgram
+        err << kProgram << ": " << problem << "\nTry '" << kProgram
             << (command ? " " + command->get_name() : std::string()) << " --help'.\n";
         return kUsageErrorStatus;
     }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -80,11 +81,19 @@ TEST(ViewerCommandLine, TextsForHelpVersionAndErrors) {
     EXPECT_EQ(parse({"--version"}).text, versionText("vork74-pic-hacker", VORK_VERSION));
     EXPECT_TRUE(
         parse({"--help"}).text.starts_with("Usage: vork74-pic-hacker [OPTION]... [ARCHIVE.chr]\n"));
-    // One line naming the option as typed, and where to look.
-    EXPECT_EQ(parse({"--bogus", "a.chr"}).text,
-              "vork74-pic-hacker: unknown option '--bogus'\nTry 'vork74-pic-hacker --help'.\n");
-    EXPECT_EQ(parse({"-x"}).text,
-              "vork74-pic-hacker: unknown option '-x'\nTry 'vork74-pic-hacker --help'.\n");
+    // One line naming the option as typed, in the exporter's words, and where
+    // to look.
+    const std::pair<std::vector<const char*>, std::string> usageErrors[] = {
+        {{"--bogus", "a.chr"}, "unrecognized option '--bogus'"},
+        {{"--bogus=3"}, "unrecognized option '--bogus'"},
+        {{"-x"}, "unrecognized option '-x'"},
+    };
+    for (const auto& [arguments, problem] : usageErrors) {
+        const ViewerCommandLine command = parse(arguments);
+        EXPECT_EQ(command.action, ViewerCommandLine::Action::Fail) << problem;
+        EXPECT_EQ(command.text,
+                  "vork74-pic-hacker: " + problem + "\nTry 'vork74-pic-hacker --help'.\n");
+    }
     EXPECT_EQ(parse({"-platform", "offscreen", "--bogus"}).text, parse({"--bogus"}).text);
 }
 

@@ -19,7 +19,7 @@ std::string valueNameOf(const CLI::Option& option);
 // The words a membership check allows, in its order; none without one.
 std::vector<std::string> choicesOf(const CLI::Option& option);
 
-// The range a number must lie in, as numberRange (option_values.h)
+// The range a number must lie in, as limitToRange (option_values.h)
 // describes it, "1 to 1024"; empty when there is none.
 std::string rangeOf(const CLI::Option& option);
 

@@ -1,12 +1,16 @@
 #include "cli/option_values.h"
 
+#include "cli/usage_error.h"
 #include "decimal_text.h"
 #include "output/output_file.h"
+#include "joined_words.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <functional>
 #include <string_view>
 #include <thread>
 
@@ -17,6 +21,32 @@ namespace vork {
 std::optional<std::uint32_t> parsePictureNumber(std::string_view text) {
     return parseDecimal(text, kHighestPictureNumber);
 }
+
+namespace {
+
+// Gives option a check that keeps each value accept takes, as accept may
+// have rewritten it, and refuses any other as a usage error saying that
+// option takes expected. description is what --help and the man page read
+// of the limit ("1 to 1024", "{bmp,png}"), if anything.
+CLI::Option* limitTo(CLI::Option* option, const std::string& expected,
+                     const std::string& description, std::function<bool(std::string&)> accept) {
+    const CLI::Option& limited = *option;
+    return option->transform(CLI::Validator(
+        [&limited, expected, accept](std::string& value) {
+            if (!accept(value)) throw refusedValue(limited.get_name(), expected, value);
+            return std::string();
+        },
+        description));
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+}  // namespace
 
 std::optional<NumberRange> parseNumberRange(const std::string& text) {
     const std::size_t dash = text.find('-');
@@ -36,12 +66,14 @@ std::optional<TColor> parseBackgroundColor(const std::string& text) {
     return tColorFromRgb(rgbOfRrggbb(rrggbb));
 }
 
-std::string checkNumberRange(const std::string& text) {
-    return parseNumberRange(text) ? std::string() : "expected A-B with 0 <= A <= B <= 2147483647";
-}
-
-std::string checkBackgroundColor(const std::string& text) {
-    return parseBackgroundColor(text) ? std::string() : "expected RRGGBB, six hexadecimal digits";
+CLI::Option* limitToRange(CLI::Option* option, int least, int most) {
+    const std::string range = std::to_string(least) + " to " + std::to_string(most);
+    return limitTo(option, range, range, [least, most](std::string& value) {
+        const auto number = parseDecimal(value, static_cast<std::uint32_t>(most));
+        if (!number || *number < static_cast<std::uint32_t>(least)) return false;
+        value = std::to_string(*number);  // no leading zero left to be read as octal
+        return true;
+    });
 }
 
 std::string checkStandardOutputOffTerminal(const std::string& path) {
@@ -49,41 +81,48 @@ std::string checkStandardOutputOffTerminal(const std::string& path) {
     return "standard output is a terminal; redirect it to a file or a pipe";
 }
 
-CLI::Validator numberRange(int least, int most) {
-    CLI::Validator range = CLI::Range(least, most);
-    range.description(std::to_string(least) + " to " + std::to_string(most));
-    return range;
-}
-
-CLI::Validator oneOfWords(const std::vector<std::string>& words) {
-    return CLI::IsMember(words, CLI::ignore_case);
+CLI::Option* limitToWords(CLI::Option* option, const std::vector<std::string>& words) {
+    std::string choices;
+    for (const std::string& word : words) choices += (choices.empty() ? "{" : ",") + word;
+    return limitTo(option, joinedWords(words), choices + "}", [words](std::string& value) {
+        const auto word = std::find_if(words.begin(), words.end(), [&value](const std::string& w) {
+            return sameIgnoringCase(w, value);
+        });
+        if (word == words.end()) return false;
+        value = *word;
+        return true;
+    });
 }
 
 CLI::Option* addNumbersOption(CLI::App& command, std::optional<NumberRange>& numbers) {
-    return command
-        .add_option_function<std::string>(
-            "--numbers", [&numbers](const std::string& text) { numbers = parseNumberRange(text); },
-            "Exactly these numbers, A-B or A")
-        ->check(checkNumberRange)
-        ->type_name("A-B");
+    CLI::Option* option =
+        command
+            .add_option_function<std::string>(
+                "--numbers",
+                [&numbers](const std::string& text) { numbers = parseNumberRange(text); },
+                "Exactly these numbers, A-B or A")
+            ->type_name("A-B");
+    return limitTo(option, "A-B or A with 0 <= A <= B <= " + std::to_string(kHighestPictureNumber),
+                   "", [](const std::string& text) { return parseNumberRange(text).has_value(); });
 }
 
 CLI::Option* addBackgroundOption(CLI::App& command, std::optional<TColor>& background,
                                  const std::string& description) {
-    return command
-        .add_option_function<std::string>(
-            "--background",
-            [&background](const std::string& text) { background = parseBackgroundColor(text); },
-            description)
-        ->check(checkBackgroundColor)
-        ->type_name("RRGGBB");
+    CLI::Option* option =
+        command
+            .add_option_function<std::string>(
+                "--background",
+                [&background](const std::string& text) { background = parseBackgroundColor(text); },
+                description)
+            ->type_name("RRGGBB");
+    return limitTo(option, "RRGGBB, six hexadecimal digits", "",
+                   [](const std::string& text) { return parseBackgroundColor(text).has_value(); });
 }
 
 CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description) {
     jobs = std::max(1u, std::thread::hardware_concurrency());
-    return command.add_option("-j,--jobs", jobs, description)
-        ->check(numberRange(1, 1024))
-        ->type_name("N");
+    return limitToRange(command.add_option("-j,--jobs", jobs, description)->type_name("N"), 1,
+                        1024);
 }
 
 CLI::Option* addArchiveArgument(CLI::App& command, std::string& archive) {

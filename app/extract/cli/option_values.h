@@ -1,9 +1,10 @@
 #pragma once
 // The options several of the exporter's commands take alike, each defined
 // once, and the values they take: the picture numbers of --numbers and the
-// colour of --background, each with a parser and a check in the form the
-// option parser wants, the worker count of --jobs and the one archive a
-// command reads.
+// colour of --background, each with a parser, the worker count of --jobs
+// and the one archive a command reads; and the limits an option's value
+// keeps to, each told once for --help, the man page and the usage error
+// that refuses a value outside it.
 
 #include "color.h"
 #include "reading/number_range.h"
@@ -17,7 +18,6 @@
 namespace CLI {
 class App;
 class Option;
-class Validator;
 }  // namespace CLI
 
 namespace vork {
@@ -32,22 +32,19 @@ std::optional<NumberRange> parseNumberRange(const std::string& text);
 // background would hold; nothing when malformed.
 std::optional<TColor> parseBackgroundColor(const std::string& text);
 
-// For the option parser: empty when text parses, else what is expected.
-std::string checkNumberRange(const std::string& text);
-std::string checkBackgroundColor(const std::string& text);
+// Makes option take only a whole number in least ... most, which --help and
+// the man page show as "least to most"; any other value is a usage error,
+// "--jobs must be 1 to 1024, not '0'".
+CLI::Option* limitToRange(CLI::Option* option, int least, int most);
 
 // For an output that is no text: empty unless path is "-" while standard
 // output is a terminal, which the bytes would act on.
 std::string checkStandardOutputOffTerminal(const std::string& path);
 
-// A check that a whole number lies in least ... most, which --help and the
-// man page show as "least to most".
-CLI::Validator numberRange(int least, int most);
-
-// A check that the value is one of words, in any case, which turns it into
-// the word as written here; for Option::transform, which lets it change the
-// value.
-CLI::Validator oneOfWords(const std::vector<std::string>& words);
+// Makes option take only one of words, in any case, turned into the word as
+// written here; any other value is a usage error, "--format must be bmp or
+// png, not 'gif'".
+CLI::Option* limitToWords(CLI::Option* option, const std::vector<std::string>& words);
 
 // Adds "--numbers A-B" (or A) to command: exactly those numbers, checked as
 // the option is read and put into numbers, which stays empty without it.

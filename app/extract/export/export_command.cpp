@@ -2,6 +2,7 @@
 
 #include "cli/command_notes.h"
 #include "cli/option_values.h"
+#include "cli/usage_error.h"
 #include "picture_formats.h"
 
 #include <CLI/CLI.hpp>
@@ -69,14 +70,15 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
         "Every marked record up to the end of the file, also past the counted run");
     addNumbersOption(*exportApp, options.numbers)->excludes(allMarked);
     addJobsOption(*exportApp, options.jobs, "Parallel workers (default: the machine's cores)");
-    exportApp
-        ->add_option("--format", flags->format,
-                     joinedPictureFormats([](const PictureFormatRow& row) {
-                         return std::string(row.name) +
-                                (row.format == kDefaultPictureFormat ? " (default)" : "");
-                     }))
-        ->transform(oneOfWords(formatNames()))
-        ->type_name("FORMAT");
+    limitToWords(
+        exportApp
+            ->add_option("--format", flags->format,
+                         joinedPictureFormats([](const PictureFormatRow& row) {
+                             return std::string(row.name) +
+                                    (row.format == kDefaultPictureFormat ? " (default)" : "");
+                         }))
+            ->type_name("FORMAT"),
+        formatNames());
     addBackgroundOption(*exportApp, options.background,
                         "Colour RRGGBB for palette entry 0, as the window's user background");
     exportApp->add_flag(
@@ -89,8 +91,7 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
     exportApp->callback([&options, flags] {
         options.format = *pictureFormatNamed(flags->format);
         if (options.transparent && !pictureFormatRow(options.format).takesTransparency) {
-            throw CLI::ValidationError("--transparent",
-                                       "needs --format " + namesTakingTransparency());
+            throw UsageError("--transparent needs --format " + namesTakingTransparency());
         }
     });
     return exportApp;

@@ -2,6 +2,7 @@
 
 #include "cli/command_notes.h"
 #include "cli/option_values.h"
+#include "cli/usage_error.h"
 #include "picture_formats.h"
 
 #include <CLI/CLI.hpp>
@@ -20,7 +21,12 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
                          " files named NAME_0012.bmp as the export names them, NUMBER=FILE, or a "
                          "folder standing for the pictures in it so named")
         ->required()
-        ->check(CLI::Validator(checkPackInput, "", "picture number"))
+        ->check([](const std::string& argument) {
+            if (std::string problem = checkPackInput(argument); !problem.empty()) {
+                throw UsageError(problem);
+            }
+            return std::string();
+        })
         ->type_name("FILE");
     pack->add_option("--base", options.base,
                      "The archive whose pictures these replace; it is never written (default: a "
@@ -69,7 +75,7 @@ CLI::App* addPackCommand(CLI::App& app, PackCommand& command) {
         try {
             options.pictures = sortedPackInputs(*arguments);
         } catch (const std::exception& error) {
-            throw CLI::ValidationError("PICTURE", error.what());
+            throw UsageError(error.what());
         }
     });
     return pack;

@@ -4,8 +4,10 @@
 #include "cli/command_notes.h"
 #include "cli/option_values.h"
 #include "cli/program_message.h"
+#include "cli/usage_error.h"
 #include "file_name.h"
 #include "file_stream.h"
+#include "joined_words.h"
 #include "output/output_file.h"
 #include "rendered_picture.h"
 #include "save_name.h"
@@ -24,17 +26,18 @@ struct PaletteFlags {
     std::string format;
 };
 
-// Settles the file and its format once the options are parsed.
-void settleOutput(PaletteOptions& options, const PaletteFlags& flags) {
+// Settles the file and its format once the options are parsed; formats
+// are the words --format takes, "act, gpl or pal".
+void settleOutput(PaletteOptions& options, const PaletteFlags& flags, const std::string& formats) {
     if (options.output.empty()) options.output = removeExtension(options.archive) + ".gpl";
     if (flags.format.empty() && namesStandardOutput(options.output)) {
-        throw CLI::ValidationError("--format", "needed to write standard output: act, gpl or pal");
+        throw UsageError("standard output needs --format " + formats);
     }
     const auto format = flags.format.empty() ? paletteFormatOfPath(options.output)
                                              : parsePaletteFormat(flags.format);
     if (!format) {
-        throw CLI::ValidationError(
-            "--format", "needed: " + quotedFileName(options.output) + " names no palette format");
+        throw UsageError(quotedFileName(options.output) +
+                         " names no palette format: give --format " + formats);
     }
     options.format = *format;
 }
@@ -65,10 +68,12 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
                      "The palette file, - for standard output (default: the archive's name with "
                      ".gpl)")
         ->type_name("FILE");
-    palette
-        ->add_option("--format", flags->format, "act, gpl or pal (default: from FILE's extension)")
-        ->transform(oneOfWords({"act", "gpl", "pal"}))
-        ->type_name("FORMAT");
+    const std::vector<std::string> formats{"act", "gpl", "pal"};
+    limitToWords(palette
+                     ->add_option("--format", flags->format,
+                                  joinedWords(formats) + " (default: from FILE's extension)")
+                     ->type_name("FORMAT"),
+                 formats);
     addBackgroundOption(*palette, options.background, "Colour RRGGBB for palette entry 0");
     palette->footer(
         formatCommandNotes({{{0, "done, also for a palette cut short by the end of the file"},
@@ -76,7 +81,8 @@ CLI::App* addPaletteCommand(CLI::App& app, PaletteCommand& command) {
                              usageErrorNote()},
                             {"vork74-extract palette chara.chr -o chara.act --background FF00FF",
                              "vork74-extract palette chara.chr -o - --format gpl"}}));
-    palette->callback([&options, flags] { settleOutput(options, *flags); });
+    palette->callback(
+        [&options, flags, formats] { settleOutput(options, *flags, joinedWords(formats)); });
     return palette;
 }
 

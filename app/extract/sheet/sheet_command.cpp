@@ -18,14 +18,15 @@ CLI::App* addSheetCommand(CLI::App& app, SheetCommand& command) {
                      "The PNG file, - for standard output (default: <archive name>_sheet.png "
                      "beside the archive)")
         ->type_name("FILE.png");
-    sheet->add_option("--cell", options.cell, "The square each picture fits in (default: 128)")
-        ->check(numberRange(8, kLargestSheetCell))
-        ->type_name("PIXELS");
-    sheet
-        ->add_option("--columns", options.columns,
-                     "Cells per row (default: a sheet about as wide as it is tall)")
-        ->check(numberRange(1, kLargestSheetWidth))
-        ->type_name("N");
+    limitToRange(
+        sheet->add_option("--cell", options.cell, "The square each picture fits in (default: 128)")
+            ->type_name("PIXELS"),
+        8, kLargestSheetCell);
+    limitToRange(sheet
+                     ->add_option("--columns", options.columns,
+                                  "Cells per row (default: a sheet about as wide as it is tall)")
+                     ->type_name("N"),
+                 1, kLargestSheetWidth);
     CLI::Option* allMarked = sheet->add_flag("--hidden", options.allMarkedRecords,
                                              "Every marked record up to the end of the file");
     addNumbersOption(*sheet, options.numbers)->excludes(allMarked);

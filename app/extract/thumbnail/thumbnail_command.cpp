@@ -15,10 +15,10 @@ CLI::App* addThumbnailCommand(CLI::App& app, ThumbnailCommand& command) {
     thumbnail->add_option("OUTPUT", options.output, "The PNG file to write, - for standard output")
         ->required()
         ->type_name("FILE");
-    thumbnail->add_option("SIZE", options.size, "Largest width and height in pixels")
-        ->required()
-        ->check(numberRange(1, kLargestThumbnailSide))
-        ->type_name("SIZE");
+    limitToRange(thumbnail->add_option("SIZE", options.size, "Largest width and height in pixels")
+                     ->required()
+                     ->type_name("SIZE"),
+                 1, kLargestThumbnailSide);
     thumbnail->footer(formatCommandNotes(
         {{{0, "done"},
           {1,

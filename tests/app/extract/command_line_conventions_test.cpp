@@ -115,31 +115,65 @@ struct UsageCase {
     std::string command;  // named in the hint, or empty
 };
 
+// Every kind of slip the parser can meet, each told in the program's own
+// words: the option or argument by the name --help gives it, what it takes
+// as --help says it, and the value given in quotes.
 TEST(UsageErrors, OneLineNamingTheProblemThenWhereHelpIsAndStatus2) {
+    const std::string everyFormat = joinedPictureFormats(&PictureFormatRow::name);
+    const std::string transparentFormats = joinedPictureFormats([](const PictureFormatRow& row) {
+        return row.takesTransparency ? std::string(row.name) : std::string();
+    });
     const UsageCase cases[] = {
         {{}, "a command is needed", ""},
         {{"bogus"}, "'bogus' is not a command", ""},
         {{"bo\x1b[2Jgus", "a.chr"}, "'bo\\x1B[2Jgus' is not a command", ""},
-        {{"--bogus"}, "'--bogus' is not an option", ""},
-        {{"export"}, "ARCHIVE_OR_FOLDER is required", "export"},
-        {{"export", "a.chr", "--bogus"},
-         "The following argument was not expected: --bogus",
+        {{"--bogus"}, "unrecognized option '--bogus'", ""},
+        {{"export", "a.chr", "--bogus"}, "unrecognized option '--bogus'", "export"},
+        {{"export", "a.chr", "--bo\x1bgus=3"}, "unrecognized option '--bo\\x1Bgus=3'", "export"},
+        {{"export", "-x", "a.chr"}, "unrecognized option '-x'", "export"},
+        {{"diff", "a.chr", "b.chr", "c.chr"}, "extra argument 'c.chr'", "diff"},
+        {{"thumbnail", "a.chr", "t.png", "48", "x"}, "extra argument 'x'", "thumbnail"},
+        {{"export"}, "missing ARCHIVE_OR_FOLDER", "export"},
+        {{"info"}, "missing ARCHIVE", "info"},
+        {{"thumbnail", "a.chr", "t.png"}, "missing SIZE", "thumbnail"},
+        {{"pack", "0=a.bmp"}, "missing --output FILE", "pack"},
+        {{"export", "a.chr", "-o"}, "--output needs DIR", "export"},
+        {{"export", "a.chr", "--numbers"}, "--numbers needs A-B", "export"},
+        {{"export", "a.chr", "-q", "-j"}, "--jobs needs N", "export"},
+        {{"export", "a.chr", "-j", "1", "-j", "2"}, "--jobs can be given only once", "export"},
+        {{"export", "a.chr", "-j", "0"}, "--jobs must be 1 to 1024, not '0'", "export"},
+        {{"export", "a.chr", "--jobs=1025"}, "--jobs must be 1 to 1024, not '1025'", "export"},
+        {{"export", "a.chr", "-j", "two"}, "--jobs must be 1 to 1024, not 'two'", "export"},
+        {{"sheet", "a.chr", "--cell", "513"}, "--cell must be 8 to 512, not '513'", "sheet"},
+        {{"thumbnail", "a.chr", "t.png", "0"}, "SIZE must be 1 to 4096, not '0'", "thumbnail"},
+        {{"export", "a.chr", "--format", "gif"},
+         "--format must be " + everyFormat + ", not 'gif'",
          "export"},
-        {{"export", "a.chr", "-j", "0"}, "--jobs: Value 0 not in range 1 to 1024", "export"},
+        {{"palette", "a.chr", "--format", "svg"},
+         "--format must be act, gpl or pal, not 'svg'",
+         "palette"},
+        {{"export", "a.chr", "--numbers", "5-2"},
+         "--numbers must be A-B or A with 0 <= A <= B <= 2147483647, not '5-2'",
+         "export"},
+        {{"sheet", "a.chr", "--background", "12345"},
+         "--background must be RRGGBB, six hexadecimal digits, not '12345'",
+         "sheet"},
+        {{"export", "a.chr", "--quiet=loud"}, "--quiet takes no value, not 'loud'", "export"},
+        {{"export", "a.chr", "--numbers", "1-2", "--hidden"},
+         "--hidden cannot be used with --numbers",
+         "export"},
+        {{"sheet", "a.chr", "--hidden", "--numbers", "3"},
+         "--hidden cannot be used with --numbers",
+         "sheet"},
         {{"export", "a.chr", "--transparent"},
-         "--transparent: needs --format " + joinedPictureFormats([](const PictureFormatRow& row) {
-             return row.takesTransparency ? std::string(row.name) : std::string();
-         }),
+         "--transparent needs --format " + transparentFormats,
          "export"},
-        {{"info"}, "ARCHIVE is required", "info"},
-        {{"thumbnail", "a.chr", "t.png"}, "SIZE is required", "thumbnail"},
         {{"palette", "a.chr", "-o", "-"},
-         "--format: needed to write standard output: act, gpl or pal",
+         "standard output needs --format act, gpl or pal",
          "palette"},
         {{"palette", "a.chr", "-o", "p.txt"},
-         "--format: needed: \"p.txt\" names no palette format",
+         "\"p.txt\" names no palette format: give --format act, gpl or pal",
          "palette"},
-        {{"sheet", "a.chr", "--cell", "513"}, "--cell: Value 513 not in range 8 to 512", "sheet"},
     };
     for (const UsageCase& c : cases) {
         const Outcome outcome = runExtract(c.arguments);

@@ -39,7 +39,6 @@ TEST(OptionValuesTest, NumberRanges) {
         SCOPED_TRACE(c.text);
         const auto range = parseNumberRange(c.text);
         ASSERT_EQ(range.has_value(), c.first.has_value());
-        EXPECT_EQ(checkNumberRange(c.text).empty(), c.first.has_value());
         if (!range) continue;
         EXPECT_EQ(range->first, *c.first);
         EXPECT_EQ(range->last, c.last);
@@ -53,7 +52,6 @@ TEST(OptionValuesTest, BackgroundColoursBecomeTheWindowsByteOrder) {
     for (const std::string bad : {"FF800", "FF80000", "GG0000", "#FF8000", "", "-F8000"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parseBackgroundColor(bad));
-        EXPECT_FALSE(checkBackgroundColor(bad).empty());
     }
 }
 
