@@ -84,8 +84,10 @@ CLI::App* addExportCommand(CLI::App& app, ExportCommand& command) {
     exportApp->add_flag(
         "--transparent", options.transparent,
         shownNamesTakingTransparency() + " only: palette index 0 fully transparent");
-    exportApp->add_flag("--skip-existing", options.skipExisting,
-                        "Leave pictures whose file already exists alone");
+    exportApp->add_flag(
+        "--skip-existing", options.skipExisting,
+        "Leave pictures whose file is already complete alone; an empty or cut-short "
+        "file is written again");
     exportApp->add_flag("-q,--quiet", command.quiet, "No progress line");
     exportApp->footer(formatCommandNotes(exportNotes()));
     exportApp->callback([&options, flags] {

@@ -220,10 +220,23 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"export", "ARCHIVE", "--background", "12345G"},
                       std::vector<std::string>{"export", "ARCHIVE", "--transparent"}));
 
+// text with each run of spaces and line breaks made one space, as read.
+std::string asRead(const std::string& text) {
+    std::istringstream words(text);
+    std::string read;
+    for (std::string word; words >> word;) read += (read.empty() ? "" : " ") + word;
+    return read;
+}
+
 TEST(Help, ACommandsHelpPrintsItsUsageAndExits0) {
     const Outcome outcome = runExtract({"export", "--help"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_NE(outcome.out.find("--skip-existing"), std::string::npos);
+    // --skip-existing keeps only a complete file, as export_job does.
+    EXPECT_NE(asRead(outcome.out)
+                  .find("--skip-existing Leave pictures whose file is already complete alone; an "
+                        "empty or cut-short file is written again"),
+              std::string::npos)
+        << outcome.out;
     EXPECT_EQ(outcome.err, "");
 }
 
