@@ -7,6 +7,7 @@
 #include "shell_completion.h"
 #include "version_text.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
         const vork::ProgramModel program = vork::modelOf(commandLine.app());
         const std::string& name = program.name;
         writeText(folder / (name + ".1"),
-                  vork::manPage(program, vork::versionText(name, VORK_VERSION)));
+                  vork::manPage(program, vork::versionText(name, VORK_VERSION),
+                                vork::manPageDate(std::getenv("SOURCE_DATE_EPOCH"))));
         writeText(folder / name, vork::bashCompletion(program));
         writeText(folder / ("_" + name), vork::zshCompletion(program));
         writeText(folder / (name + ".fish"), vork::fishCompletion(program));

@@ -1,10 +1,20 @@
 #include "man_page.h"
 
+#include "decimal_text.h"
+
 #include <cctype>
+#include <charconv>
+#include <cstring>
+#include <ctime>
 #include <sstream>
 
 namespace vork {
 namespace {
+
+// man sets an example 15 columns in, the section's indent and the examples'
+// own, after "$ ": at 80 columns that leaves 63, the last one kept free as
+// --help keeps it.
+constexpr std::size_t kExampleWidth = 80 - 15 - 2 - 1;
 
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
@@ -128,7 +138,11 @@ void writeCommand(std::ostream& page, const std::string& program, const CommandM
     if (!command.notes.examples.empty()) {
         page << ".PP\nExample" << (command.notes.examples.size() > 1 ? "s" : "") << ":\n.RS\n.nf\n";
         for (const std::string& example : command.notes.examples) {
-            page << "$ " << troff(example) << "\n";
+            const char* prompt = "$ ";
+            for (const std::string& line : exampleLines(example, kExampleWidth)) {
+                page << prompt << troff(line) << "\n";
+                prompt = "  ";
+            }
         }
         page << ".fi\n.RE\n";
     }
@@ -136,15 +150,32 @@ void writeCommand(std::ostream& page, const std::string& program, const CommandM
 
 }  // namespace
 
-std::string manPage(const ProgramModel& program, const std::string& versionText) {
+std::string manPageDate(const char* sourceDateEpoch) {
+    std::time_t when = std::time(nullptr);
+    std::tm parts{};
+    long long seconds = 0;
+    const char* end = sourceDateEpoch ? sourceDateEpoch + std::strlen(sourceDateEpoch) : nullptr;
+    if (sourceDateEpoch && allDigits(sourceDateEpoch) &&
+        std::from_chars(sourceDateEpoch, end, seconds).ec == std::errc()) {
+        when = static_cast<std::time_t>(seconds);
+        gmtime_r(&when, &parts);
+    } else {
+        localtime_r(&when, &parts);
+    }
+    char date[64];
+    return std::string(date, std::strftime(date, sizeof date, "%B %Y", &parts));
+}
+
+std::string manPage(const ProgramModel& program, const std::string& versionText,
+                    const std::string& date) {
     std::istringstream versionLines(versionText);
     std::string title;
     std::getline(versionLines, title);
 
     std::ostringstream page;
     page << ".\\\" Generated from the program's option definitions; edit those instead.\n";
-    page << ".TH " << upperCase(troff(program.name)) << " 1 \"\" \"" << troff(title)
-         << "\" \"User Commands\"\n";
+    page << ".TH " << upperCase(troff(program.name)) << " 1 \"" << troff(date) << "\" \""
+         << troff(title) << "\" \"User Commands\"\n";
     page << ".SH NAME\n"
          << troff(program.name) << " \\- " << troff(lowerFirst(program.description)) << "\n";
     page << ".SH SYNOPSIS\n";

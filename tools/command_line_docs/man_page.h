@@ -10,6 +10,13 @@ namespace vork {
 // NAME, SYNOPSIS, DESCRIPTION, OPTIONS, a COMMANDS section with each
 // command's arguments, options, exit statuses and examples, and the
 // version's copyright and licence lines.
-std::string manPage(const ProgramModel& program, const std::string& versionText);
+// The month and year a page's footer shows, "December 2026", as help2man
+// dates the viewer's page: of sourceDateEpoch, seconds since 1970 in UTC
+// (SOURCE_DATE_EPOCH, for a build that can be repeated byte for byte), or
+// of now in local time where that gives no number.
+std::string manPageDate(const char* sourceDateEpoch);
+
+std::string manPage(const ProgramModel& program, const std::string& versionText,
+                    const std::string& date);
 
 }  // namespace vork

@@ -10,6 +10,24 @@ constexpr const char* kExitStatusHeading = "Exit status:";
 constexpr const char* kExampleHeading = "Example:";
 constexpr const char* kIndent = "  ";
 
+// commandLine split at the spaces outside quotes.
+std::vector<std::string> shellWords(const std::string& commandLine) {
+    std::vector<std::string> words;
+    std::string word;
+    char quote = 0;
+    for (const char c : commandLine) {
+        if (c == ' ' && quote == 0) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = quote == 0 ? c : (quote == c ? 0 : quote);
+        word += c;
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
 }  // namespace
 
 ExitStatusNote usageErrorNote() { return {kUsageErrorStatus, "bad options"}; }
@@ -32,6 +50,24 @@ std::string formatCommandNotes(const CommandNotes& notes) {
     text += kExampleHeading;
     for (const std::string& example : notes.examples) text += '\n' + (kIndent + example);
     return text;
+}
+
+std::vector<std::string> exampleLines(const std::string& commandLine, std::size_t width) {
+    const std::string next = "    ";
+    const std::string continued = " \\";
+    std::vector<std::string> lines(1);
+    for (const std::string& word : shellWords(commandLine)) {
+        std::string& line = lines.back();
+        if (line.empty()) {
+            line = word;
+        } else if (line.size() + 1 + word.size() + continued.size() > width) {
+            line += continued;
+            lines.push_back(next + word);
+        } else {
+            line += " " + word;
+        }
+    }
+    return lines;
 }
 
 CommandNotes parseCommandNotes(const std::string& footer) {

@@ -31,4 +31,10 @@ std::string formatCommandNotes(const CommandNotes& notes);
 // for a footer it did not write.
 CommandNotes parseCommandNotes(const std::string& footer);
 
+// An example command line as lines of at most width characters, as a shell
+// reads them: each but the last ending in " \", the ones after the first
+// indented by four spaces, and never a break inside quotes. A word longer
+// than a line gets one of its own.
+std::vector<std::string> exampleLines(const std::string& commandLine, std::size_t width);
+
 }  // namespace vork

@@ -172,22 +172,13 @@ std::vector<Entry> commandEntries(const CLI::App& app) {
     return entries;
 }
 
-// An example too long for a line goes on over several, each but the last
-// ending in a backslash, as a shell reads it.
+// An example too long for a line goes on over several, as a shell reads it.
 std::string example(const std::string& commandLine) {
-    const std::string first(kIndent, ' ');
-    const std::string next(kIndent + 4, ' ');
     std::string text;
-    std::string line = first;
-    std::istringstream words(commandLine);
-    for (std::string word; words >> word;) {
-        if (line.size() > next.size() && line.size() + 1 + word.size() + 2 > kLineWidth) {
-            text += line + " \\\n";
-            line = next;
-        }
-        line += (line == first || line == next ? "" : " ") + word;
+    for (const std::string& line : exampleLines(commandLine, kLineWidth - kIndent)) {
+        text += std::string(kIndent, ' ') + line + '\n';
     }
-    return text + line + '\n';
+    return text;
 }
 
 std::string footer(const CLI::App& app) {

@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "command_model.h"
+#include "man_page.h"
 #include "archive_fixtures.h"
 #include "picture_formats.h"
 #include "subprocess.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace vork {
@@ -87,6 +89,42 @@ TEST(ManPage, HoldsEachCommandsExitStatusesAndExamplesAndReadsWithoutWarnings) {
                                       "UTF-8 -l '") +
                           VORK_EXTRACT_MAN_PAGE + "' 2>&1 >/dev/null"),
               "");
+}
+
+// The page as man shows it at 80 columns, without the bold and underlining.
+std::string renderedManPage() {
+    return shellOutput("LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man -E UTF-8 -l '" +
+                       std::string(VORK_EXTRACT_MAN_PAGE) + "' | col -bx");
+}
+
+std::size_t columnsOf(const std::string& line) {
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // each character's first byte
+    }));
+}
+
+TEST(ManPage, NoLineRunsPastEightyColumns) {
+    const std::string page = renderedManPage();
+    ASSERT_NE(page.find("$ vork74-extract pack"), std::string::npos) << page;
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(columnsOf(line), 80u) << line;
+    }
+}
+
+// The footer carries the month and year the page was made, as help2man
+// dates the viewer's page.
+TEST(ManPage, TheFooterIsDated) {
+    const std::string page = textOf(VORK_EXTRACT_MAN_PAGE);
+    EXPECT_TRUE(std::regex_search(page, std::regex("\n\\.TH VORK74\\\\-EXTRACT 1 \"(January|"
+                                                   "February|March|April|May|June|July|August|"
+                                                   "September|October|November|December) "
+                                                   "[0-9]{4}\" ")))
+        << page.substr(0, 300);
+    // SOURCE_DATE_EPOCH, in UTC, for a build repeated byte for byte.
+    EXPECT_EQ(manPageDate("0"), "January 1970");
+    EXPECT_EQ(manPageDate("1767225599"), "December 2025");
+    EXPECT_EQ(manPageDate("soon"), manPageDate(nullptr));
 }
 
 // What bash-completion offers after the words of line, the last one being
