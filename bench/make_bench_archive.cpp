@@ -3,6 +3,7 @@
 // 143 x 143 to 199 x 199 pixels.
 
 #include "archive_writer.h"
+#include "generator_command_line.h"
 
 #include <exception>
 #include <iostream>
@@ -39,12 +40,13 @@ vork::ArchiveContents benchArchive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_bench_archive OUTPUT.chr\n";
-        return 2;
-    }
+    const vork::GeneratorArguments parsed = vork::parseGeneratorArguments(
+        {"make_bench_archive", "OUTPUT.chr", 1, 1,
+         "Writes the export benchmark's archive of 3000 dense 64-tile pictures."},
+        argc, argv, std::cout, std::cerr);
+    if (parsed.exitStatus) return *parsed.exitStatus;
     try {
-        vork::writeFile(argv[1], vork::encodeArchive(benchArchive()));
+        vork::writeFile(parsed.arguments[0], vork::encodeArchive(benchArchive()));
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -4,6 +4,7 @@
 // index 0. Tiles that are all index 0 are left out, as a sprite sheet would.
 
 #include "archive_writer.h"
+#include "generator_command_line.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,8 +68,7 @@ Drawing drawSprite(int picture) {
     const int shapes = numbers.between(2, 6);
     for (int i = 0; i < shapes; ++i) {
         const Shape shape{numbers.between(0, 1) == 1, numbers.between(28, 100),
-                          numbers.between(28, 100), numbers.between(6, 30),
-                          numbers.between(6, 30)};
+                          numbers.between(28, 100), numbers.between(6, 30), numbers.between(6, 30)};
         drawShape(drawing, shape, static_cast<std::uint8_t>(numbers.between(2, 255)));
     }
     return drawing;
@@ -103,12 +103,13 @@ vork::ArchiveContents spriteArchive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_sprite_archive OUTPUT.chr\n";
-        return 2;
-    }
+    const vork::GeneratorArguments parsed = vork::parseGeneratorArguments(
+        {"make_sprite_archive", "OUTPUT.chr", 1, 1,
+         "Writes the export benchmark's archive of 3000 sprite-like pictures."},
+        argc, argv, std::cout, std::cerr);
+    if (parsed.exitStatus) return *parsed.exitStatus;
     try {
-        vork::writeFile(argv[1], vork::encodeArchive(spriteArchive()));
+        vork::writeFile(parsed.arguments[0], vork::encodeArchive(spriteArchive()));
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;
