@@ -94,7 +94,8 @@ std::string limitsNote(const ArgumentModel& argument) {
     std::string note;
     if (!argument.range.empty()) {
         const std::string& value = argument.name.empty() ? argument.valueName : argument.name;
-        note += " " + italic(value) + " is " + troff(argument.range) + ".";
+        note.append(" ").append(italic(value)).append(" is ").append(troff(argument.range));
+        note += '.';
     }
     if (argument.required && argument.name.empty()) note += " Required.";
     for (const std::string& excluded : argument.excludes) {
