@@ -48,7 +48,7 @@ class PictureFormatTest : public ::testing::TestWithParam<PictureFormatRow> {};
 
 TEST_P(PictureFormatTest, NamesItsFilesAndIsFoundByName) {
     const PictureFormatRow& row = GetParam();
-    EXPECT_EQ(row.extension, "." + std::string(row.name));
+    EXPECT_EQ(row.extension, std::string(".").append(row.name));
     EXPECT_EQ(pictureFormatNamed(row.name), row.format);
     EXPECT_EQ(pictureFormatWithExtension(row.extension), row.format);
     EXPECT_EQ(&pictureFormatRow(row.format), &pictureFormatRows()[static_cast<int>(row.format)]);
