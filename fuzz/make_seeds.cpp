@@ -34,10 +34,11 @@ void writePictureSeeds(const std::string& directory) {
 
 void writeSeed(const std::string& directory, const std::string& name, std::uint32_t number,
                std::vector<std::uint8_t> archive) {
-    std::vector<std::uint8_t> seed(numbered ? 4 : 0);
-    if (numbered) vork::writeU32Le(seed.data(), number);
-    seed.insert(seed.end(), archive.begin(), archive.end());
-    vork::writeFile(directory + "/" + name, seed);
+    if (numbered) {
+        archive.insert(archive.begin(), 4, 0);
+        vork::writeU32Le(archive.data(), number);
+    }
+    vork::writeFile(directory + "/" + name, archive);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> samplesOf(int width, int height, int channels, int lim
 std::vector<std::uint8_t> tripleRamp(int entries) {
     std::vector<std::uint8_t> plte;
     for (int i = 0; i < entries; ++i) {
-        plte.insert(plte.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 3)});
+        for (const int value : {i, 255 - i, i * 3}) plte.push_back(std::uint8_t(value));
     }
     return plte;
 }

@@ -11,8 +11,10 @@ namespace {
 // two ends shows.
 RgbImage rampRow(std::initializer_list<std::uint8_t> reds) {
     RgbImage image{static_cast<int>(reds.size()), 1, {}};
-    for (std::uint8_t red : reds)
-        image.pixels.insert(image.pixels.end(), {red, 7, std::uint8_t(255 - red)});
+    for (std::uint8_t red : reds) {
+        for (const int value : {int(red), 7, 255 - red})
+            image.pixels.push_back(std::uint8_t(value));
+    }
     return image;
 }
 

@@ -50,7 +50,8 @@ TEST_P(MessageTest, ShowsTheMessageAsOftenAsThePictureIsAskedFor) {
 }
 
 void openArchive(ViewerTest& t, int pictures) {
-    t.drop({t.writeArchive("a" + std::to_string(pictures) + ".chr", picturesArchive(pictures))});
+    const std::string name = std::string("a").append(std::to_string(pictures)).append(".chr");
+    t.drop({t.writeArchive(name, picturesArchive(pictures))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MessageTest,
