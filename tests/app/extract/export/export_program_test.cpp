@@ -271,7 +271,7 @@ TEST_F(ExportProgramTest, AnArchiveCutShortDuringTheExportIsAWarningAndStatus1) 
         std::regex("vork74-extract: warning: pictures \\d+-1999 of (.*) lost: the archive was cut "
                    "short during the export; nothing written for them\n")))
         << outcome.err;
-    EXPECT_EQ(warning[1], "\"" + dir.path("cut\\x1B[31m/pics.chr") + "\"");
+    EXPECT_EQ(warning[1], std::string("\"").append(dir.path("cut\\x1B[31m/pics.chr")).append("\""));
     expectOnlyCompletePictures(out, bytes, 2000);
     EXPECT_LT(testing::filesIn(out).size(), 2000u);
 }

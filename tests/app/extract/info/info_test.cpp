@@ -137,9 +137,11 @@ TEST(InfoProgram, ANameOfAnyBytesGivesValidJsonWithStrayBytesAsReplacementCharac
     EXPECT_NE(outcome.out.find("\\u007f\\u0080\\u009b\\u009f.chr\""), std::string::npos)
         << outcome.out;
     const std::string json = dir.write("info.json", {outcome.out.begin(), outcome.out.end()});
-    EXPECT_EQ(parsedArchiveName(json), "'" + dir.path("") +
-                                           "\\ufffdt\\ufffd\\x01\\t\\u30ad\\u30e3\\u30e9\\ufffd"
-                                           "\\x7f\\x80\\x9b\\x9f.chr'\n");
+    EXPECT_EQ(parsedArchiveName(json),
+              std::string("'")
+                  .append(dir.path(""))
+                  .append("\\ufffdt\\ufffd\\x01\\t\\u30ad\\u30e3\\u30e9\\ufffd"
+                          "\\x7f\\x80\\x9b\\x9f.chr'\n"));
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(Palette, BadFormatsAndMissingFilesAreRefused) {
     const Case cases[] = {
         {{"palette", archive, "-o", dir.path("p.txt")}, 2, "names no palette format"},
         {{"palette", archive, "--format", "png"}, 2, "\nTry 'vork74-extract palette --help'.\n"},
-        {{"palette", archive, "--background", "12345"}, 2, "expected RRGGBB"},
+        {{"palette", archive, "--background", "12345"}, 2, "--background must be RRGGBB"},
         {{"palette", missing}, 1, missing},
         {{"palette", archive, "-o", dir.path("no-dir/p.gpl")}, 1, dir.path("no-dir/p.gpl")},
     };

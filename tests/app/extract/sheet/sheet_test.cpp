@@ -254,7 +254,7 @@ TEST(Sheet, WhatItRefuses) {
         {{"sheet", archive, "--hidden", "--numbers", "1"},
          2,
          "\nTry 'vork74-extract sheet --help'.\n"},
-        {{"sheet", archive, "--background", "red"}, 2, "expected RRGGBB"},
+        {{"sheet", archive, "--background", "red"}, 2, "--background must be RRGGBB"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = runExtract(c.arguments);
