@@ -15,6 +15,7 @@
 //   dense_tiles     picture 0 of as many real tiles as the data holds
 
 #include "archive_writer.h"
+#include "generator_command_line.h"
 #include "little_endian.h"
 #include "sparse_file.h"
 
@@ -135,13 +136,16 @@ void writeAll(const std::string& dir, std::uint64_t dataBytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: make_hostile_archives DIRECTORY [MEGABYTES]\n";
-        return 2;
-    }
+    const vork::GeneratorArguments parsed = vork::parseGeneratorArguments(
+        {"make_hostile_archives", "DIRECTORY [MEGABYTES]", 1, 2,
+         "Writes into DIRECTORY the archives built to make the thumbnailer slow, the\n"
+         "largest of them sparse files of MEGABYTES (256 unless given)."},
+        argc, argv, std::cout, std::cerr);
+    if (parsed.exitStatus) return *parsed.exitStatus;
     try {
-        const std::uint64_t megabytes = argc == 3 ? std::stoull(argv[2]) : 256;
-        writeAll(argv[1], megabytes << 20);
+        const std::uint64_t megabytes =
+            parsed.arguments.size() == 2 ? std::stoull(parsed.arguments[1]) : 256;
+        writeAll(parsed.arguments[0], megabytes << 20);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

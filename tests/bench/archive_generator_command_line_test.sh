@@ -3,9 +3,11 @@
 # write: --help prints the usage with status 0, an option it does not know or
 # a missing file is one line naming the slip and a pointer to --help with
 # status 2, and neither leaves a file behind.
-# Usage: archive_generator_command_line_test.sh GENERATOR
+# Usage: archive_generator_command_line_test.sh GENERATOR SYNOPSIS
+# SYNOPSIS: the arguments as its usage names them ("OUTPUT.chr").
 set -u
 generator=$1
+synopsis=$2
 name=$(basename "$generator")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,13 +32,17 @@ expect() {
     [ -z "$(ls -A)" ] || { echo "$name $*: left $(ls -A)" && failures=$((failures + 1)); }
 }
 
-expect 0 "Usage: $name OUTPUT.chr" "" --help
+expect 0 "Usage: $name $synopsis" "" --help
 expect 2 "" "$name: unrecognized option '--bogus'
 Try '$name --help'." --bogus
 expect 2 "" "$name: unrecognized option '-x'
 Try '$name --help'." -x out.chr
-expect 2 "" "$name: missing OUTPUT.chr
+expect 2 "" "$name: missing ${synopsis%% *}
 Try '$name --help'."
-expect 2 "" "$name: extra argument 'b.chr'
-Try '$name --help'." a.chr b.chr
+# One argument more than the synopsis names, the last of them extra.
+set -f
+taken=
+for word in $synopsis; do taken="$taken a"; done
+expect 2 "" "$name: extra argument 'b'
+Try '$name --help'." $taken b
 [ "$failures" = 0 ]
