@@ -19,13 +19,11 @@ namespace {
 // A file encoded from the assembled picture, for a format with no faster way
 // from the tiles.
 template <auto encode>
-void renderThenEncode(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                      const PictureLook& look, const StopRequest& stop) {
+void assembleThenEncode(RenderingBuffers& rendering, const ByteSource& archive,
+                        const PictureLook& look, const StopRequest& stop) {
     RenderedPicture& rendered = rendering.rendered;
-    renderPictureInto(rendered, archive, number, look.background, stop);
-    if (rendered.holdsPicture()) {
-        rendering.file = encode(rendered.picture, rendered.palette, look.transparent);
-    }
+    assemblePictureInto(rendered.picture, archive, rendered.record, stop);
+    rendering.file = encode(rendered.picture, rendered.palette, look.transparent);
 }
 
 constexpr PictureFormatRow rowOf(PictureFormat format) {
@@ -37,7 +35,7 @@ constexpr PictureFormatRow rowOf(PictureFormat format) {
                     .indexedName = "8-bit indexed BMP",
                     .extension = ".bmp",
                     .takesTransparency = false,
-                    .renderFile = renderBmpFile,
+                    .renderRecordFile = renderBmpRecordFile,
                     .looksLike = looksLikeBmp,
                     .read = readBmp,
                     .isComplete = isCompleteBmp};
@@ -48,7 +46,7 @@ constexpr PictureFormatRow rowOf(PictureFormat format) {
                     .indexedName = "palette PNG",
                     .extension = kPngExtension,
                     .takesTransparency = true,
-                    .renderFile = renderThenEncode<encodePng>,
+                    .renderRecordFile = assembleThenEncode<encodePng>,
                     .looksLike = looksLikePng,
                     .read = readPng,
                     .isComplete = isCompletePng};
@@ -69,6 +67,13 @@ constexpr auto kRows = [] {
 }();
 
 }  // namespace
+
+void PictureFormatRow::renderFile(RenderingBuffers& rendering, const ByteSource& archive,
+                                  std::uint32_t number, const PictureLook& look,
+                                  const StopRequest& stop) const {
+    readRecordAndPalette(rendering.rendered, archive, number, look.background);
+    if (rendering.rendered.holdsPicture()) renderRecordFile(rendering, archive, look, stop);
+}
 
 const PictureFormatRow& pictureFormatRow(PictureFormat format) {
     return kRows[static_cast<std::size_t>(format)];

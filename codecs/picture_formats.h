@@ -34,12 +34,12 @@ struct PictureFormatRow {
     std::string_view extension;  // of its files: ".bmp"
     bool takesTransparency = false;
 
-    // Reads picture number's record of archive and its palette over what
-    // rendering.rendered.palette holds, in look; when the record holds a
-    // picture, rendering.file then holds its file. When stop asks for it the
-    // file may be left incomplete: the caller drops it.
-    void (*renderFile)(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                       const PictureLook& look, const StopRequest& stop) = nullptr;
+    // The file of the picture whose record, holding a picture, and palette
+    // rendering.rendered holds, in look, into rendering.file; reads its tiles
+    // only. When stop asks for it the file may be left incomplete: the caller
+    // drops it.
+    void (*renderRecordFile)(RenderingBuffers& rendering, const ByteSource& archive,
+                             const PictureLook& look, const StopRequest& stop) = nullptr;
     // Whether bytes start like a file of the format.
     bool (*looksLike)(std::span<const std::uint8_t> bytes) = nullptr;
     // The picture a file holds; throws UnreadablePicture.
@@ -47,6 +47,12 @@ struct PictureFormatRow {
     // Whether file holds a whole file of the format, as a resumed export
     // keeps it; reads a few bytes only.
     bool (*isComplete)(const ByteSource& file) = nullptr;
+
+    // Reads picture number's record of archive and its palette over what
+    // rendering.rendered.palette holds, in look; when the record holds a
+    // picture, rendering.file then holds its file (see renderRecordFile).
+    void renderFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
+                    const PictureLook& look, const StopRequest& stop) const;
 };
 
 const PictureFormatRow& pictureFormatRow(PictureFormat format);

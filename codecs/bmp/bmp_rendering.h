@@ -16,4 +16,9 @@ namespace vork {
 void renderBmpFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
                    const PictureLook& look, const StopRequest& stop);
 
+// The same for a record, holding a picture, and palette rendering.rendered
+// holds already; the look is in the palette.
+void renderBmpRecordFile(RenderingBuffers& rendering, const ByteSource& archive,
+                         const PictureLook& look, const StopRequest& stop);
+
 }  // namespace vork

@@ -49,15 +49,16 @@ std::uint64_t tilesEnd(const ByteSource& archive, const PictureBatch& batch) {
     return end;
 }
 
-// Renders picture number into rendering, reading it from archive; when its
-// record holds a picture, rendering.file then holds its file in options'
-// format, background and transparency.
-void renderPictureFile(RenderingBuffers& rendering, const ByteSource& archive, std::uint32_t number,
-                       const ExportOptions& options, const StopRequest& stop) {
+// Renders the picture of record, which holds one and was read from archive,
+// into rendering.file in options' format, background and transparency.
+void renderPictureFile(RenderingBuffers& rendering, const ByteSource& archive,
+                       const ImageRecord& record, const ExportOptions& options,
+                       const StopRequest& stop) {
+    rendering.rendered.record = record;
     // As in a fresh process: nothing left from earlier pictures.
-    rendering.rendered.palette = {};
+    rendering.rendered.palette = readShownPalette(archive, options.background);
     pictureFormatRow(options.format)
-        .renderFile(rendering, archive, number, {options.background, options.transparent}, stop);
+        .renderRecordFile(rendering, archive, {options.background, options.transparent}, stop);
 }
 
 }  // namespace
@@ -132,10 +133,9 @@ void ExportJob::writePicture(const ByteSource& archive, const OpenArchive& open,
                              const ImageRecord& record, std::uint32_t number,
                              RenderingBuffers& rendering) {
     const auto stop = [this] { return shouldStop(); };
-    renderPictureFile(rendering, archive, number, options_, stop);
-    // No marker: the file changed under its advisory lock since the record
-    // was read. A stop request leaves the picture incomplete.
-    if (!rendering.rendered.holdsPicture() || stop()) return;
+    renderPictureFile(rendering, archive, record, options_, stop);
+    // A stop request leaves the picture incomplete.
+    if (stop()) return;
     // Cut short by another program while it was read: not the picture.
     if (tilesGone(open, record)) return open.lostNumbers->add(number);
     if (open.output.write(number, rendering.file, stop)) {
