@@ -66,6 +66,18 @@ std::int32_t* describeShown(const vork::ShownPicture& shown) {
 // short.
 double pictureFacts[8];
 
+double* describeFacts(const vork::PictureFacts& facts) {
+    pictureFacts[0] = facts.record.firstTile;
+    pictureFacts[1] = facts.record.tileCount;
+    pictureFacts[2] = facts.width;
+    pictureFacts[3] = facts.height;
+    pictureFacts[4] = facts.damage.rangeOverflows;
+    pictureFacts[5] = static_cast<double>(facts.damage.tilesPastEnd);
+    pictureFacts[6] = static_cast<double>(facts.damage.tilesOutsideCanvas);
+    pictureFacts[7] = facts.cutShort;
+    return pictureFacts;
+}
+
 // Where a BMP file's facts go: its length, its address, cut short, its
 // CRC-32.
 std::int32_t bmpFacts[4];
@@ -185,19 +197,11 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* vork_png_file(const std::uint8_t* zlibStream,
 
 // A picture's info: see pictureFacts.
 EMSCRIPTEN_KEEPALIVE double* vork_picture_facts(std::uint32_t number) {
-    return guarded([&] {
-        const vork::PictureFacts facts = session->facts(number);
-        pictureFacts[0] = facts.record.firstTile;
-        pictureFacts[1] = facts.record.tileCount;
-        pictureFacts[2] = facts.width;
-        pictureFacts[3] = facts.height;
-        pictureFacts[4] = facts.damage.rangeOverflows;
-        pictureFacts[5] = static_cast<double>(facts.damage.tilesPastEnd);
-        pictureFacts[6] = static_cast<double>(facts.damage.tilesOutsideCanvas);
-        pictureFacts[7] = facts.cutShort;
-        return pictureFacts;
-    });
+    return guarded([&] { return describeFacts(session->facts(number)); });
 }
+
+// The info of the picture vork_show gave last, found as it was shown.
+EMSCRIPTEN_KEEPALIVE double* vork_shown_facts() { return describeFacts(session->shownFacts()); }
 
 // The first record from first to last that holds a picture, or -1.
 EMSCRIPTEN_KEEPALIVE double vork_next_marked(std::uint32_t first, std::uint32_t last) {

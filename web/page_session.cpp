@@ -59,6 +59,7 @@ void PageSession::fillShown(int width, int height) {
 const ShownPicture& PageSession::show(std::uint32_t number, std::optional<TColor> background) {
     shown_.cutShort = render(number, background);
     shown_.holdsPicture = rendered_.holdsPicture();
+    shownFacts_ = factsOf(rendered_.record, rendered_.picture, shown_.cutShort);
     if (!shown_.holdsPicture) {
         fillShown(0, 0);
         return shown_;
@@ -150,12 +151,20 @@ std::vector<std::uint8_t> PageSession::pngFile(std::span<const std::uint8_t> zli
 }
 
 PictureFacts PageSession::facts(std::uint32_t number) {
+    bool cutShort = false;
+    const ImageRecord record = readImageRecord(archive_, tileCount_, number);
+    const Picture picture = assemblePicture(archive_, record, budgetFromHere(cutShort));
+    return factsOf(record, picture, cutShort);
+}
+
+PictureFacts PageSession::factsOf(const ImageRecord& record, const Picture& picture,
+                                  bool cutShort) const {
     PictureFacts facts;
-    facts.record = readImageRecord(archive_, tileCount_, number);
-    const Picture picture = assemblePicture(archive_, facts.record, budgetFromHere(facts.cutShort));
+    facts.record = record;
     facts.width = picture.width();
     facts.height = picture.height();
-    if (!facts.cutShort) facts.damage = findPictureDamage(archive_, facts.record);
+    facts.cutShort = cutShort;
+    if (!cutShort) facts.damage = findPictureDamage(archive_, record);
     return facts;
 }
 

@@ -67,6 +67,9 @@ public:
     // Picture number in its palette, entry 0 replaced by background when
     // given; colours as the exported file shows them.
     const ShownPicture& show(std::uint32_t number, std::optional<TColor> background);
+    // What info reports of the picture show gave last, found from the same
+    // reading of its tiles: as facts(number) reports it.
+    const PictureFacts& shownFacts() const { return shownFacts_; }
 
     // The same reduced to fit side x side by taking the pixel at the centre
     // of each area; never enlarged.
@@ -122,6 +125,8 @@ private:
     // A stop for the tile walk of one picture, started now, that sets cutShort
     // when it ends the walk.
     StopRequest budgetFromHere(bool& cutShort) const;
+    // What info reports of record, assembled as picture.
+    PictureFacts factsOf(const ImageRecord& record, const Picture& picture, bool cutShort) const;
     // shown_ from rendered_, reduced to width x height.
     void fillShown(int width, int height);
 
@@ -132,6 +137,7 @@ private:
     RenderedPicture rendered_;
     RenderingBuffers rendering_;
     ShownPicture shown_;
+    PictureFacts shownFacts_;
     bool bmpCutShort_ = false;
     BmpBatch bmpBatch_;
     std::vector<std::uint8_t> pngImageData_;

@@ -212,6 +212,7 @@ TEST(PageSession, APictureOfAGigabyteOfTilesIsCutShortWithinTheBudget) {
     const ShownPicture& shown = session.show(0, std::nullopt);
     EXPECT_TRUE(shown.holdsPicture);
     EXPECT_TRUE(shown.cutShort);
+    EXPECT_TRUE(session.shownFacts().cutShort);
     const PictureFacts facts = session.facts(0);
     EXPECT_TRUE(facts.cutShort);
     EXPECT_EQ(facts.record.tileCount, kTiles);
@@ -250,6 +251,35 @@ TEST(PageSession, TheFactsOfADamagedPictureAreWhatInfoReports) {
               findPictureDamage(MemorySource(bytes), past.record).tilesPastEnd);
     EXPECT_GT(past.damage.tilesPastEnd, 0u);
     EXPECT_FALSE(past.cutShort);
+}
+
+// A shown picture brings what info reports of it, as facts finds it on its
+// own: damage, size and record, also for a record without a picture.
+TEST(PageSession, AShownPictureBringsTheFactsInfoReports) {
+    ArchiveContents contents;
+    contents.addPicture({countingTile(504, 0)});
+    contents.images.push_back({1, 5});  // four tiles past the table
+    contents.images.push_back({0, 1, 0});
+    PageSession session = sessionOf(encodeArchive(contents));
+    for (const std::uint32_t number : {0u, 1u, 2u}) {
+        SCOPED_TRACE(number);
+        session.show(number, 0x00123456);
+        const PictureFacts shown = session.shownFacts();
+        const PictureFacts alone = session.facts(number);
+        EXPECT_EQ(shown.record.firstTile, alone.record.firstTile);
+        EXPECT_EQ(shown.record.tileCount, alone.record.tileCount);
+        EXPECT_EQ(shown.record.holdsPicture(), alone.record.holdsPicture());
+        EXPECT_EQ(shown.width, alone.width);
+        EXPECT_EQ(shown.height, alone.height);
+        EXPECT_EQ(shown.damage.rangeOverflows, alone.damage.rangeOverflows);
+        EXPECT_EQ(shown.damage.tilesPastEnd, alone.damage.tilesPastEnd);
+        EXPECT_EQ(shown.damage.tilesOutsideCanvas, alone.damage.tilesOutsideCanvas);
+        EXPECT_EQ(shown.cutShort, alone.cutShort);
+    }
+    session.show(0, std::nullopt);
+    EXPECT_EQ(session.shownFacts().damage.tilesOutsideCanvas, 1u);
+    session.show(1, std::nullopt);
+    EXPECT_GT(session.shownFacts().damage.tilesPastEnd, 0u);
 }
 
 }  // namespace

@@ -144,6 +144,29 @@ describe('moving between pictures', () => {
     }
   });
 
+  test('a key press asks the core once for the picture and what info tells of it', async () => {
+    const counted = await openPage(session);
+    await counted.addInitScript(() => {
+      window.coreRequests = [];
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function (message, ...rest) {
+        if (message?.type) window.coreRequests.push(message.type);
+        return post.call(this, message, ...rest);
+      };
+    });
+    await counted.reload();
+    await chooseFile(counted, paths.demo);
+    await waitForPicture(counted, 0);
+    await counted.waitForFunction(() => /^0000:/.test(document.querySelector('#info-shownPicture').textContent));
+    await counted.evaluate(() => (window.coreRequests = []));
+    await counted.click('#view');
+    await counted.keyboard.press('ArrowRight');
+    await waitForPicture(counted, 1);
+    await counted.waitForFunction(() => /^0001:/.test(document.querySelector('#info-shownPicture').textContent));
+    assert.deepEqual(await counted.evaluate(() => window.coreRequests), ['show']);
+    await counted.context().close();
+  });
+
   test('the number box takes the exporter numbers and the range rule', async () => {
     await typeNumber(page, 2);
     await waitForPicture(page, 2);

@@ -81,8 +81,12 @@ export class ArchiveCore {
   }
 
   // background: 0xRRGGBB for palette entry 0, or null for the archive's own.
+  // The picture comes with facts: what info reports of it (see facts), found
+  // as it was shown.
   show(number, background) {
-    return this.shownPicture(this.call('show', number, background !== null, background ?? 0));
+    const address = this.call('show', number, background !== null, background ?? 0);
+    const picture = this.shownPicture(address);
+    return { ...picture, facts: this.pictureFacts(number, this.call('shown_facts')) };
   }
 
   thumbnail(number, side, background) {
@@ -169,7 +173,13 @@ export class ArchiveCore {
 
   // What info reports of picture number.
   facts(number) {
-    const address = this.call('picture_facts', number);
+    return this.pictureFacts(number, this.call('picture_facts', number));
+  }
+
+  // { number, firstTile, tileCount, width, height, rangeOverflows,
+  // tilesPastEnd, tilesOutsideCanvas, cutShort } from the core's answer at
+  // address.
+  pictureFacts(number, address) {
     const f = this.module.HEAPF64.subarray(address >> 3, (address >> 3) + 8);
     return {
       number,

@@ -17,7 +17,6 @@ const requests = {
     const { bytes, cutShort } = await c.pngFile(number, background, transparent);
     return { bytes: bytes.buffer, cutShort, name: c.pngName(number) };
   },
-  facts: (c, { number }) => c.facts(number),
 };
 
 async function answer({ id, type, ...args }) {

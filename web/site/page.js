@@ -255,10 +255,7 @@ async function showNumber(number) {
   // Which number the canvas holds, for scripts and assistive tools.
   pictureView.canvas.dataset.number = String(number);
   pictureView.canvas.ariaLabel = text('pictureNumbered', { number: formatPictureNumber(number) });
-  viewer.request('facts', { number }).then(
-    (facts) => request === state.request && info.setShown(facts),
-    () => {},
-  );
+  info.setShown(picture.facts);
 }
 
 // A step from the shown number, kept within what the range rule allows.
