@@ -231,12 +231,7 @@ async function showNumber(number) {
     picture = await viewer.request('show', { number, background: background() });
   } catch (error) {
     if (request !== state.request) return;
-    // Nothing is on display now: the box empties and saving is off.
-    state.shown = state.displayed = -1;
-    showShownNumber();
-    enableSaving();
-    pictureView.blank();
-    info.clearShown();
+    showNothing();
     showFailure(error);
     return;
   }
