@@ -183,3 +183,32 @@ test('a file removed, cut short or written anew after opening is named as unread
     await page.context().close();
   }
 });
+
+test("a worker that fails is worded in the page's language, with no English in the Japanese page", async () => {
+  // The server stops handing out the core once the archive is open: the
+  // export's workers cannot start it, and the viewer's worker, started anew
+  // for the next archive, cannot load at all.
+  const cases = [
+    { refused: '**/core.wasm', action: (page) => page.click('#export-zip'), locale: 'ja-JP' },
+    { refused: '**/core.js', action: (page) => chooseFile(page, paths.demo), locale: 'ja-JP' },
+    { refused: '**/core.js', action: (page) => chooseFile(page, paths.demo), locale: 'en-US' },
+  ];
+  const expected = {
+    'ja-JP': '作業用のワーカーが止まりました。ページを読み込み直してください',
+    'en-US': "The page's worker stopped. Please reload the page",
+  };
+  for (const { refused, action, locale } of cases) {
+    const page = await openPage(session, locale);
+    await chooseFile(page, paths.demo);
+    await waitForPicture(page, 0);
+    // The info job, in a core of its own, is done.
+    await page.waitForFunction(() => /^\d+$/.test(document.querySelector('#info-hiddenPictures')?.textContent));
+    await page.route(refused, (route) => route.abort());
+    await action(page);
+    await page.waitForSelector('#message.error', { timeout: 20_000 });
+    const message = await page.textContent('#message');
+    assert.equal(message, expected[locale], refused);
+    if (locale === 'ja-JP') assert.doesNotMatch(message, /[A-Za-z]/, refused);
+    await page.context().close();
+  }
+});

@@ -1,36 +1,47 @@
 // The viewer's worker: answers the page's requests on the open archive one
 // after another, so the page never waits on the core.
 
-import { ArchiveCore } from './archive_core.js';
+import { startCore } from './core_start.js';
+import { serve, transferred } from './worker_protocol.js';
 
-const core = ArchiveCore.create();
+const core = startCore();
+let file = null; // the archive open, whose name a failure to read it gives
 
 const requests = {
-  open: (c, { file }) => c.open(file),
-  show: (c, { number, background }) => c.show(number, background),
-  thumbnail: (c, { number, side, background }) => c.thumbnail(number, side, background),
+  open: (c, args) => {
+    file = args.file;
+    return c.open(file);
+  },
+  show: (c, { number, background }) => {
+    const picture = c.show(number, background);
+    return transferred(picture, [picture.rgba]);
+  },
+  thumbnail: (c, { number, side, background }) => {
+    const picture = c.thumbnail(number, side, background);
+    return transferred(picture, [picture.rgba]);
+  },
   bmp: (c, { number, background }) => {
     const { bytes, cutShort } = c.bmpFile(number, background);
-    return { bytes: bytes.slice().buffer, cutShort, name: c.bmpName(number) };
+    const copy = bytes.slice().buffer;
+    return transferred({ bytes: copy, cutShort, name: c.bmpName(number) }, [copy]);
   },
   png: async (c, { number, background, transparent }) => {
     const { bytes, cutShort } = await c.pngFile(number, background, transparent);
-    return { bytes: bytes.buffer, cutShort, name: c.pngName(number) };
+    return transferred({ bytes: bytes.buffer, cutShort, name: c.pngName(number) }, [bytes.buffer]);
   },
 };
-
-async function answer({ id, type, ...args }) {
-  try {
-    const result = await requests[type](await core, args);
-    postMessage({ id, result }, result.rgba ? [result.rgba] : result.bytes ? [result.bytes] : []);
-  } catch (error) {
-    postMessage({ id, error: String(error?.message ?? error), code: error?.code });
-  }
-}
 
 // One request at a time, even one that waits on the browser's compressor:
 // the core keeps what a request began until the request ends.
 let answered = Promise.resolve();
-onmessage = ({ data }) => {
-  answered = answered.then(() => answer(data));
+const inTurn = (handler) => (args) => {
+  const answer = answered.then(async () => handler(await core, args));
+  answered = answer.catch(() => {});
+  return answer;
 };
+
+serve(
+  self,
+  Object.fromEntries(Object.entries(requests).map(([type, handler]) => [type, inTurn(handler)])),
+  () => ({ name: file?.name }),
+);

@@ -1,31 +1,39 @@
 // The page's service worker: it answers the address of a zip under way with
 // the zip's bytes as the page hands them over, so the browser writes the
 // download while the pictures are rendered and nobody holds the whole zip.
-// The page opens a download with a port of its own, the fast way for parts:
-// the worker asks for a part with { pull } and tells of a download the user
-// cancelled with { cancelled }; the page answers with { part }, then { end }
-// or { abort }. The worker tells the page { started } once it answers the
-// browser's request for the download: the stream asks for parts as soon as
-// it exists, so a pull alone does not show that anyone will read them. While
-// the zip is made the page also sends { keepAlive: id } now and then, since
-// only messages to the worker itself keep it running; the worker answers
-// { alive } on the download's port while it holds the download, which one
-// stopped and started anew no longer does.
+// It speaks the page's protocol (worker_protocol.js) twice: each request the
+// page sends the worker itself comes with a port for its answer ('claim',
+// 'open' a download, 'keepAlive'); an open download then has a port of its
+// own, the fast way for parts, whose requests are 'started' (answered once
+// the browser asks for the download: the stream wants parts as soon as it
+// exists, so that alone does not show anyone will read them), 'part'
+// (answered when the stream has room for the next), 'end', 'abort' and
+// 'cancelled' (answered if the user cancels the download). While the zip is
+// made the page sends 'keepAlive' now and then, since only messages to the
+// worker itself keep it running; one stopped and started anew no longer
+// holds the download and fails the reminder.
+
+import { WorkerFailure, answerRequest, serve } from './worker_protocol.js';
 
 const downloadPath = /\/zip-download\/([0-9a-f-]+)$/;
 
 // The downloads opened and not yet ended, aborted or cancelled, by id.
 const downloads = new Map();
 
-// One download's bytes: a stream that asks the page for each part when the
-// browser has taken enough of those before, so only a few parts wait here.
+// One download's bytes: a stream that takes each part from the page when
+// the browser has taken enough of those before, so only a few parts wait
+// here.
 class ZipDownload {
   constructor(id, name, port) {
     this.id = id;
     this.name = name;
     this.port = port;
-    this.delivered = null;
+    this.pulled = null; // resolves the stream's wait for a part
+    this.roomMade = null; // answers the part that waits for room after it
+    this.cancelled = false;
     this.asked = false; // the browser asked for it; a stream is read once
+    this.askedFor = new Promise((resolve) => (this.browserAsked = resolve));
+    this.userCancelled = new Promise((resolve) => (this.cancelledByUser = resolve));
     this.stream = new ReadableStream(
       {
         start: (controller) => {
@@ -33,32 +41,42 @@ class ZipDownload {
         },
         pull: () =>
           new Promise((resolve) => {
-            this.delivered = resolve;
-            port.postMessage({ pull: true });
+            this.pulled = resolve;
+            this.roomMade?.(null);
           }),
         cancel: () => {
           downloads.delete(id);
-          port.postMessage({ cancelled: true });
+          this.cancelled = true;
+          this.roomMade?.(null);
+          this.cancelledByUser(null);
         },
       },
       { highWaterMark: 4 },
     );
-    port.onmessage = ({ data }) => {
-      if (data.part) this.deliver(data.part);
-      else if (data.end) this.end();
-      else this.abort();
-    };
+    serve(port, {
+      started: () => this.askedFor,
+      part: ({ bytes }) => this.deliver(bytes),
+      end: () => this.end(),
+      abort: () => this.abort(),
+      cancelled: () => this.userCancelled,
+    });
   }
 
+  // Answered once the stream asks for the part after this one.
   deliver(part) {
+    if (this.cancelled) return null;
     this.controller.enqueue(part);
-    this.delivered?.();
+    const pulled = this.pulled;
+    this.pulled = null;
+    pulled?.();
+    return new Promise((resolve) => (this.roomMade = resolve));
   }
 
   end() {
     downloads.delete(this.id);
     this.controller.close();
     this.port.close();
+    return null;
   }
 
   // The browser then fails the download instead of keeping a partial zip.
@@ -66,6 +84,7 @@ class ZipDownload {
     downloads.delete(this.id);
     this.controller.error(new Error('The export was cancelled'));
     this.port.close();
+    return null;
   }
 
   response() {
@@ -86,14 +105,25 @@ class ZipDownload {
 self.addEventListener('install', () => self.skipWaiting());
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 
-self.addEventListener('message', ({ data, ports }) => {
-  if (data.claim) self.clients.claim();
-  if (data.open) {
-    downloads.set(data.open.id, new ZipDownload(data.open.id, data.open.name, ports[0]));
-    ports[0].postMessage({ opened: true });
-  }
-  if (data.keepAlive) downloads.get(data.keepAlive)?.port.postMessage({ alive: true });
-});
+const requests = {
+  claim: async () => {
+    await self.clients.claim();
+    return null;
+  },
+  open: ({ download, name, port }) => {
+    downloads.set(download, new ZipDownload(download, name, port));
+    return null;
+  },
+  keepAlive: ({ download }) => {
+    if (!downloads.has(download)) throw new WorkerFailure('downloadLost');
+    return null;
+  },
+};
+
+// Each request's answer goes back on the port it came with.
+self.addEventListener('message', ({ data, ports }) =>
+  answerRequest(data, (message, transfer) => ports[0].postMessage(message, transfer), requests),
+);
 
 self.addEventListener('fetch', (event) => {
   const id = downloadPath.exec(new URL(event.request.url).pathname)?.[1];
@@ -101,5 +131,5 @@ self.addEventListener('fetch', (event) => {
   if (!download || download.asked) return;
   download.asked = true;
   event.respondWith(download.response());
-  download.port.postMessage({ started: true });
+  download.browserAsked(null);
 });

@@ -10,7 +10,9 @@
 // the download, the request misses it, and no part would ever reach a file.
 // One stopped later has lost the download's stream: the browser fails the
 // download, and the page learns of it when the worker no longer answers its
-// reminders.
+// reminders, or answers that it no longer holds the download.
+
+import { WorkerClient, requestOnce } from './worker_protocol.js';
 
 // How long an export waits for the page's service worker to be registered
 // and take control before it falls back to a Blob.
@@ -25,20 +27,23 @@ const keepAliveInterval = 10_000; // ms
 const startTimeout = 5000; // ms
 
 // Raised when the browser's request for a streamed download never reached
-// the service worker, so the download did not begin.
-export class DownloadNotStarted extends Error {
+// the service worker, so the download did not begin; code names it for the
+// page's words (failureText).
+class DownloadNotStarted extends Error {
   constructor() {
     super('The download did not start');
     this.name = 'DownloadNotStarted';
+    this.code = 'downloadNotStarted';
   }
 }
 
 // Raised when the service worker was stopped during a streamed download and
 // lost it, so the download failed.
-export class DownloadLost extends Error {
+class DownloadLost extends Error {
   constructor() {
     super('The download stopped');
     this.name = 'DownloadLost';
+    this.code = 'downloadLost';
   }
 }
 
@@ -58,7 +63,7 @@ export function saveBlob(blob, name) {
 async function registerDownloadWorker() {
   if (!window.isSecureContext || !('serviceWorker' in navigator)) return null;
   try {
-    return await navigator.serviceWorker.register('download_worker.js');
+    return await navigator.serviceWorker.register('download_worker.js', { type: 'module' });
   } catch {
     return null;
   }
@@ -81,7 +86,7 @@ async function controllingWorker() {
   const controlled = new Promise((resolve) => {
     navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
   });
-  (await navigator.serviceWorker.ready).active.postMessage({ claim: true });
+  requestOnce((await navigator.serviceWorker.ready).active, 'claim').catch(() => {});
   await controlled;
   return controlling();
 }
@@ -122,22 +127,10 @@ class StreamedDownload {
     this.address = new URL(`zip-download/${this.id}`, scope);
     this.port = channel.port1;
     this.portForWorker = channel.port2;
-    this.pulls = 0; // parts the service worker asked for and has not had
-    this.pulled = null; // resolves the wait for a pull
-    this.opened = null;
-    this.started = null;
+    this.download = new WorkerClient(this.port);
     this.answered = true; // the worker answered the last reminder
     this.lost = false;
-    this.port.onmessage = ({ data }) => {
-      if (data.opened) this.opened();
-      if (data.started) this.started();
-      if (data.alive) this.answered = true;
-      if (data.pull) {
-        ++this.pulls;
-        this.pulled?.();
-      }
-      if (data.cancelled) onCancelled();
-    };
+    this.download.request('cancelled').then(onCancelled, () => {});
   }
 
   // Opens the download of name: the worker learns of it, then the browser
@@ -148,11 +141,9 @@ class StreamedDownload {
     const timedOut = new Promise((_, reject) => {
       timer = setTimeout(() => reject(new DownloadNotStarted()), startTimeout);
     });
-    const opened = new Promise((resolve) => (this.opened = resolve));
-    const started = new Promise((resolve) => (this.started = resolve));
+    const port = this.portForWorker;
     try {
-      this.worker.postMessage({ open: { id: this.id, name } }, [this.portForWorker]);
-      await Promise.race([opened, timedOut]);
+      await Promise.race([requestOnce(this.worker, 'open', { download: this.id, name, port }, [port]), timedOut]);
       this.keepAlive = setInterval(() => this.remindWorker(), keepAliveInterval);
       // Chromium cancels at once a link's download that the worker answers;
       // a hidden frame's goes on, and the page stays where it is.
@@ -161,7 +152,7 @@ class StreamedDownload {
       frame.src = this.address;
       document.body.append(frame);
       this.frame = frame;
-      await Promise.race([started, timedOut]);
+      await Promise.race([this.download.request('started'), timedOut]);
     } catch (error) {
       this.abort();
       throw error;
@@ -171,38 +162,47 @@ class StreamedDownload {
   }
 
   // Reminds the worker of the download, once it answered the reminder
-  // before; a worker that did not has lost the download.
+  // before; a worker that did not, or that no longer holds the download,
+  // has lost it.
   remindWorker() {
     if (!this.answered) {
-      this.lost = true;
-      clearInterval(this.keepAlive);
-      this.pulled?.();
+      this.loseDownload();
       return;
     }
     this.answered = false;
-    this.worker.postMessage({ keepAlive: this.id });
+    requestOnce(this.worker, 'keepAlive', { download: this.id }).then(
+      () => (this.answered = true),
+      () => this.loseDownload(),
+    );
   }
 
-  // Rejects with DownloadLost once the worker has lost the download.
+  // A part on its way fails with DownloadLost, and so does every part after.
+  loseDownload() {
+    this.lost = true;
+    clearInterval(this.keepAlive);
+    this.download.failAll(new DownloadLost());
+  }
+
+  // Done once the download has room for the next part. Rejects with
+  // DownloadLost once the worker has lost the download.
   async write(bytes) {
-    while (this.pulls === 0 && !this.lost) await new Promise((resolve) => (this.pulled = resolve));
     if (this.lost) throw new DownloadLost();
-    --this.pulls;
-    this.port.postMessage({ part: bytes }, [bytes.buffer]);
+    await this.download.request('part', { bytes }, { transfer: [bytes.buffer] });
   }
 
   async close(lastBytes) {
     await this.write(lastBytes);
-    this.port.postMessage({ end: true });
-    this.finish();
+    this.finish('end');
   }
 
   abort() {
-    this.port.postMessage({ abort: true });
-    this.finish();
+    this.finish('abort');
   }
 
-  finish() {
+  // Ends the download by request ('end', 'abort'), whose answer nobody
+  // waits for.
+  finish(request) {
+    this.download.request(request).catch(() => {});
     clearInterval(this.keepAlive);
     setTimeout(() => this.frame?.remove(), keepAliveInterval);
     this.port.close();

@@ -2,14 +2,16 @@
 // of its pictures. The page ends the job by ending the worker, so a job never
 // has to look for a cancel.
 
-import { ArchiveCore, recordStretches } from './archive_core.js';
+import { recordStretches } from './archive_core.js';
+import { startCore } from './core_start.js';
 import { highestPictureNumber } from './number_rules.js';
 import { progressReporter } from './progress_reporter.js';
+import { serve } from './worker_protocol.js';
 
 const listedDamage = 200; // damaged pictures listed by name; the rest are counted
 
-async function infoJob(core, { archive }) {
-  const report = progressReporter();
+function infoJob(core, archive, progress) {
+  const report = progressReporter(progress);
   const damaged = [];
   let damagedCount = 0;
   for (let number = 0; number < archive.imageCount; ++number) {
@@ -36,14 +38,16 @@ async function infoJob(core, { archive }) {
   return { damagedCount, damaged, hiddenCount };
 }
 
-const jobs = { info: infoJob };
+let file = null; // the archive the job reads, whose name a failure to read it gives
 
-onmessage = async ({ data: { kind, file, ...args } }) => {
-  try {
-    const core = await ArchiveCore.create();
-    const archive = core.open(file);
-    postMessage({ result: await jobs[kind](core, { archive, ...args }) });
-  } catch (error) {
-    postMessage({ error: String(error?.message ?? error), code: error?.code });
-  }
-};
+serve(
+  self,
+  {
+    info: async (args, { progress }) => {
+      file = args.file;
+      const core = await startCore();
+      return infoJob(core, core.open(file), progress);
+    },
+  },
+  () => ({ name: file?.name }),
+);

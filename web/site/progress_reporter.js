@@ -3,14 +3,14 @@
 
 const progressInterval = 100; // ms between progress messages
 
-// A function that posts { progress } unless it posted one less than
-// progressInterval ago.
-export function progressReporter() {
+// A function that hands its progress to post (a request's progress) unless
+// it handed one on less than progressInterval ago.
+export function progressReporter(post) {
   let last = 0;
   return (progress) => {
     const now = performance.now();
     if (now - last < progressInterval) return;
     last = now;
-    postMessage({ progress });
+    post(progress);
   };
 }

@@ -56,7 +56,20 @@ const table = {
     en: 'A range is A-B with 0 <= A <= B <= 2147483647, or A',
   },
   notChr: { ja: '.chr のファイルではありません: {name}', en: 'Not a .chr file: {name}' },
-  cannotRead: { ja: 'ファイルを読めません: {name}', en: 'The file cannot be read: {name}' },
+  // Failures, by the code a worker or the page gives them (failureText).
+  fileUnreadable: { ja: 'ファイルを読めません: {name}', en: 'The file cannot be read: {name}' },
+  workerFailed: {
+    ja: '作業用のワーカーが止まりました。ページを読み込み直してください',
+    en: "The page's worker stopped. Please reload the page",
+  },
+  outOfMemory: {
+    ja: 'メモリが足りず、処理できませんでした',
+    en: 'There was not enough memory to do this',
+  },
+  internal: {
+    ja: 'ページの不具合で処理に失敗しました',
+    en: 'Something failed through a fault of the page',
+  },
   noPictures: {
     ja: '{name} には画像がありません（書庫でないか、壊れています）',
     en: '{name} holds no picture (not an archive, or a damaged one)',
@@ -65,7 +78,6 @@ const table = {
     ja: '画像 {number} はタイルが多すぎるため、途中までしか読んでいません',
     en: 'Picture {number} has too many tiles: it was read only part of the way',
   },
-  failed: { ja: '処理に失敗しました: {reason}', en: 'Something failed: {reason}' },
   exportProgress: {
     ja: '{done} / {total} 枚',
     en: { plural: 'total', one: '{done} of {total} picture', other: '{done} of {total} pictures' },
@@ -136,4 +148,18 @@ export function text(key, values = {}) {
   const entry = table[key][language];
   const form = typeof entry === 'string' ? entry : entry[pluralRules.select(values[entry.plural])] ?? entry.other;
   return form.replace(/\{(\w+)\}/g, (_, name) => String(values[name]));
+}
+
+// The words for a failure ({ code, args }) a worker reported or the page
+// met; a code the page has no words of its own for is a fault of the page.
+const failureCodes = new Set([
+  'fileUnreadable',
+  'workerFailed',
+  'outOfMemory',
+  'downloadNotStarted',
+  'downloadLost',
+]);
+
+export function failureText({ code, args = {} }) {
+  return text(failureCodes.has(code) ? code : 'internal', args);
 }

@@ -6,8 +6,51 @@
 // download, so what waits in memory is a few parts per worker, however
 // large the zip.
 
-import { JobCancelled, reportedError } from './core_client.js';
+import { text } from './texts.js';
+import { JobCancelled, startWorker } from './core_client.js';
+import { highestPictureNumber, parseNumberRange } from './number_rules.js';
+import { WorkerClient } from './worker_protocol.js';
 import { ZipLayout } from './zip_writer.js';
+
+// Workers that render one zip side by side, and the runs of pictures the
+// counted ones are cut into for them, per worker: few, since each run starts
+// the archive's read-ahead anew, and more than one, so that a worker ahead
+// of the download soon has a run the download takes next.
+export const exportWorkers = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 4));
+const runsPerWorker = 2;
+
+// What the zip holds, as runs of consecutive numbers in order: exactly the
+// numbers of range (the text of a range, or null for all pictures), every
+// marked record in hidden mode, or the imageCount counted pictures. null
+// when range is no range.
+export function planRuns({ range, hidden, imageCount }) {
+  if (range !== null) {
+    const numbers = parseNumberRange(range.trim());
+    return numbers && [{ kind: 'range', ...numbers }];
+  }
+  if (hidden) return [{ kind: 'hidden', first: 0, last: highestPictureNumber }];
+  const runs = Math.max(1, Math.min(exportWorkers * runsPerWorker, imageCount));
+  return Array.from({ length: runs }, (_, i) => ({
+    kind: 'counted',
+    first: Math.floor((i * imageCount) / runs),
+    last: Math.floor(((i + 1) * imageCount) / runs) - 1,
+  }));
+}
+
+// The message at the end of an export into the zip named name, from what
+// done resolved to: { kind ('', 'warning'), message }.
+export function exportReport({ count, noPicture, cutShort }, name) {
+  if (count === 0) return { kind: 'warning', message: text('exportNone') };
+  const notes = [text('exportDone', { count, name })];
+  if (noPicture.length > 0) {
+    const runs = noPicture.map(([from, to]) => (from === to ? `${from}` : `${from}-${to}`));
+    notes.push(text('exportSkipped', { numbers: runs.join(', ') }));
+  }
+  for (const number of cutShort) {
+    notes.push(text('cutShort', { number }));
+  }
+  return { kind: notes.length > 1 ? 'warning' : '', message: notes.join(' / ') };
+}
 
 // Parts a worker may have handed over before the download takes them: 16 MiB
 // ahead, enough that a worker seldom waits on another.
@@ -21,13 +64,14 @@ class RunParts {
     this.arrived = null; // resolves the wait for a part
   }
 
-  push(part, worker, report) {
-    this.parts.push({ part, worker });
+  push(part, client, report) {
+    this.parts.push({ part, client });
     if (report) this.report = report;
     this.arrived?.();
   }
 
-  // The next { part, worker }, or null after the last.
+  // The next { part, client (of the worker that rendered it) }, or null
+  // after the last.
   async next() {
     for (;;) {
       if (this.parts.length > 0) return this.parts.shift();
@@ -54,34 +98,42 @@ export class ZipExport {
     this.opening = null; // the download, once the first entry is there
     this.stopped = new Promise((_, reject) => (this.stop = reject));
     this.stopped.catch(() => {});
-    const rendered = new Map();
+    this.rendered = new Map(); // files rendered, by worker
+    this.onProgress = onProgress;
     this.workers = Array.from({ length: Math.min(workerCount, runs.length) }, () => {
-      const worker = new Worker(new URL('zip_worker.js', import.meta.url), { type: 'module' });
-      worker.onmessage = ({ data }) => {
-        if (data.error !== undefined) return this.fail(reportedError(data));
-        if (data.progress !== undefined) {
-          rendered.set(worker, data.progress.files);
-          const files = [...rendered.values()].reduce((sum, count) => sum + count, 0);
-          return onProgress(files, data.progress.share);
-        }
-        this.outputs[data.index].push(data.part, worker, data.report);
-        if (data.report) this.startRun(worker);
-      };
-      worker.onerror = (event) => {
-        event.preventDefault();
-        this.fail(new Error(event.message || 'worker failed'));
-      };
-      worker.postMessage({ start: { file, credits: creditsPerWorker, ...settings } });
-      this.startRun(worker);
+      const worker = startWorker('zip_worker.js');
+      const client = new WorkerClient(worker);
+      client.request('start', { file, credits: creditsPerWorker, ...settings }).catch((error) => this.fail(error));
+      this.startRun(client);
       return worker;
     });
     this.done = this.writeZip();
   }
 
-  startRun(worker) {
+  // Gives the next run to the worker client speaks to, if one is left.
+  startRun(client) {
     if (this.nextRun === this.runs.length) return;
     const index = this.nextRun++;
-    worker.postMessage({ run: { index, ...this.runs[index] } });
+    const output = this.outputs[index];
+    const onProgress = (progress) => {
+      if (progress.part) output.push(progress.part, client);
+      else this.counted(client, progress);
+    };
+    client.request('run', this.runs[index], { onProgress }).then(
+      ({ part, report }) => {
+        output.push(part, client, report);
+        this.startRun(client);
+      },
+      (error) => this.fail(error),
+    );
+  }
+
+  // A worker told the files it rendered and how far through the file it
+  // has looked.
+  counted(client, { files, share }) {
+    this.rendered.set(client, files);
+    const total = [...this.rendered.values()].reduce((sum, count) => sum + count, 0);
+    this.onProgress(total, share);
   }
 
   // Waits for promise unless the export stops first.
@@ -101,7 +153,8 @@ export class ZipExport {
             layout.place(next.part);
             await this.unlessStopped(download.write(next.part.bytes));
           }
-          next.worker.postMessage({ credit: 1 });
+          // Answered at once; a worker that failed fails its run.
+          next.client.request('credit').catch(() => {});
         }
         result.cutShort.push(...output.report.cutShort);
         result.noPicture.push(...output.report.noPicture);

@@ -1,23 +1,29 @@
 // A worker that renders pictures into parts of a zip for the page's export:
-// it opens the archive once, then takes runs of numbers one at a time and
-// posts each run's entries in parts of a few MiB. It posts a part only while
-// it holds a credit and the page returns one for each part it hands on, so a
-// worker far ahead of the download waits instead of filling memory. The
-// page ends the export by ending the worker.
+// a 'start' request opens the archive once, then 'run' requests take runs of
+// numbers one at a time, each run's entries handed on in parts of a few MiB
+// as its progress, the last part in its answer. It hands on a part only
+// while it holds a credit, and the page's 'credit' request returns one for
+// each part it hands on to the download, so a worker far ahead of the
+// download waits instead of filling memory. The page ends the export by
+// ending the worker.
 
-import { ArchiveCore, recordStretches } from './archive_core.js';
+import { recordStretches } from './archive_core.js';
+import { startCore } from './core_start.js';
 import { progressReporter } from './progress_reporter.js';
+import { serve, transferred } from './worker_protocol.js';
 import { localEntrySize, partSize, ZipPart } from './zip_writer.js';
 
 // BMP files rendered per call into the core's memory, about this many bytes
 // of them: a few pictures, few enough calls that their cost vanishes.
 const bmpBatchBytes = 2 << 20;
 
-let settings; // { core (a promise), date, format, background, transparent }
+let archiveFile = null; // whose name a failure to read it gives
+let opened = null; // the core with the archive open, once started
+let settings; // { date, format, background, transparent }
 let credits = 0;
 let creditReturned = null; // resolves the wait for a credit
 let rendered = 0; // files rendered by this worker, for the progress
-const reportProgress = progressReporter();
+let reportProgress = null; // the run's progress, at most once per interval
 
 // Tells the page the files rendered and how far through the file the run
 // has looked, which for a run over every record is what moves.
@@ -51,20 +57,20 @@ async function* pngFiles(core, first, last, { background, transparent }) {
   }
 }
 
-// Posts part of run index, report added to its last part, once a credit
-// allows.
-async function post(index, part, report = null) {
+// The finished part, once a credit allows handing it on.
+async function finished(part) {
   while (credits === 0) await new Promise((resolve) => (creditReturned = resolve));
   --credits;
-  const finished = part.finish();
-  postMessage({ index, part: finished, report }, [finished.bytes.buffer]);
+  return part.finish();
 }
 
 // The pictures of one run, first to last, in order: every record that holds
 // a picture; the numbers without one are reported for a range, whose every
-// number was asked for.
-async function renderRun({ index, kind, first, last }) {
-  const core = await settings.core;
+// number was asked for. progress hands on each part but the last, which the
+// answer holds with the run's report.
+async function renderRun({ kind, first, last }, { progress }) {
+  const core = await opened;
+  reportProgress = progressReporter(progress);
   const cutShort = [];
   const noPicture = [];
   let expected = first;
@@ -79,7 +85,8 @@ async function renderRun({ index, kind, first, last }) {
     expected = file.number + 1;
     if (file.cutShort) cutShort.push(file.number);
     if (part.entryCount > 0 && part.length + localEntrySize(file.name, file.bytes) > partSize) {
-      await post(index, part);
+      const whole = await finished(part);
+      progress({ part: whole }, [whole.bytes.buffer]);
       part = new ZipPart(settings.date);
     }
     part.add(file.name, file.bytes, file.crc);
@@ -88,30 +95,31 @@ async function renderRun({ index, kind, first, last }) {
     progressTo(core, file.number + 1);
   }
   skippedTo(last + 1);
-  await post(index, part, { count, cutShort, noPicture });
+  const whole = await finished(part);
+  return transferred({ part: whole, report: { count, cutShort, noPicture } }, [whole.bytes.buffer]);
 }
 
-async function openArchive(file) {
-  const core = await ArchiveCore.create();
-  core.open(file);
-  return core;
-}
-
-onmessage = async ({ data }) => {
-  if (data.credit) {
-    ++credits;
-    creditReturned?.();
-    return;
-  }
-  try {
-    if (data.start) {
-      const { file, credits: given, ...rest } = data.start;
-      settings = { ...rest, core: openArchive(file) };
+serve(
+  self,
+  {
+    // Opens the archive for the runs to come, with credits to spend.
+    start: async ({ file, credits: given, ...rest }) => {
+      archiveFile = file;
+      settings = rest;
       credits = given;
-    } else {
-      await renderRun(data.run);
-    }
-  } catch (error) {
-    postMessage({ error: String(error?.message ?? error), code: error?.code });
-  }
-};
+      opened = startCore().then((core) => {
+        core.open(file);
+        return core;
+      });
+      await opened;
+      return null;
+    },
+    run: renderRun,
+    credit: () => {
+      ++credits;
+      creditReturned?.();
+      return null;
+    },
+  },
+  () => ({ name: archiveFile?.name }),
+);
