@@ -50,6 +50,8 @@ export class InfoPanel {
     this.render();
   }
 
+  // Nothing shown, or the shown picture could not be read: nothing told of
+  // it, in a panel that tells of an archive.
   clearShown() {
     if (!('shownPicture' in this.values)) return;
     this.values.shownPicture = '';
@@ -58,12 +60,6 @@ export class InfoPanel {
 
   setShown(facts) {
     this.values.shownPicture = describePicture(facts);
-    this.render();
-  }
-
-  // The shown picture could not be read: nothing told of it.
-  clearShown() {
-    this.values.shownPicture = '';
     this.render();
   }
 
