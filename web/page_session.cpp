@@ -122,30 +122,31 @@ const BmpBatch& PageSession::bmpBatch(std::uint32_t first, std::uint32_t last,
     return batch;
 }
 
-const std::vector<std::uint8_t>& PageSession::pngImageData(std::uint32_t number,
-                                                           std::optional<TColor> background) {
-    pngCutShort_ = render(number, background);
-    pngImageData_.clear();
-    if (!rendered_.holdsPicture()) return pngImageData_;
+const PngImageData& PageSession::pngImageData(std::uint32_t number,
+                                              std::optional<TColor> background) {
+    PngImageData& data = pngImageData_;
+    data.cutShort = render(number, background);
+    data.bytes.clear();
+    data.head = {};
+    if (!rendered_.holdsPicture()) return data;
     const Picture& picture = rendered_.picture;
-    pngWidth_ = picture.width();
-    pngHeight_ = picture.height();
-    pngPalette_ = rendered_.palette;
-    for (int row = 0; row < pngHeight_; ++row) {
+    data.head = {
+        .width = picture.width(), .height = picture.height(), .palette = rendered_.palette};
+    for (int row = 0; row < data.head.height; ++row) {
         appendIndexedRow(std::span(picture.canvas)
                              .subspan(static_cast<std::size_t>(row) * kCanvasSide,
-                                      static_cast<std::size_t>(pngWidth_)),
-                         pngImageData_);
+                                      static_cast<std::size_t>(data.head.width)),
+                         data.bytes);
     }
-    return pngImageData_;
+    return data;
 }
 
-std::vector<std::uint8_t> PageSession::pngFile(std::span<const std::uint8_t> zlibStream,
-                                               bool transparent) const {
-    return pngAroundZlibStream({.width = pngWidth_,
-                                .height = pngHeight_,
+std::vector<std::uint8_t> pngFileOf(const PngHeadFacts& head,
+                                    std::span<const std::uint8_t> zlibStream, bool transparent) {
+    return pngAroundZlibStream({.width = head.width,
+                                .height = head.height,
                                 .pixels = PngPixels::Indexed,
-                                .palette = &pngPalette_,
+                                .palette = &head.palette,
                                 .transparentIndexZero = transparent},
                                zlibStream);
 }

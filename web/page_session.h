@@ -48,6 +48,28 @@ struct BmpBatch {
     std::uint64_t next = 0;  // the number the next batch starts from
 };
 
+// What the head of a picture's PNG file needs besides the transparency the
+// file is asked for: enough, with the compressed image data, to make the file.
+struct PngHeadFacts {
+    int width = 0;
+    int height = 0;
+    ColorTable palette{};
+};
+
+// A PNG file's first stage: its image data before compression, rows behind
+// their filter types, empty when the record holds no picture; and its head.
+struct PngImageData {
+    std::vector<std::uint8_t> bytes;
+    PngHeadFacts head;
+    bool cutShort = false;
+};
+
+// The PNG file whose image data compress to zlibStream, of the picture head
+// describes; index 0 fully transparent with transparent. Throws
+// std::invalid_argument for a head no picture has.
+std::vector<std::uint8_t> pngFileOf(const PngHeadFacts& head,
+                                    std::span<const std::uint8_t> zlibStream, bool transparent);
+
 struct PictureFacts {
     ImageRecord record;
     int width = 0;
@@ -89,17 +111,9 @@ public:
                              std::optional<TColor> background, std::size_t byteBudget);
 
     // Picture number's image data as the PNG file vork74-extract export
-    // writes holds it before compression, rows behind their filter types;
-    // empty when its record holds no picture. What the file's head needs is
-    // kept for pngFile.
-    const std::vector<std::uint8_t>& pngImageData(std::uint32_t number,
-                                                  std::optional<TColor> background);
-    bool pngCutShort() const { return pngCutShort_; }
-
-    // The PNG file whose image data, the last pngImageData gave, compress to
-    // zlibStream; index 0 fully transparent with transparent.
-    std::vector<std::uint8_t> pngFile(std::span<const std::uint8_t> zlibStream,
-                                      bool transparent) const;
+    // writes holds it before compression, with what the file's head needs:
+    // pngFileOf makes the file from it once the data is compressed.
+    const PngImageData& pngImageData(std::uint32_t number, std::optional<TColor> background);
 
     // What info reports of picture number.
     PictureFacts facts(std::uint32_t number);
@@ -140,11 +154,7 @@ private:
     PictureFacts shownFacts_;
     bool bmpCutShort_ = false;
     BmpBatch bmpBatch_;
-    std::vector<std::uint8_t> pngImageData_;
-    int pngWidth_ = 0;
-    int pngHeight_ = 0;
-    ColorTable pngPalette_{};
-    bool pngCutShort_ = false;
+    PngImageData pngImageData_;
 };
 
 }  // namespace vork

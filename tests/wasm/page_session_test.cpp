@@ -78,7 +78,11 @@ TEST(PageSession, ThePngImageDataIsEachRowOfIndicesBehindFilterNone) {
     const RenderedPicture rendered = renderPicture(MemorySource(bytes), 0, std::nullopt);
     const int width = rendered.picture.width();
     const int height = rendered.picture.height();
-    const std::vector<std::uint8_t> data = session.pngImageData(0, std::nullopt);
+    const PngImageData& imageData = session.pngImageData(0, std::nullopt);
+    EXPECT_EQ(imageData.head.width, width);
+    EXPECT_EQ(imageData.head.height, height);
+    EXPECT_EQ(imageData.head.palette, rendered.palette);
+    const std::vector<std::uint8_t>& data = imageData.bytes;
     ASSERT_EQ(data.size(), static_cast<std::size_t>(height) * (width + 1));
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* at = data.data() + static_cast<std::size_t>(row) * (width + 1);
@@ -87,24 +91,36 @@ TEST(PageSession, ThePngImageDataIsEachRowOfIndicesBehindFilterNone) {
             ASSERT_EQ(at[1 + column], rendered.picture.at(column, row)) << column << "," << row;
         }
     }
-    EXPECT_TRUE(session.pngImageData(3, std::nullopt).empty());
+    EXPECT_TRUE(session.pngImageData(3, std::nullopt).bytes.empty());
 }
 
-TEST(PageSession, ThePngFileCarriesTheZlibStreamAndTheTransparency) {
-    PageSession session = sessionOf(encodeArchive(threePicturesAndAHiddenOne()));
-    session.pngImageData(1, std::nullopt);
+TEST(PageSession, ThePngFileIsMadeFromItsHeadAloneWhateverTheSessionDidSince) {
+    const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
+    PageSession session = sessionOf(bytes);
+    const PngHeadFacts head = session.pngImageData(1, std::nullopt).head;
+    session.pngImageData(2, std::optional<TColor>{0x00336699});
+    const RenderedPicture rendered = renderPicture(MemorySource(bytes), 1, std::nullopt);
     const std::vector<std::uint8_t> zlibStream{0x78, 0x01, 1, 2, 3, 4, 5};
     const auto contains = [](const std::vector<std::uint8_t>& file, std::string_view text) {
         return std::search(file.begin(), file.end(), text.begin(), text.end()) != file.end();
     };
-    const std::vector<std::uint8_t> opaque = session.pngFile(zlibStream, false);
-    const std::vector<std::uint8_t> transparent = session.pngFile(zlibStream, true);
+    const std::vector<std::uint8_t> opaque = pngFileOf(head, zlibStream, false);
+    const std::vector<std::uint8_t> transparent = pngFileOf(head, zlibStream, true);
     EXPECT_FALSE(contains(opaque, "tRNS"));
     EXPECT_TRUE(contains(transparent, "tRNS"));
+    // IHDR: picture 1's width and height, big-endian, 8-bit indexed.
+    const std::uint8_t ihdr[] = {
+        'I', 'H', 'D', 'R',
+        0,   0,   0,   static_cast<std::uint8_t>(rendered.picture.width()),
+        0,   0,   0,   static_cast<std::uint8_t>(rendered.picture.height()),
+        8,   3};
     for (const auto& file : {opaque, transparent}) {
+        EXPECT_TRUE(
+            contains(file, std::string_view(reinterpret_cast<const char*>(ihdr), sizeof ihdr)));
         EXPECT_TRUE(contains(file, std::string_view("IDAT\x78\x01\x01\x02\x03\x04\x05", 11)));
         EXPECT_TRUE(contains(file, "IEND"));
     }
+    EXPECT_THROW(pngFileOf(PngHeadFacts{}, zlibStream, false), std::invalid_argument);
 }
 
 TEST(PageSession, AShownPictureIsItsPaletteColoursTopRowFirst) {
