@@ -95,7 +95,7 @@ function assertShownPicture(picture) {
   assert.equal(picture.rgba.byteLength, picture.width * picture.height * 4);
 }
 
-test('the counts and every picture facts as info reports them, a first tile past 2^31 unsigned', async () => {
+test("the counts and every picture's facts as info reports them, a first tile past 2^31 unsigned", async () => {
   for (const archive of ['odd.chr', 'damaged.chr']) {
     const { core, counts } = await opened(archive);
     const expected = infoFacts(archive);
@@ -144,11 +144,11 @@ test('BMP files, alone and in batches, are the exporter files with their names a
   assert.deepStrictEqual([batch.files.length, batch.next], [1, 1]);
   const rest = core.bmpBatch(1, 4, null, 1 << 20);
   assert.equal(rest.next, 5);
+  for (const file of rest.files) {
+    assert.deepEqual(Object.keys(file).sort(), ['bytes', 'crc', 'cutShort', 'name', 'number']);
+  }
   const decoder = new TextDecoder();
-  const files = rest.files.map(({ number, name, bytes, cutShort, crc }) => {
-    assert.deepStrictEqual(Object.keys({ number, name, bytes, cutShort, crc }), Object.keys(rest.files[0]));
-    return { number, name: decoder.decode(name), bytes, cutShort, crc };
-  });
+  const files = rest.files.map((file) => ({ ...file, name: decoder.decode(file.name) }));
   assert.deepStrictEqual(
     files,
     [1, 3].map((number) => {
