@@ -4,8 +4,8 @@
 // from the row, so a new format is its codec and its row.
 
 #include "byte_source.h"
-#include "color.h"
 #include "image/source_image.h"
+#include "picture_look.h"
 #include "rendered_picture.h"
 
 #include <cstdint>
@@ -17,12 +17,6 @@
 namespace vork {
 
 enum class PictureFormat { Bmp, Png };
-
-// How a picture is shown in its file.
-struct PictureLook {
-    std::optional<TColor> background;  // for palette entry 0
-    bool transparent = false;          // index 0 fully transparent
-};
 
 struct PictureFormatRow {
     PictureFormat format{};

@@ -2,7 +2,7 @@
 // The BMP file the exporter writes for a picture of an archive.
 
 #include "byte_source.h"
-#include "picture_formats.h"
+#include "picture_look.h"
 #include "rendered_picture.h"
 
 #include <cstdint>

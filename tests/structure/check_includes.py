@@ -7,7 +7,9 @@ exporter's shared folders (app/extract/cli, output, reading), its commands
 entries. Each file may include its own layer and those below; a command
 folder no other command's; the core and the codecs neither Qt nor the
 command-line parser. The window (viewer/) sees the core and the codecs only.
-Tests, benchmarks, tools and fuzzers may include anything.
+A format's folder of the codecs (bmp/, png/) never includes the table of
+formats that dispatches to it. Tests, benchmarks, tools and fuzzers may
+include anything.
 
 Usage: check_includes.py SOURCE_DIR
 """
@@ -20,6 +22,7 @@ SHARED = {"cli", "output", "reading"}
 INCLUDE_ROOTS = ["archive", "codecs", "app/extract", "app", "viewer"]
 FOREIGN_LIBRARIES = re.compile(r"<(Q[A-Za-z]+|CLI/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
+FORMAT_TABLE = pathlib.Path("codecs/picture_formats.h")
 
 
 def layer_of(relative):
@@ -88,7 +91,10 @@ def main():
                 continue
             if target is None:
                 continue
-            included = layer_of(target.resolve().relative_to(root))
+            target = target.resolve().relative_to(root)
+            if target == FORMAT_TABLE and len(relative.parts) > 2 and relative.parts[0] == "codecs":
+                faults.append(f"{where}: a format's part may not include the table that dispatches to it")
+            included = layer_of(target)
             if included is not None and not allowed(including, included):
                 faults.append(f"{where}: {' '.join(including)} may not include {' '.join(included)}")
     for fault in faults:
