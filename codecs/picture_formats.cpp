@@ -2,13 +2,15 @@
 
 #include "bmp/bmp_reader.h"
 #include "bmp/bmp_rendering.h"
-#include "png/png_encoder.h"
+#include "joined_words.h"
+#include "png/compressed_png.h"
+#include "png/png_chunks.h"
 #include "png/png_head.h"
 #include "png/png_reader.h"
-#include "joined_words.h"
+#include "png/png_rendering.h"
+#include "save_name.h"
 
 #include <array>
-#include <vector>
 
 // A format without its row is a compile error, never another format's file.
 #pragma GCC diagnostic error "-Wswitch"
@@ -16,15 +18,21 @@
 namespace vork {
 namespace {
 
-// A file encoded from the assembled picture, for a format with no faster way
-// from the tiles.
-template <auto encode>
-void assembleThenEncode(RenderingBuffers& rendering, const ByteSource& archive,
-                        const PictureLook& look, const StopRequest& stop) {
-    RenderedPicture& rendered = rendering.rendered;
-    assemblePictureInto(rendered.picture, archive, rendered.record, stop);
-    rendering.file = encode(rendered.picture, rendered.palette, look.transparent);
+// The first stage of a format whose file is whole from it.
+template <auto render>
+void renderWholeFile(RenderingBuffers& rendering, const ByteSource& archive,
+                     const PictureLook& look, const StopRequest& stop,
+                     std::vector<std::uint8_t>& uncompressed) {
+    uncompressed.clear();
+    render(rendering, archive, look, stop);
 }
+
+#ifdef __EMSCRIPTEN__
+// Inflating a PNG's data needs libdeflate, which the page does without.
+constexpr SourceImage (*kPngReader)(std::span<const std::uint8_t>) = nullptr;
+#else
+constexpr SourceImage (*kPngReader)(std::span<const std::uint8_t>) = readPng;
+#endif
 
 constexpr PictureFormatRow rowOf(PictureFormat format) {
     switch (format) {
@@ -34,8 +42,9 @@ constexpr PictureFormatRow rowOf(PictureFormat format) {
                     .shownName = "BMP",
                     .indexedName = "8-bit indexed BMP",
                     .extension = ".bmp",
+                    .mimeType = "image/bmp",
                     .takesTransparency = false,
-                    .renderRecordFile = renderBmpRecordFile,
+                    .renderRecordFileStart = renderWholeFile<renderBmpRecordFile>,
                     .looksLike = looksLikeBmp,
                     .read = readBmp,
                     .isComplete = isCompleteBmp};
@@ -45,10 +54,12 @@ constexpr PictureFormatRow rowOf(PictureFormat format) {
                     .shownName = "PNG",
                     .indexedName = "palette PNG",
                     .extension = kPngExtension,
+                    .mimeType = "image/png",
                     .takesTransparency = true,
-                    .renderRecordFile = assembleThenEncode<encodePng>,
+                    .renderRecordFileStart = renderPngRecordFileStart,
+                    .finishFile = appendPngImageDataAndEnd,
                     .looksLike = looksLikePng,
-                    .read = readPng,
+                    .read = kPngReader,
                     .isComplete = isCompletePng};
     }
     return {};  // past the last format: a row without a name
@@ -68,11 +79,38 @@ constexpr auto kRows = [] {
 
 }  // namespace
 
+void PictureFormatRow::renderRecordFile(RenderingBuffers& rendering, const ByteSource& archive,
+                                        const PictureLook& look, const StopRequest& stop,
+                                        ZlibCompressor compress) const {
+    // Kept from one picture to the next, as rendering's buffers are.
+    thread_local std::vector<std::uint8_t> uncompressed;
+    thread_local std::vector<std::uint8_t> zlibStream;
+    renderRecordFileStart(rendering, archive, look, stop, uncompressed);
+    if (!finishFile) return;
+    zlibStream.clear();
+    compress(uncompressed, zlibStream);
+    finishFile(rendering.file, zlibStream);
+}
+
+void PictureFormatRow::renderFileStart(RenderingBuffers& rendering, const ByteSource& archive,
+                                       std::uint32_t number, const PictureLook& look,
+                                       const StopRequest& stop,
+                                       std::vector<std::uint8_t>& uncompressed) const {
+    readRecordAndPalette(rendering.rendered, archive, number, look.background);
+    if (rendering.rendered.holdsPicture())
+        renderRecordFileStart(rendering, archive, look, stop, uncompressed);
+}
+
 void PictureFormatRow::renderFile(RenderingBuffers& rendering, const ByteSource& archive,
                                   std::uint32_t number, const PictureLook& look,
-                                  const StopRequest& stop) const {
+                                  const StopRequest& stop, ZlibCompressor compress) const {
     readRecordAndPalette(rendering.rendered, archive, number, look.background);
-    if (rendering.rendered.holdsPicture()) renderRecordFile(rendering, archive, look, stop);
+    if (rendering.rendered.holdsPicture())
+        renderRecordFile(rendering, archive, look, stop, compress);
+}
+
+std::string PictureFormatRow::fileName(const std::string& archivePath, std::uint32_t number) const {
+    return pictureFileName(archivePath, number, extension);
 }
 
 const PictureFormatRow& pictureFormatRow(PictureFormat format) {
@@ -91,7 +129,7 @@ std::optional<PictureFormat> pictureFormatNamed(std::string_view name) {
 SourceImage readPictureOfAnyFormat(std::span<const std::uint8_t> bytes) {
     std::string formats;
     for (const PictureFormatRow& row : kRows) {
-        if (row.looksLike(bytes)) return row.read(bytes);
+        if (row.read && row.looksLike(bytes)) return row.read(bytes);
         formats +=
             std::string(formats.empty() ? "neither" : " nor") + " a " + std::string(row.shownName);
     }

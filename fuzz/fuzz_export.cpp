@@ -9,6 +9,7 @@
 #include "picture_damage.h"
 #include "picture_formats.h"
 #include "bmp_encoder.h"
+#include "png/png_encoder.h"
 #include "rendered_picture.h"
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (vork::readU32Le(bmp.data() + 2) != bmp.size()) std::abort();
     vork::RenderingBuffers straight;
     vork::pictureFormatRow(vork::PictureFormat::Bmp)
-        .renderFile(straight, archive, number % 256, {0x00123456}, {});
+        .renderFile(straight, archive, number % 256, {0x00123456}, {}, vork::compressPictureData);
     if (rendered.holdsPicture() && straight.file != bmp) std::abort();
     const vork::PictureDamage damage = vork::findPictureDamage(archive, rendered.record);
     if (damage.tilesPastEnd > rendered.record.tileCount) std::abort();

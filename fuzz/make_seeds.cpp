@@ -6,6 +6,7 @@
 #include "demo_archive.h"
 #include "little_endian.h"
 #include "picture_formats.h"
+#include "png/png_encoder.h"
 #include "rendered_picture.h"
 
 #include <exception>
@@ -26,7 +27,8 @@ void writePictureSeeds(const std::string& directory) {
             // Every other picture transparent where the format can show it.
             row.renderFile(
                 rendering, source, n,
-                {.background = std::nullopt, .transparent = row.takesTransparency && n % 2}, {});
+                {.background = std::nullopt, .transparent = row.takesTransparency && n % 2}, {},
+                vork::compressPictureData);
             vork::writeFile(name + std::string(row.extension), rendering.file);
         }
     }

@@ -16,6 +16,12 @@ std::vector<std::uint8_t> pngAroundZlibStream(const PngImage& image,
                                               std::span<const std::uint8_t> zlibStream) {
     std::vector<std::uint8_t> file;
     appendPngHead(file, image);
+    appendPngImageDataAndEnd(file, zlibStream);
+    return file;
+}
+
+void appendPngImageDataAndEnd(std::vector<std::uint8_t>& file,
+                              std::span<const std::uint8_t> zlibStream) {
     do {
         const std::size_t length = std::min(zlibStream.size(), kLargestChunk);
         const std::size_t start = beginChunk(file, "IDAT");
@@ -24,7 +30,6 @@ std::vector<std::uint8_t> pngAroundZlibStream(const PngImage& image,
         zlibStream = zlibStream.subspan(length);
     } while (!zlibStream.empty());
     file.insert(file.end(), kPngEnd.begin(), kPngEnd.end());
-    return file;
 }
 
 }  // namespace vork

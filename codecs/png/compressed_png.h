@@ -15,4 +15,9 @@ namespace vork {
 std::vector<std::uint8_t> pngAroundZlibStream(const PngImage& image,
                                               std::span<const std::uint8_t> zlibStream);
 
+// Ends file, which holds a PNG's head (appendPngHead), with zlibStream as
+// its image data and the IEND chunk.
+void appendPngImageDataAndEnd(std::vector<std::uint8_t>& file,
+                              std::span<const std::uint8_t> zlibStream);
+
 }  // namespace vork

@@ -2,7 +2,7 @@
 
 #include "crc32.h"
 
-#include <span>
+#include <algorithm>
 
 namespace vork {
 namespace {
@@ -18,6 +18,19 @@ void writeU32Be(std::uint8_t* p, std::uint32_t value) {
 }
 
 }  // namespace
+
+bool looksLikePng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kPngSignature.size() &&
+           std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
+}
+
+bool isCompletePng(const ByteSource& file) {
+    std::array<std::uint8_t, kPngSignature.size()> start{};
+    std::array<std::uint8_t, kPngEnd.size()> end{};
+    return file.size() >= start.size() + end.size() && file.readAt(0, start) == start.size() &&
+           start == kPngSignature && file.readAt(file.size() - end.size(), end) == end.size() &&
+           end == kPngEnd;
+}
 
 void appendU32Be(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.resize(out.size() + 4);

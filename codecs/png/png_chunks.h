@@ -2,9 +2,12 @@
 // The PNG container: the signature, then chunks of a big-endian length, a
 // four-letter type, the contents and a CRC over type and contents.
 
+#include "byte_source.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vork {
@@ -15,6 +18,12 @@ inline constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P',  'N',  'G'
 // An empty IEND chunk, the end of every PNG: its length, its type and its CRC.
 inline constexpr std::array<std::uint8_t, 12> kPngEnd{0,   0,   0,    0,    'I',  'E',
                                                       'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+
+bool looksLikePng(std::span<const std::uint8_t> bytes);
+
+// Whether file holds a whole PNG file: the signature at its start and an
+// empty IEND chunk at its end. Reads those bytes only.
+bool isCompletePng(const ByteSource& file);
 
 // The container's numbers are big-endian.
 void appendU32Be(std::vector<std::uint8_t>& out, std::uint32_t value);

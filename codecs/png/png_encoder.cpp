@@ -1,6 +1,9 @@
 #include "png/png_encoder.h"
 
+#include "png/compressed_png.h"
+#include "png/png_rendering.h"
 #include "png/png_writer.h"
+#include "png/zlib_stream.h"
 
 namespace vork {
 namespace {
@@ -9,33 +12,31 @@ namespace {
 // both flat sprites and dense pixels, several times faster.
 constexpr int kCompressionLevel = 7;
 
-std::vector<std::uint8_t> encodeWhole(const PngImage& image, const std::uint8_t* pixels,
-                                      std::size_t stride) {
-    PngWriter writer(image);
-    writer.addRows(pixels, stride, static_cast<int>(image.height));
-    writer.finish();
-    return std::move(writer.bytes());
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const Picture& picture, const ColorTable& palette,
                                     bool transparentBackground) {
-    return encodeWhole({.width = picture.width(),
-                        .height = picture.height(),
-                        .pixels = PngPixels::Indexed,
-                        .palette = &palette,
-                        .transparentIndexZero = transparentBackground,
-                        .compressionLevel = kCompressionLevel},
-                       picture.canvas.data(), kCanvasSide);
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t> imageData;
+    appendIndexedPngStart(file, imageData, picture, palette, transparentBackground);
+    std::vector<std::uint8_t> zlibStream;
+    compressPictureData(imageData, zlibStream);
+    appendPngImageDataAndEnd(file, zlibStream);
+    return file;
 }
 
 std::vector<std::uint8_t> encodeRgbPng(const RgbImage& image) {
-    return encodeWhole({.width = image.width,
-                        .height = image.height,
-                        .pixels = PngPixels::Rgb,
-                        .compressionLevel = kCompressionLevel},
-                       image.pixels.data(), static_cast<std::size_t>(image.width) * 3);
+    PngWriter writer({.width = image.width,
+                      .height = image.height,
+                      .pixels = PngPixels::Rgb,
+                      .compressionLevel = kCompressionLevel});
+    writer.addRows(image.pixels.data(), static_cast<std::size_t>(image.width) * 3, image.height);
+    writer.finish();
+    return std::move(writer.bytes());
+}
+
+void compressPictureData(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
+    ZlibStream(kCompressionLevel).append(data, true, out);
 }
 
 }  // namespace vork

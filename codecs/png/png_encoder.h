@@ -1,12 +1,13 @@
 #pragma once
 // Whole pictures as PNG bytes: an assembled picture in its palette, and a
-// picture in RGB.
+// picture in RGB; and the compressor of the programs' picture files.
 
 #include "archive_format.h"
 #include "image/rgb_image.h"
 #include "picture.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vork {
@@ -22,5 +23,10 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, const ColorTable& pa
 // An 8-bit RGB PNG of image. Throws std::runtime_error when the compressor
 // cannot be set up.
 std::vector<std::uint8_t> encodeRgbPng(const RgbImage& image);
+
+// Appends one whole zlib stream of data to out, by libdeflate at the level
+// of every PNG the programs write: their ZlibCompressor. Throws
+// std::runtime_error when the compressor cannot be set up.
+void compressPictureData(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out);
 
 }  // namespace vork

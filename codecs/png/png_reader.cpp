@@ -273,19 +273,6 @@ bool isCritical(std::string_view type) { return type[0] >= 'A' && type[0] <= 'Z'
 
 }  // namespace
 
-bool looksLikePng(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= kPngSignature.size() &&
-           std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
-}
-
-bool isCompletePng(const ByteSource& file) {
-    std::array<std::uint8_t, kPngSignature.size()> start{};
-    std::array<std::uint8_t, kPngEnd.size()> end{};
-    return file.size() >= start.size() + end.size() && file.readAt(0, start) == start.size() &&
-           start == kPngSignature && file.readAt(file.size() - end.size(), end) == end.size() &&
-           end == kPngEnd;
-}
-
 SourceImage readPng(std::span<const std::uint8_t> bytes) {
     if (!looksLikePng(bytes)) refuse("is no PNG file");
     ChunkReader chunks(bytes);

@@ -5,19 +5,12 @@
 // gray at 1 to 8 bits, gray with alpha, RGB and RGBA at 8 bits, a tRNS colour
 // key included. 16-bit files are refused: an archive's colours have 8 bits.
 
-#include "byte_source.h"
 #include "image/source_image.h"
 
 #include <cstdint>
 #include <span>
 
 namespace vork {
-
-bool looksLikePng(std::span<const std::uint8_t> bytes);
-
-// Whether file holds a whole PNG file: the signature at its start and an
-// empty IEND chunk at its end. Reads those bytes only.
-bool isCompletePng(const ByteSource& file);
 
 // Throws UnreadablePicture for anything else, a picture larger than
 // 512 x 512, a bad CRC, a damaged zlib stream or a file cut short.

@@ -1,42 +1,19 @@
-#include "archive_fixtures.h"
 #include "bmp_encoder.h"
+#include "format_archive.h"
 #include "picture_formats.h"
+#include "png/png_encoder.h"
 #include "rendered_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace vork {
 namespace {
 
-using testing::countingTile;
-using testing::distinctPalette;
-
-// Picture 0 is read in one piece and drawn straight into the file; picture
-// 1 has more tiles than one read takes and is assembled on the canvas first.
-struct FormatArchive {
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t small = 0;
-    std::uint32_t large = 0;
-};
-
-FormatArchive formatArchive() {
-    ArchiveContents contents;
-    contents.palette = distinctPalette();
-    FormatArchive archive;
-    archive.small = contents.addPicture(
-        {countingTile(0, 0, 1), countingTile(16, 0, 60), countingTile(5, 23, 120)});
-    std::vector<TileData> many;
-    for (std::uint64_t t = 0; t <= kTilesPerRead; ++t) {
-        many.push_back(countingTile(static_cast<std::uint16_t>(t * 7 % 200),
-                                    static_cast<std::uint16_t>(t * 3 % 150),
-                                    static_cast<std::uint8_t>(t)));
-    }
-    archive.large = contents.addPicture(many);
-    archive.bytes = encodeArchive(contents);
-    return archive;
-}
+using testing::formatArchive;
+using testing::FormatArchive;
 
 }  // namespace
 
@@ -51,19 +28,26 @@ TEST_P(PictureFormatTest, NamesItsFilesAndIsFoundByName) {
     EXPECT_EQ(row.extension, std::string(".").append(row.name));
     EXPECT_EQ(pictureFormatNamed(row.name), row.format);
     EXPECT_EQ(pictureFormatWithExtension(row.extension), row.format);
+    EXPECT_EQ(row.mimeType, std::string("image/").append(row.name));
+    EXPECT_EQ(row.fileName("D/chara.chr", 12), std::string("D/chara_0012").append(row.extension));
     EXPECT_EQ(&pictureFormatRow(row.format), &pictureFormatRows()[static_cast<int>(row.format)]);
 }
 
-// Each file the row writes is one it recognises, reads back as the picture's
-// indices and colours, and counts as complete until its last byte is cut.
+// Each file the row writes, whichever compressor its data went through, is
+// one it recognises, reads back as the picture's indices and colours, and
+// counts as complete until its last byte is cut.
 TEST_P(PictureFormatTest, ReadsBackWhatItWrites) {
     const PictureFormatRow& row = GetParam();
     const FormatArchive archive = formatArchive();
     const MemorySource source(archive.bytes);
-    for (const std::uint32_t number : {archive.small, archive.large}) {
+    const std::pair<std::uint32_t, ZlibCompressor> pictures[] = {
+        {archive.small, compressPictureData},
+        {archive.large, compressPictureData},
+        {archive.small, testing::storedZlibStream}};
+    for (const auto& [number, compress] : pictures) {
         SCOPED_TRACE(number);
         RenderingBuffers rendering;
-        row.renderFile(rendering, source, number, {}, {});
+        row.renderFile(rendering, source, number, {}, {}, compress);
         const RenderedPicture expected = renderPicture(source, number, std::nullopt);
 
         EXPECT_TRUE(row.looksLike(rendering.file));
@@ -96,7 +80,7 @@ TEST_P(PictureFormatTest, RefusesAnotherFormatsFile) {
     for (const PictureFormatRow& other : pictureFormatRows()) {
         if (other.format == row.format) continue;
         RenderingBuffers rendering;
-        other.renderFile(rendering, source, archive.small, {}, {});
+        other.renderFile(rendering, source, archive.small, {}, {}, compressPictureData);
         EXPECT_FALSE(row.looksLike(rendering.file)) << other.name;
         EXPECT_FALSE(row.isComplete(MemorySource(rendering.file))) << other.name;
     }
@@ -125,7 +109,7 @@ TEST(BmpFormat, TilesDrawnStraightGiveTheCanvasFile) {
         SCOPED_TRACE(number);
         rendering.rendered.palette = {};
         pictureFormatRow(PictureFormat::Bmp)
-            .renderFile(rendering, source, number, {background}, {});
+            .renderFile(rendering, source, number, {background}, {}, compressPictureData);
         const RenderedPicture rendered = renderPicture(source, number, background);
         EXPECT_EQ(rendering.file, encodeBmp(rendered.picture, rendered.palette));
     }

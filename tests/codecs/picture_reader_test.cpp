@@ -5,6 +5,7 @@
 #include "libpng_file.h"
 #include "little_endian.h"
 #include "bmp/bmp_reader.h"
+#include "png/png_chunks.h"
 #include "png/png_reader.h"
 
 #include <gtest/gtest.h>

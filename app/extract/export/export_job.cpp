@@ -4,6 +4,7 @@
 #include "export/complete_picture.h"
 #include "export/read_ahead_source.h"
 #include "picture_formats.h"
+#include "png/png_encoder.h"
 #include "rendered_picture.h"
 
 #include <algorithm>
@@ -58,7 +59,8 @@ void renderPictureFile(RenderingBuffers& rendering, const ByteSource& archive,
     // As in a fresh process: nothing left from earlier pictures.
     rendering.rendered.palette = readShownPalette(archive, options.background);
     pictureFormatRow(options.format)
-        .renderRecordFile(rendering, archive, {options.background, options.transparent}, stop);
+        .renderRecordFile(rendering, archive, {options.background, options.transparent}, stop,
+                          compressPictureData);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "export/picture_output.h"
 
 #include "file_name.h"
-#include "save_name.h"
 
 #include <filesystem>
 
@@ -23,7 +22,7 @@ PictureNames::PictureNames(const std::string& archive, const ExportOptions& opti
     : archiveName_(archiveNameInOutput(archive, options)), format_(options.format) {}
 
 std::string PictureNames::pathFor(std::uint32_t number) const {
-    return pictureFileName(archiveName_, number, pictureFormatRow(format_).extension);
+    return pictureFormatRow(format_).fileName(archiveName_, number);
 }
 
 std::string PictureNames::directory() const {
