@@ -11,8 +11,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "VORK'74 character archives (.chr files) hold pictures built from
 16 x 16 tiles and one 256-colour palette. vork74-pic-hacker shows any
 picture of an archive in a window and saves pictures as 8-bit BMP files;
-vork74-extract exports them all as BMP or PNG files. File managers show
-an archive's first picture as its thumbnail.")
+vork74-extract exports them all, in any of the picture formats its
+--format option lists. File managers show an archive's first picture as
+its thumbnail.")
 set(CPACK_STRIP_FILES ON)
 # Stripped as Debian's tools strip: no .comment or .note section either.
 set(CPACK_VORK_OBJCOPY "${CMAKE_OBJCOPY}")
