@@ -27,9 +27,6 @@ inline constexpr int kPaletteEntries = 256;
 inline constexpr std::uint64_t kPaletteSize = kPaletteEntries * 4;  // 1024
 inline constexpr std::uint64_t kImageRecordSize = 12;
 inline constexpr std::uint32_t ImageMarker = 0x01000100;  // bytes 00 01 00 01
-// The highest picture number the programs take, name and report: the
-// highest a signed 32-bit number holds.
-inline constexpr std::uint32_t kHighestPictureNumber = 2147483647;
 
 using ColorTable = std::array<PaletteEntry, kPaletteEntries>;
 

@@ -29,4 +29,16 @@ PictureDamage findPictureDamage(const ByteSource& archive, const ImageRecord& re
     return damage;
 }
 
+std::vector<DamageItem> damageItems(const PictureDamage& damage, const ImageRecord& record,
+                                    bool cutShort) {
+    if (cutShort) return {{DamageKind::cutShort, 0}};
+    std::vector<DamageItem> items;
+    if (damage.rangeOverflows) items.push_back({DamageKind::rangeOverflow, record.tileCount});
+    if (damage.tilesPastEnd != 0) items.push_back({DamageKind::tilesPastEnd, damage.tilesPastEnd});
+    if (damage.tilesOutsideCanvas != 0) {
+        items.push_back({DamageKind::tilesOutsideCanvas, damage.tilesOutsideCanvas});
+    }
+    return items;
+}
+
 }  // namespace vork

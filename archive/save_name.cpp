@@ -1,18 +1,9 @@
 #include "save_name.h"
 
-#include "archive_format.h"
 #include "decimal_text.h"
 #include "file_name.h"
 
-#include <cstdio>
-
 namespace vork {
-
-std::string formatPictureNumber(std::int64_t number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4lld", static_cast<long long>(number));
-    return text;
-}
 
 namespace {
 

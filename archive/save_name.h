@@ -7,15 +7,14 @@
 // are only read back from the exporter's names, so a minus sign, which only
 // the window's names of negative numbers hold, is not read.
 
+#include "picture_number_rules.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vork {
-
-// "%.4d": at least four digits, a minus sign before them when negative.
-std::string formatPictureNumber(std::int64_t number);
 
 // D/chara.chr and 12 give D/chara_0012.bmp.
 std::string saveNameFor(const std::string& archivePath, std::int64_t number);

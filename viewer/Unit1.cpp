@@ -8,6 +8,7 @@
 #include "message_boxes.h"
 #include "file_dialog_completions.h"
 #include "modal_frame.h"
+#include "picture_number_rules.h"
 #include "picture_numbers.h"
 #include "picture_view.h"
 #include "file_name.h"

@@ -10,10 +10,6 @@ namespace vork {
 
 bool isHiddenModeKeyword(const std::string& argument) { return asciiLowerCase(argument) == "tuvi"; }
 
-bool numberInRange(std::int64_t number, std::int32_t imageCount, bool hiddenMode) {
-    return number >= 0 && (hiddenMode || number < imageCount);
-}
-
 std::string highestNumberCaption(std::int32_t imageCount) {
     char number[32];
     std::snprintf(number, sizeof number, "%.3lld", static_cast<long long>(imageCount) - 1);

@@ -1,5 +1,5 @@
-// The viewer's small rules: the label's caption, hidden mode, the range rule
-// and where the temporary picture goes.
+// The viewer's small rules: the label's caption, hidden mode and where the
+// temporary picture goes.
 
 #include "picture_numbers.h"
 #include "temp_bmp_path.h"
@@ -30,15 +30,6 @@ TEST(HiddenMode, IsTheKeywordWithAsciiLettersInAnyCase) {
     EXPECT_FALSE(isHiddenModeKeyword(" tuvi"));
     EXPECT_FALSE(isHiddenModeKeyword("ｔｕｖｉ"));
     EXPECT_FALSE(isHiddenModeKeyword(""));
-}
-
-TEST(RangeRule, HiddenModeLiftsOnlyTheUpperBound) {
-    EXPECT_TRUE(numberInRange(4, 5, false));
-    EXPECT_FALSE(numberInRange(5, 5, false));
-    EXPECT_FALSE(numberInRange(0, 0, false));
-    EXPECT_TRUE(numberInRange(600, 5, true));
-    EXPECT_FALSE(numberInRange(-1, 5, false));
-    EXPECT_FALSE(numberInRange(-1, 5, true));
 }
 
 TEST(TempBmpPath, BesideTheProgramOnlyInItsBuildTree) {

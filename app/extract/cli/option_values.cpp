@@ -18,10 +18,6 @@
 
 namespace vork {
 
-std::optional<std::uint32_t> parsePictureNumber(std::string_view text) {
-    return parseDecimal(text, kHighestPictureNumber);
-}
-
 namespace {
 
 // Gives option a check that keeps each value accept takes, as accept may
@@ -47,16 +43,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
-
-std::optional<NumberRange> parseNumberRange(const std::string& text) {
-    const std::size_t dash = text.find('-');
-    const auto first = parsePictureNumber(std::string_view(text).substr(0, dash));
-    const auto last = dash == std::string::npos
-                          ? first
-                          : parsePictureNumber(std::string_view(text).substr(dash + 1));
-    if (!first || !last || *first > *last) return std::nullopt;
-    return NumberRange{*first, *last};
-}
 
 std::optional<TColor> parseBackgroundColor(const std::string& text) {
     std::uint32_t rrggbb = 0;

@@ -1,13 +1,13 @@
 #pragma once
 // The options several of the exporter's commands take alike, each defined
-// once, and the values they take: the picture numbers of --numbers and the
-// colour of --background, each with a parser, the worker count of --jobs
-// and the one archive a command reads; and the limits an option's value
+// once, and the values they take: the picture numbers of --numbers (read
+// by the core's rule), the colour of --background with its parser, the
+// worker count of --jobs and the one archive a command reads; and the limits an option's value
 // keeps to, each told once for --help, the man page and the usage error
 // that refuses a value outside it.
 
 #include "color.h"
-#include "reading/number_range.h"
+#include "picture_number_rules.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,12 +21,6 @@ class Option;
 }  // namespace CLI
 
 namespace vork {
-
-// A picture number as digits, 0 to 2147483647; nothing else.
-std::optional<std::uint32_t> parsePictureNumber(std::string_view text);
-
-// "A-B" or "A" with 0 <= A <= B <= 2147483647; nothing when malformed.
-std::optional<NumberRange> parseNumberRange(const std::string& text);
 
 // "RRGGBB", six hexadecimal digits, as the TColor the window's user
 // background would hold; nothing when malformed.

@@ -2,7 +2,7 @@
 // What the export command of vork74-extract is asked to do.
 
 #include "color.h"
-#include "reading/number_range.h"
+#include "picture_number_rules.h"
 #include "export/progress_display.h"
 #include "picture_formats.h"
 

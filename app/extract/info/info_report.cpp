@@ -2,8 +2,7 @@
 
 #include "archive_reader.h"
 #include "file_stream.h"
-#include "picture.h"
-#include "picture_damage.h"
+#include "picture_info.h"
 #include "reading/tile_table_fit.h"
 #include "cli/json_text.h"
 #include "save_name.h"
@@ -19,53 +18,33 @@
 namespace vork {
 namespace {
 
-struct PictureInfo {
-    std::uint32_t number;
-    ImageRecord record;
-    int width;
-    int height;
-    PictureDamage damage;
-};
-
-PictureInfo describePicture(const ByteSource& archive, std::uint32_t tileCount,
-                            std::uint32_t number) {
-    const ImageRecord record = readImageRecord(archive, tileCount, number);
-    const Picture picture = assemblePicture(archive, record);
-    return {number, record, picture.width(), picture.height(), findPictureDamage(archive, record)};
-}
-
-struct DamageEntry {
-    const char* key;  // for JSON
-    std::uint64_t tiles;
+// How info names and words a damage item, in JSON and in English.
+struct DamageWords {
+    const char* key;
     std::string text;
 };
 
-std::vector<DamageEntry> damageEntries(const PictureInfo& p) {
-    std::vector<DamageEntry> entries;
-    if (p.damage.rangeOverflows) {
-        entries.push_back({"range_overflow", p.record.tileCount,
-                           "tile range passes tile 4294967295, no tile read"});
+DamageWords wordDamage(const DamageItem& item, const ImageRecord& record) {
+    const std::string tiles = std::to_string(item.tiles);
+    switch (item.kind) {
+        case DamageKind::rangeOverflow:
+            return {"range_overflow", "tile range passes tile 4294967295, no tile read"};
+        case DamageKind::tilesPastEnd:
+            return {"end_of_file", tiles + " of " + std::to_string(record.tileCount) +
+                                       " tiles past the end of the file"};
+        case DamageKind::tilesOutsideCanvas:
+            return {"outside_canvas", tiles + " tiles outside the 512 x 512 canvas"};
+        case DamageKind::cutShort:
+            return {"cut_short", "read only in part"};
     }
-    if (p.damage.tilesPastEnd != 0) {
-        entries.push_back({"end_of_file", p.damage.tilesPastEnd,
-                           std::to_string(p.damage.tilesPastEnd) + " of " +
-                               std::to_string(p.record.tileCount) +
-                               " tiles past the end of the file"});
-    }
-    if (p.damage.tilesOutsideCanvas != 0) {
-        entries.push_back(
-            {"outside_canvas", p.damage.tilesOutsideCanvas,
-             std::to_string(p.damage.tilesOutsideCanvas) + " tiles outside the 512 x 512 canvas"});
-    }
-    return entries;
+    return {"", ""};
 }
 
 void printTextLine(std::ostream& out, const PictureInfo& p) {
     out << formatPictureNumber(p.number) << ": first tile " << p.record.firstTile << ", "
         << p.record.tileCount << " tiles, " << p.width << " x " << p.height;
-    const auto entries = damageEntries(p);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        out << (i == 0 ? ", damaged: " : "; ") << entries[i].text;
+    for (std::size_t i = 0; i < p.damage.size(); ++i) {
+        out << (i == 0 ? ", damaged: " : "; ") << wordDamage(p.damage[i], p.record).text;
     }
     out << '\n';
 }
@@ -73,13 +52,12 @@ void printTextLine(std::ostream& out, const PictureInfo& p) {
 void printJsonObject(std::ostream& out, const PictureInfo& p) {
     out << "{\"number\": " << p.number << ", \"first_tile\": " << p.record.firstTile
         << ", \"tile_count\": " << p.record.tileCount << ", \"width\": " << p.width
-        << ", \"height\": " << p.height << ", \"damaged\": " << (p.damage.any() ? "true" : "false")
+        << ", \"height\": " << p.height << ", \"damaged\": " << (p.damaged() ? "true" : "false")
         << ", \"damage\": [";
-    const auto entries = damageEntries(p);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        out << (i == 0 ? "" : ", ") << "{\"reason\": \"" << entries[i].key
-            << "\", \"tiles\": " << entries[i].tiles << ", \"text\": \"" << entries[i].text
-            << "\"}";
+    for (std::size_t i = 0; i < p.damage.size(); ++i) {
+        const DamageWords words = wordDamage(p.damage[i], p.record);
+        out << (i == 0 ? "" : ", ") << "{\"reason\": \"" << words.key
+            << "\", \"tiles\": " << p.damage[i].tiles << ", \"text\": \"" << words.text << "\"}";
     }
     out << "]}";
 }
@@ -115,7 +93,7 @@ void printReport(std::ostream& out, std::ostream& err, const std::string& path,
     warnIfWithoutPicture(out, err, path, archive, count);
     printHeader(out, path, tileCount, count, options);
     for (std::int32_t n = 0; n < count; ++n) {
-        const PictureInfo info = describePicture(archive, tileCount, static_cast<std::uint32_t>(n));
+        const PictureInfo info = readPictureInfo(archive, tileCount, static_cast<std::uint32_t>(n));
         if (json) {
             out << (n == 0 ? "\n  " : ",\n  ");
             printJsonObject(out, info);

@@ -1,6 +1,7 @@
 #include "reading/picture_selection.h"
 
 #include "archive_reader.h"
+#include "missing_numbers.h"
 
 #include <algorithm>
 
@@ -25,7 +26,6 @@ PictureSelection numbersAskedFor(const ByteSource& archive, const NumberRange& n
     selection.end =
         std::max(selection.first,
                  std::min<std::uint64_t>(std::uint64_t{numbers.last} + 1, recordsInFile(archive)));
-    selection.reportNumbersWithoutPicture = true;
     if (selection.end <= numbers.last) {
         selection.pastEndOfFile =
             NumberRange{static_cast<std::uint32_t>(selection.end), numbers.last};
@@ -34,20 +34,35 @@ PictureSelection numbersAskedFor(const ByteSource& archive, const NumberRange& n
     return selection;
 }
 
+PictureSelection everyMarkedRecord(const ByteSource& archive, const StopRequest& stop) {
+    PictureSelection selection;
+    selection.end = recordsInFile(archive);
+    selection.expected = countMarkedRecords(archive, 0, selection.end, stop);
+    return selection;
+}
+
+PictureSelection countedRun(const ByteSource& archive, const StopRequest& stop) {
+    PictureSelection selection;
+    selection.end = static_cast<std::uint64_t>(countMarkedRun(archive, stop));
+    selection.expected = selection.end;
+    return selection;
+}
+
+PictureChoice pictureChoice(bool allMarkedRecords, const std::optional<NumberRange>& numbers) {
+    if (numbers) return PictureChoice::numberRange;
+    return allMarkedRecords ? PictureChoice::allMarkedRecords : PictureChoice::countedRun;
+}
+
 }  // namespace
 
 PictureSelection selectPictures(const ByteSource& archive, bool allMarkedRecords,
                                 const std::optional<NumberRange>& numbers,
                                 const StopRequest& stop) {
-    if (numbers) return numbersAskedFor(archive, *numbers);
-    PictureSelection selection;
-    if (allMarkedRecords) {
-        selection.end = recordsInFile(archive);
-        selection.expected = countMarkedRecords(archive, 0, selection.end, stop);
-    } else {
-        selection.end = static_cast<std::uint64_t>(countMarkedRun(archive, stop));
-        selection.expected = selection.end;
-    }
+    PictureSelection selection = numbers            ? numbersAskedFor(archive, *numbers)
+                                 : allMarkedRecords ? everyMarkedRecord(archive, stop)
+                                                    : countedRun(archive, stop);
+    selection.reportNumbersWithoutPicture =
+        reportsNumbersWithoutPicture(pictureChoice(allMarkedRecords, numbers));
     return selection;
 }
 

@@ -6,7 +6,7 @@
 // lines.
 
 #include "archive_reader.h"
-#include "reading/number_range.h"
+#include "picture_number_rules.h"
 
 #include <cstdint>
 #include <map>
@@ -19,8 +19,8 @@ namespace vork {
 struct PictureSelection {
     std::uint64_t first = 0;
     std::uint64_t end = 0;  // one past the last number visited
-    // --numbers: a visited number whose record holds no picture is reported.
-    // Otherwise such numbers are passed over in silence (--hidden).
+    // Whether a visited number whose record holds no picture is reported, as
+    // the core's rule has it for the choice: only for --numbers.
     bool reportNumbersWithoutPicture = false;
     // Numbers asked for whose records lie past the end of the file: none of
     // them holds a picture, so they are reported as one range, not visited.

@@ -3,7 +3,7 @@
 // grid of cells, each picture's number under it.
 
 #include "color.h"
-#include "reading/number_range.h"
+#include "picture_number_rules.h"
 
 #include <atomic>
 #include <cstdint>
