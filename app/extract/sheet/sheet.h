@@ -2,28 +2,12 @@
 // vork74-extract sheet: every selected picture of an archive on one PNG, in a
 // grid of cells, each picture's number under it.
 
-#include "color.h"
-#include "picture_number_rules.h"
+#include "sheet/sheet_options.h"
 
 #include <atomic>
-#include <cstdint>
 #include <iosfwd>
-#include <optional>
-#include <string>
 
 namespace vork {
-
-struct SheetOptions {
-    std::string archive;
-    std::string output;  // empty: <archive name>_sheet.png beside the archive; "-": stdout
-    int cell = 128;      // the square each picture fits in
-    int columns = 0;     // 0: a sheet about as wide as it is tall
-    // --hidden: every marked record, also past the counted run
-    bool allMarkedRecords = false;
-    std::optional<NumberRange> numbers;
-    std::optional<TColor> background;  // for palette entry 0
-    bool transparent = false;          // index 0 and the sheet's ground see-through
-};
 
 // Draws the counted pictures (every marked record with allMarkedRecords, or the
 // records of numbers that hold a picture) in number order, left to right and

@@ -5,7 +5,7 @@
 #include "byte_source.h"
 #include "picture.h"
 #include "reading/picture_selection.h"
-#include "sheet/sheet.h"
+#include "sheet/sheet_options.h"
 
 #include <cstdint>
 #include <optional>
