@@ -1,5 +1,6 @@
 #include "export/export_run.h"
 
+#include "counted_noun.h"
 #include "export/export_job.h"
 #include "export/output_folders.h"
 #include "export/picture_output.h"
@@ -39,28 +40,31 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// "picture 7" or "pictures 7-9".
+std::string numbersText(const NumberRange& run) {
+    if (run.first == run.last) return "picture " + std::to_string(run.first);
+    return "pictures " + std::to_string(run.first) + "-" + std::to_string(run.last);
+}
+
+// one or other as run holds one number or more.
+const char* agreeing(const NumberRange& run, const char* one, const char* other) {
+    return run.first == run.last ? one : other;
+}
+
 std::string pastEndWarning(const std::string& archive, const NumberRange& numbers) {
-    return programWarning("pictures " + std::to_string(numbers.first) + "-" +
-                          std::to_string(numbers.last) + " of " + quotedFileName(archive) +
-                          " lie past the end of the file and hold no picture; nothing written");
+    return programWarning(numbersText(numbers) + " of " + quotedFileName(archive) + " " +
+                          agreeing(numbers, "lies", "lie") + " past the end of the file and " +
+                          agreeing(numbers, "holds", "hold") + " no picture; nothing written");
 }
 
 std::string numbersWithoutPictureWarning(const std::string& path, const NumberRange& run) {
-    const std::string archive = " of " + quotedFileName(path) + " ";
-    if (run.first == run.last) {
-        return programWarning("picture " + std::to_string(run.first) + archive +
-                              "holds no picture; nothing written");
-    }
-    return programWarning("pictures " + std::to_string(run.first) + "-" + std::to_string(run.last) +
-                          archive + "hold no picture; nothing written");
+    return programWarning(numbersText(run) + " of " + quotedFileName(path) + " " +
+                          agreeing(run, "holds", "hold") + " no picture; nothing written");
 }
 
 std::string lostPicturesWarning(const std::string& path, const NumberRange& run) {
-    const std::string pictures = run.first == run.last ? "picture " + std::to_string(run.first)
-                                                       : "pictures " + std::to_string(run.first) +
-                                                             "-" + std::to_string(run.last);
     return programWarning(
-        pictures + " of " + quotedFileName(path) +
+        numbersText(run) + " of " + quotedFileName(path) +
         " lost: the archive was cut short during the export; nothing written for them");
 }
 
@@ -112,9 +116,7 @@ void runWorkers(ExportJob& job, unsigned jobs, ProgressDisplay& display, std::ui
     display.finish();
 }
 
-std::string picturesText(std::uint64_t count) {
-    return std::to_string(count) + (count == 1 ? " picture" : " pictures");
-}
+std::string picturesText(std::uint64_t count) { return countedNoun(count, "picture", "pictures"); }
 
 std::string summary(const ExportCounts& counts, double seconds) {
     std::string text = picturesText(counts.written) + " written, ";

@@ -1,5 +1,7 @@
 #include "export/progress_display.h"
 
+#include "counted_noun.h"
+
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -18,7 +20,7 @@ std::string timeLeftText(double seconds) {
 // "1234 of 3000 pictures, 812/s, 2 s left"; the rate and time left only once
 // they can be known.
 std::string progressText(std::uint64_t done, std::uint64_t total, double seconds) {
-    std::string text = std::to_string(done) + " of " + std::to_string(total) + " pictures";
+    std::string text = std::to_string(done) + " of " + countedNoun(total, "picture", "pictures");
     if (done == 0 || seconds <= 0) return text;
     const double rate = static_cast<double>(done) / seconds;
     text += ", " + std::to_string(static_cast<std::uint64_t>(std::lround(rate))) + "/s";

@@ -1,6 +1,7 @@
 #include "info/info_report.h"
 
 #include "archive_reader.h"
+#include "counted_noun.h"
 #include "file_stream.h"
 #include "picture_info.h"
 #include "reading/tile_table_fit.h"
@@ -30,10 +31,11 @@ DamageWords wordDamage(const DamageItem& item, const ImageRecord& record) {
         case DamageKind::rangeOverflow:
             return {"range_overflow", "tile range passes tile 4294967295, no tile read"};
         case DamageKind::tilesPastEnd:
-            return {"end_of_file", tiles + " of " + std::to_string(record.tileCount) +
-                                       " tiles past the end of the file"};
+            return {"end_of_file", tiles + " of " + countedNoun(record.tileCount, "tile", "tiles") +
+                                       " past the end of the file"};
         case DamageKind::tilesOutsideCanvas:
-            return {"outside_canvas", tiles + " tiles outside the 512 x 512 canvas"};
+            return {"outside_canvas",
+                    countedNoun(item.tiles, "tile", "tiles") + " outside the 512 x 512 canvas"};
         case DamageKind::cutShort:
             return {"cut_short", "read only in part"};
     }
@@ -42,7 +44,7 @@ DamageWords wordDamage(const DamageItem& item, const ImageRecord& record) {
 
 void printTextLine(std::ostream& out, const PictureInfo& p) {
     out << formatPictureNumber(p.number) << ": first tile " << p.record.firstTile << ", "
-        << p.record.tileCount << " tiles, " << p.width << " x " << p.height;
+        << countedNoun(p.record.tileCount, "tile", "tiles") << ", " << p.width << " x " << p.height;
     for (std::size_t i = 0; i < p.damage.size(); ++i) {
         out << (i == 0 ? ", damaged: " : "; ") << wordDamage(p.damage[i], p.record).text;
     }

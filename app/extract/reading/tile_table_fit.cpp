@@ -2,6 +2,7 @@
 
 #include "archive_format.h"
 #include "archive_reader.h"
+#include "counted_noun.h"
 
 namespace vork {
 
@@ -9,13 +10,13 @@ std::optional<std::string> tileTableMisfit(const ByteSource& archive) {
     const std::string size = std::to_string(archive.size());
     const std::string problem = "is no archive, or is cut short: ";
     if (archive.size() < kHeaderSize) {
-        return problem + "its " + size + " bytes do not hold the " + std::to_string(kHeaderSize) +
-               "-byte header";
+        return problem + "its " + countedNoun(archive.size(), "byte does", "bytes do") +
+               " not hold the " + std::to_string(kHeaderSize) + "-byte header";
     }
     const std::uint32_t tileCount = readTileCount(archive).value_or(0);
     if (tileOffset(tileCount) <= archive.size()) return std::nullopt;
-    return problem + "a tile table of " + std::to_string(tileCount) +
-           " tiles does not fit in its " + size + " bytes";
+    return problem + "a tile table of " + countedNoun(tileCount, "tile", "tiles") +
+           " does not fit in its " + size + " bytes";
 }
 
 }  // namespace vork
