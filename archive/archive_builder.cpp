@@ -8,8 +8,8 @@
 namespace vork {
 namespace {
 
-std::array<std::uint8_t, kImageRecordSize> recordBytes(const ImageRecord& record) {
-    std::array<std::uint8_t, kImageRecordSize> bytes;
+std::array<std::uint8_t, chr::kImageRecordSize> recordBytes(const ImageRecord& record) {
+    std::array<std::uint8_t, chr::kImageRecordSize> bytes;
     writeU32Le(bytes.data(), record.firstTile);
     writeU32Le(bytes.data() + 4, record.tileCount);
     writeU32Le(bytes.data() + 8, record.marker);
@@ -59,16 +59,16 @@ ImageRecord ArchiveBuilder::appendTiles(std::span<const TileData> tiles) {
         buffer_.insert(buffer_.end(), tile.pixels.begin(), tile.pixels.end());
     }
     const ImageRecord record{static_cast<std::uint32_t>(tileCount()),
-                             static_cast<std::uint32_t>(tiles.size()), ImageMarker};
+                             static_cast<std::uint32_t>(tiles.size()), chr::ImageMarker};
     appendTileRecords(buffer_);
     return record;
 }
 
 void ArchiveBuilder::appendPalette(const ColorTable& palette) {
-    std::array<std::uint8_t, kPaletteSize> bytes;
-    for (int i = 0; i < kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
+    std::array<std::uint8_t, chr::kPaletteSize> bytes;
+    for (int i = 0; i < chr::kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
     sink_.write(bytes);
-    imageTableOffset_ = tileOffset(tileCount()) + kPaletteSize;
+    imageTableOffset_ = tileOffset(tileCount()) + chr::kPaletteSize;
 }
 
 void ArchiveBuilder::appendImageRecord(const ImageRecord& record) {
@@ -80,17 +80,17 @@ void ArchiveBuilder::appendBytes(std::span<const std::uint8_t> bytes) { sink_.wr
 void ArchiveBuilder::appendZeros(std::uint64_t length) { sink_.skip(length); }
 
 void ArchiveBuilder::rewriteTilePixels(std::uint64_t tile, std::span<const std::uint8_t> pixels) {
-    sink_.writeAt(tileOffset(tile) + kTileHeaderSize, pixels);
+    sink_.writeAt(tileOffset(tile) + chr::kTileHeaderSize, pixels);
 }
 
 void ArchiveBuilder::rewriteImageRecord(std::uint32_t number, const ImageRecord& record) {
-    sink_.writeAt(imageTableOffset_ + kImageRecordSize * number, recordBytes(record));
+    sink_.writeAt(imageTableOffset_ + chr::kImageRecordSize * number, recordBytes(record));
 }
 
 void ArchiveBuilder::finish() {
     std::array<std::uint8_t, 4> count;
     writeU32Le(count.data(), static_cast<std::uint32_t>(tileCount()));
-    sink_.writeAt(kTileCountOffset, count);
+    sink_.writeAt(chr::kTileCountOffset, count);
 }
 
 }  // namespace vork

@@ -17,7 +17,7 @@ namespace vork {
 struct TileData {
     std::uint16_t x = 0;
     std::uint16_t y = 0;
-    std::array<std::uint8_t, kTilePixelBytes> pixels{};  // row by row, top row first
+    std::array<std::uint8_t, chr::kTilePixelBytes> pixels{};  // row by row, top row first
 };
 
 // Where an archive's bytes go.
@@ -54,7 +54,7 @@ private:
     std::uint64_t size_ = 0;
 };
 
-using ArchiveHeader = std::array<std::uint8_t, kHeaderSize>;
+using ArchiveHeader = std::array<std::uint8_t, chr::kHeaderSize>;
 
 // Call in the order of the file: tiles (appendTileRecords, appendTiles),
 // then appendPalette once, then image records and trailing bytes, then
@@ -93,7 +93,7 @@ public:
     // Writes the tile count into the header.
     void finish();
 
-    std::uint64_t tileCount() const { return tileBytes_ / kTileRecordSize; }
+    std::uint64_t tileCount() const { return tileBytes_ / chr::kTileRecordSize; }
 
 private:
     ByteSink& sink_;

@@ -63,7 +63,7 @@ std::optional<PictureChange> comparePictures(const RenderedPicture& a, const Ren
     const int width = a.picture.width();
     const int height = a.picture.height();
     if (width != b.picture.width() || height != b.picture.height()) return PictureChange::Size;
-    std::array<bool, kPaletteEntries> used{};
+    std::array<bool, chr::kPaletteEntries> used{};
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* first = a.picture.canvas.data() + row * kCanvasSide;
         const std::uint8_t* second = b.picture.canvas.data() + row * kCanvasSide;
@@ -72,7 +72,7 @@ std::optional<PictureChange> comparePictures(const RenderedPicture& a, const Ren
         }
         for (int column = 0; column < width; ++column) used[first[column]] = true;
     }
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < chr::kPaletteEntries; ++i) {
         if (used[i] &&
             !sameColor(rgbOfPaletteEntry(a.palette[i]), rgbOfPaletteEntry(b.palette[i]))) {
             return PictureChange::Colors;
@@ -88,7 +88,7 @@ ArchiveComparison compareArchives(const ByteSource& first, const ByteSource& sec
     ShownArchive b(second, hidden);
     ArchiveComparison comparison{
         a.count(), b.count(), findArchiveCut(first), findArchiveCut(second), {}, {}};
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < chr::kPaletteEntries; ++i) {
         const Rgb colorA = rgbOfPaletteEntry(a.palette()[i]);
         const Rgb colorB = rgbOfPaletteEntry(b.palette()[i]);
         if (!sameColor(colorA, colorB)) comparison.palette.push_back({i, colorA, colorB});

@@ -17,6 +17,10 @@
 
 namespace vork {
 
+// The format's sizes and marker, in a namespace of their own so that no
+// other format's names meet them.
+namespace chr {
+
 inline constexpr std::uint64_t kHeaderSize = 44;
 inline constexpr std::uint64_t kTileCountOffset = 8;
 inline constexpr int kTileSide = 16;
@@ -28,10 +32,12 @@ inline constexpr std::uint64_t kPaletteSize = kPaletteEntries * 4;  // 1024
 inline constexpr std::uint64_t kImageRecordSize = 12;
 inline constexpr std::uint32_t ImageMarker = 0x01000100;  // bytes 00 01 00 01
 
-using ColorTable = std::array<PaletteEntry, kPaletteEntries>;
+}  // namespace chr
+
+using ColorTable = std::array<PaletteEntry, chr::kPaletteEntries>;
 
 inline constexpr std::uint64_t tileOffset(std::uint64_t tile) {
-    return kHeaderSize + kTileRecordSize * tile;
+    return chr::kHeaderSize + chr::kTileRecordSize * tile;
 }
 
 inline constexpr std::uint64_t paletteOffset(std::uint32_t tileCount) {
@@ -40,11 +46,11 @@ inline constexpr std::uint64_t paletteOffset(std::uint32_t tileCount) {
 
 // 260 x N + 1068: the image table follows the palette (44 + 1024 = 1068).
 inline constexpr std::uint64_t imageTableOffset(std::uint32_t tileCount) {
-    return paletteOffset(tileCount) + kPaletteSize;
+    return paletteOffset(tileCount) + chr::kPaletteSize;
 }
 
 inline constexpr std::uint64_t imageRecordOffset(std::uint32_t tileCount, std::uint32_t number) {
-    return imageTableOffset(tileCount) + kImageRecordSize * number;
+    return imageTableOffset(tileCount) + chr::kImageRecordSize * number;
 }
 
 }  // namespace vork

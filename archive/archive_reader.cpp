@@ -10,18 +10,18 @@ namespace vork {
 
 std::optional<std::uint32_t> readTileCount(const ByteSource& archive) {
     std::array<std::uint8_t, 4> field{};
-    if (archive.readAt(kTileCountOffset, field) != field.size()) return std::nullopt;
+    if (archive.readAt(chr::kTileCountOffset, field) != field.size()) return std::nullopt;
     return readU32Le(field.data());
 }
 
 std::optional<ArchiveCut> findArchiveCut(const ByteSource& archive) {
     const std::uint64_t size = archive.size();
     const auto tileCount = readTileCount(archive);
-    if (!tileCount || size < kHeaderSize) {
-        return ArchiveCut{ArchivePart::Header, size, 0, kHeaderSize};
+    if (!tileCount || size < chr::kHeaderSize) {
+        return ArchiveCut{ArchivePart::Header, size, 0, chr::kHeaderSize};
     }
     if (size < paletteOffset(*tileCount)) {
-        return ArchiveCut{ArchivePart::Tiles, size, kHeaderSize, paletteOffset(*tileCount)};
+        return ArchiveCut{ArchivePart::Tiles, size, chr::kHeaderSize, paletteOffset(*tileCount)};
     }
     if (size < imageTableOffset(*tileCount)) {
         return ArchiveCut{ArchivePart::Palette, size, paletteOffset(*tileCount),
@@ -31,35 +31,35 @@ std::optional<ArchiveCut> findArchiveCut(const ByteSource& archive) {
 }
 
 void readPalette(const ByteSource& archive, std::uint32_t tileCount, ColorTable& palette) {
-    std::array<std::uint8_t, kPaletteSize> bytes;
+    std::array<std::uint8_t, chr::kPaletteSize> bytes;
     if (archive.readAt(paletteOffset(tileCount), bytes) < bytes.size()) {
         // Cut short by the end of the file: read again over the palette's own
         // bytes, which those the file lacks keep.
-        for (int i = 0; i < kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
+        for (int i = 0; i < chr::kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
         archive.readAt(paletteOffset(tileCount), bytes);
     }
-    for (int i = 0; i < kPaletteEntries; ++i) palette[i] = readU32Le(bytes.data() + 4 * i);
+    for (int i = 0; i < chr::kPaletteEntries; ++i) palette[i] = readU32Le(bytes.data() + 4 * i);
 }
 
 ImageRecord readImageRecord(const ByteSource& archive, std::uint32_t tileCount,
                             std::uint32_t number) {
-    std::array<std::uint8_t, kImageRecordSize> bytes{};
+    std::array<std::uint8_t, chr::kImageRecordSize> bytes{};
     if (archive.readAt(imageRecordOffset(tileCount, number), bytes) != bytes.size()) return {};
     return {readU32Le(bytes.data()), readU32Le(bytes.data() + 4), readU32Le(bytes.data() + 8)};
 }
 
 RecordStretch recordStretchAt(const ByteSource& archive, std::uint32_t tileCount,
                               std::uint64_t number) {
-    const std::uint64_t offset = imageTableOffset(tileCount) + kImageRecordSize * number;
+    const std::uint64_t offset = imageTableOffset(tileCount) + chr::kImageRecordSize * number;
     if (offset >= archive.size()) return {true, UINT64_MAX};
     const ByteSource::Extent extent = archive.extentAt(offset);
     const std::uint64_t reach = extent.end > offset ? extent.end - offset : 0;
-    if (extent.hole && reach >= kImageRecordSize) {
-        return {true, number + reach / kImageRecordSize};
+    if (extent.hole && reach >= chr::kImageRecordSize) {
+        return {true, number + reach / chr::kImageRecordSize};
     }
     if (extent.hole) return {false, number + 1};  // the record reaches into data
-    return {false,
-            number + std::max<std::uint64_t>(1, (reach + kImageRecordSize - 1) / kImageRecordSize)};
+    return {false, number + std::max<std::uint64_t>(
+                                1, (reach + chr::kImageRecordSize - 1) / chr::kImageRecordSize)};
 }
 
 ImageTableReader::ImageTableReader(const ByteSource& archive, std::uint64_t first, StopRequest stop)
@@ -72,7 +72,7 @@ ImageTableReader::ImageTableReader(const ByteSource& archive, std::uint64_t firs
     tileCount_ = *tileCount;
     const std::uint64_t table = imageTableOffset(tileCount_);
     const std::uint64_t wholeRecords =
-        archive.size() > table ? (archive.size() - table) / kImageRecordSize : 0;
+        archive.size() > table ? (archive.size() - table) / chr::kImageRecordSize : 0;
     recordsEnd_ = std::min<std::uint64_t>(wholeRecords, std::uint64_t{UINT32_MAX} + 1);
 }
 
@@ -92,14 +92,14 @@ bool ImageTableReader::readChunk() {
         }
         const std::uint64_t records =
             std::min({kRecordsPerChunk, dataEnd_ - unread_, recordsEnd_ - unread_});
-        if (chunk_.size() < records * kImageRecordSize) {
-            chunk_.resize(kRecordsPerChunk * kImageRecordSize);
+        if (chunk_.size() < records * chr::kImageRecordSize) {
+            chunk_.resize(kRecordsPerChunk * chr::kImageRecordSize);
         }
-        const std::size_t got =
-            archive_.readAt(imageTableOffset(tileCount_) + kImageRecordSize * unread_,
-                            {chunk_.data(), static_cast<std::size_t>(records * kImageRecordSize)});
+        const std::size_t got = archive_.readAt(
+            imageTableOffset(tileCount_) + chr::kImageRecordSize * unread_,
+            {chunk_.data(), static_cast<std::size_t>(records * chr::kImageRecordSize)});
         chunkFirst_ = unread_;
-        chunkRecords_ = got / kImageRecordSize;
+        chunkRecords_ = got / chr::kImageRecordSize;
         unread_ += chunkRecords_;
         // Short: the file has shrunk since it was opened.
         if (chunkRecords_ < records) ended_ = true;
@@ -154,7 +154,7 @@ TileRun readTileRun(const ByteSource& archive, const ImageRecord& record,
     const std::uint64_t wanted = std::min(count - skip, maxTiles);
     const std::uint64_t start = tileOffset(first + skip);
     if (start >= archive.size()) return {};
-    const std::uint64_t length = std::min(wanted * kTileRecordSize, archive.size() - start);
+    const std::uint64_t length = std::min(wanted * chr::kTileRecordSize, archive.size() - start);
     return TileRun(archive.view(start, length, storage));
 }
 

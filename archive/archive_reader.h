@@ -22,7 +22,7 @@ struct ImageRecord {
     std::uint32_t tileCount = 0;
     std::uint32_t marker = 0;
 
-    bool holdsPicture() const { return marker == ImageMarker; }
+    bool holdsPicture() const { return marker == chr::ImageMarker; }
 };
 
 // The tile count N at offset 8; nothing when the file is too short to hold it.
@@ -146,14 +146,14 @@ public:
 
     // Inline: a picture's walk asks for every tile twice.
     std::size_t size() const {
-        return (bytes_.size() + kTileRecordSize - kTileHeaderSize) / kTileRecordSize;
+        return (bytes_.size() + chr::kTileRecordSize - chr::kTileHeaderSize) / chr::kTileRecordSize;
     }
     Tile operator[](std::size_t index) const {
-        const std::size_t start = index * kTileRecordSize;
+        const std::size_t start = index * chr::kTileRecordSize;
         const std::uint8_t* p = bytes_.data() + start;
-        const std::size_t available = bytes_.size() - start - kTileHeaderSize;
-        return {readU16Le(p), readU16Le(p + 2), p + kTileHeaderSize,
-                std::min<std::size_t>(available, kTilePixelBytes)};
+        const std::size_t available = bytes_.size() - start - chr::kTileHeaderSize;
+        return {readU16Le(p), readU16Le(p + 2), p + chr::kTileHeaderSize,
+                std::min<std::size_t>(available, chr::kTilePixelBytes)};
     }
 
 private:

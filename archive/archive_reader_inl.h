@@ -9,7 +9,7 @@ namespace vork {
 
 inline std::optional<ImageTableReader::Entry> ImageTableReader::next() {
     if (chunkIndex_ == chunkRecords_ && !readChunk()) return std::nullopt;
-    const std::uint8_t* p = chunk_.data() + chunkIndex_ * kImageRecordSize;
+    const std::uint8_t* p = chunk_.data() + chunkIndex_ * chr::kImageRecordSize;
     const auto number = static_cast<std::uint32_t>(chunkFirst_ + chunkIndex_);
     ++chunkIndex_;
     return Entry{number, {readU32Le(p), readU32Le(p + 4), readU32Le(p + 8)}};
@@ -24,7 +24,7 @@ void forEachImageRecord(const ByteSource& archive, Visit&& visit, std::uint64_t 
     }
 }
 
-inline constexpr std::array<std::uint8_t, kTilePixelBytes> kZeroTilePixels{};
+inline constexpr std::array<std::uint8_t, chr::kTilePixelBytes> kZeroTilePixels{};
 
 template <typename Visit>
 void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& visit,
@@ -38,21 +38,21 @@ void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& v
         const std::uint64_t left = record.tileCount - skip;
         // A range of one stretch is read as it is: asking for holes would
         // cost more than it saves.
-        const ByteSource::Extent extent =
-            left <= kTilesPerRead ? ByteSource::Extent{false, archive.size()}
-                                  : archive.extentAt(start);
-        const std::uint64_t wholeTilesInExtent = (extent.end - start) / kTileRecordSize;
+        const ByteSource::Extent extent = left <= kTilesPerRead
+                                              ? ByteSource::Extent{false, archive.size()}
+                                              : archive.extentAt(start);
+        const std::uint64_t wholeTilesInExtent = (extent.end - start) / chr::kTileRecordSize;
         if (extent.hole && wholeTilesInExtent > 0) {
             const std::uint64_t zeros = std::min(wholeTilesInExtent, left);
-            visit(TileRun::Tile{0, 0, kZeroTilePixels.data(), kTilePixelBytes, zeros});
+            visit(TileRun::Tile{0, 0, kZeroTilePixels.data(), chr::kTilePixelBytes, zeros});
             skip += zeros;
             continue;
         }
         // Data reads stop at the next hole, give or take the tile across it.
         const std::uint64_t wanted =
             extent.hole ? 1
-                        : std::min(kTilesPerRead,
-                                   (extent.end - start + kTileRecordSize - 1) / kTileRecordSize);
+                        : std::min(kTilesPerRead, (extent.end - start + chr::kTileRecordSize - 1) /
+                                                      chr::kTileRecordSize);
         const TileRun run = readTileRun(archive, record, storage, skip, wanted);
         for (std::size_t t = 0; t < run.size(); ++t) visit(run[t]);
         if (run.size() < std::min(wanted, left)) return;

@@ -53,8 +53,8 @@ void writeHeaders(std::vector<std::uint8_t>& out, int width, int height,
     field.u32(imageSize);
     field.u32(kBmpPixelsPerMetre);
     field.u32(kBmpPixelsPerMetre);
-    field.u32(kPaletteEntries);  // colours used
-    field.u32(kPaletteEntries);  // important colours
+    field.u32(chr::kPaletteEntries);  // colours used
+    field.u32(chr::kPaletteEntries);  // important colours
 
     // Colour table, entries copied unchanged, fourth byte included
     for (const std::uint32_t entry : palette) field.u32(entry);

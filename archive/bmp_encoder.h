@@ -10,8 +10,8 @@
 
 namespace vork {
 
-inline constexpr std::uint32_t kBmpPixelDataOffset = 14 + 40 + kPaletteSize;  // 1078
-inline constexpr std::uint32_t kBmpPixelsPerMetre = 2834;                     // 72 dpi
+inline constexpr std::uint32_t kBmpPixelDataOffset = 14 + 40 + chr::kPaletteSize;  // 1078
+inline constexpr std::uint32_t kBmpPixelsPerMetre = 2834;                          // 72 dpi
 
 // The picture's width() x height() corner of the canvas with palette as the
 // colour table; rows bottom-up, each padded with zero bytes to 4 bytes.

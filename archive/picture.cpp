@@ -11,11 +11,11 @@ void UpdateTileBounds(TileBounds& bounds, const TileRun::Tile& tile) {
 }
 
 int pictureWidth(const TileBounds& bounds) {
-    return std::min(bounds.maxX + kTileSide + 1, kCanvasSide);
+    return std::min(bounds.maxX + chr::kTileSide + 1, kCanvasSide);
 }
 
 int pictureHeight(const TileBounds& bounds) {
-    return std::min(bounds.maxY + kTileSide + 1, kCanvasSide);
+    return std::min(bounds.maxY + chr::kTileSide + 1, kCanvasSide);
 }
 
 // Row by row: the part of each tile row that the file holds and that lies
@@ -24,22 +24,23 @@ int pictureHeight(const TileBounds& bounds) {
 // every tile, is sixteen such moves with nothing to check between them.
 void placeTile(PixelRows rows, const TileRun::Tile& tile) {
     std::uint8_t* const topLeft = rows.rowZero + tile.y * rows.stride + tile.x;
-    if (tile.pixelCount == kTilePixelBytes && tile.x <= kCanvasSide - kTileSide &&
-        tile.y <= kCanvasSide - kTileSide) {
-        for (int i = 0; i < kTileSide; ++i) {
-            std::memcpy(topLeft + i * rows.stride, tile.pixels + i * kTileSide, kTileSide);
+    if (tile.pixelCount == chr::kTilePixelBytes && tile.x <= kCanvasSide - chr::kTileSide &&
+        tile.y <= kCanvasSide - chr::kTileSide) {
+        for (int i = 0; i < chr::kTileSide; ++i) {
+            std::memcpy(topLeft + i * rows.stride, tile.pixels + i * chr::kTileSide,
+                        chr::kTileSide);
         }
         return;
     }
     if (tile.x >= kCanvasSide) return;
-    const std::size_t columnsOnCanvas = std::min(kTileSide, kCanvasSide - tile.x);
-    for (int i = 0; i < kTileSide && tile.y + i < kCanvasSide; ++i) {
-        const std::size_t rowStart = static_cast<std::size_t>(i) * kTileSide;
+    const std::size_t columnsOnCanvas = std::min(chr::kTileSide, kCanvasSide - tile.x);
+    for (int i = 0; i < chr::kTileSide && tile.y + i < kCanvasSide; ++i) {
+        const std::size_t rowStart = static_cast<std::size_t>(i) * chr::kTileSide;
         if (rowStart >= tile.pixelCount) return;
         const std::size_t columns = std::min(columnsOnCanvas, tile.pixelCount - rowStart);
         std::uint8_t* target = topLeft + i * rows.stride;
-        if (columns == kTileSide) {
-            std::memcpy(target, tile.pixels + rowStart, kTileSide);
+        if (columns == chr::kTileSide) {
+            std::memcpy(target, tile.pixels + rowStart, chr::kTileSide);
         } else {
             std::memcpy(target, tile.pixels + rowStart, columns);
         }

@@ -8,9 +8,10 @@ namespace {
 // A cut tile reaches only as far as the rows and columns its pixels fill.
 bool reachesOutsideCanvas(const TileRun::Tile& tile) {
     if (tile.pixelCount == 0) return false;
-    const int lastRow = static_cast<int>(tile.pixelCount - 1) / kTileSide;
-    const int lastColumn =
-        tile.pixelCount >= kTileSide ? kTileSide - 1 : static_cast<int>(tile.pixelCount) - 1;
+    const int lastRow = static_cast<int>(tile.pixelCount - 1) / chr::kTileSide;
+    const int lastColumn = tile.pixelCount >= chr::kTileSide
+                               ? chr::kTileSide - 1
+                               : static_cast<int>(tile.pixelCount) - 1;
     return tile.x + lastColumn >= kCanvasSide || tile.y + lastRow >= kCanvasSide;
 }
 
@@ -22,7 +23,7 @@ PictureDamage findPictureDamage(const ByteSource& archive, const ImageRecord& re
     if (damage.rangeOverflows) return damage;
     std::uint64_t wholeTiles = 0;
     forEachTile(archive, record, [&](const TileRun::Tile& tile) {
-        if (tile.pixelCount == kTilePixelBytes) wholeTiles += tile.copies;
+        if (tile.pixelCount == chr::kTilePixelBytes) wholeTiles += tile.copies;
         if (reachesOutsideCanvas(tile)) ++damage.tilesOutsideCanvas;
     });
     damage.tilesPastEnd = record.tileCount - wholeTiles;

@@ -31,7 +31,7 @@ bool keptAtZero(int position, int side) { return position == side - 1 && side < 
 // (side - 17), or on the canvas's full width, flush with its edge where the
 // last column holds a non-zero pixel.
 int lastTilePosition(int side, bool lastLineUsed) {
-    return side == kCanvasSide && lastLineUsed ? kCanvasSide - kTileSide
+    return side == kCanvasSide && lastLineUsed ? kCanvasSide - chr::kTileSide
                                                : side - kSmallestPictureSide;
 }
 
@@ -52,10 +52,12 @@ bool rowUsed(const IndexedPicture& picture, int row) {
 // min(16 i, last).
 struct Cells {
     int last;  // position of the last tile
-    int count() const { return (last + 2 * kTileSide - 1) / kTileSide; }  // cover [0, last + 16)
-    int tileAt(int cell) const { return std::min(cell * kTileSide, last); }
-    int start(int cell) const { return cell * kTileSide; }
-    int end(int cell) const { return std::min((cell + 1) * kTileSide, last + kTileSide); }
+    int count() const {
+        return (last + 2 * chr::kTileSide - 1) / chr::kTileSide;
+    }  // cover [0, last + 16)
+    int tileAt(int cell) const { return std::min(cell * chr::kTileSide, last); }
+    int start(int cell) const { return cell * chr::kTileSide; }
+    int end(int cell) const { return std::min((cell + 1) * chr::kTileSide, last + chr::kTileSide); }
 };
 
 bool cellUsed(const IndexedPicture& picture, const Cells& columns, int column, const Cells& rows,
@@ -74,10 +76,10 @@ bool cellUsed(const IndexedPicture& picture, const Cells& columns, int column, c
 
 TileData tileAt(const IndexedPicture& picture, int x, int y) {
     TileData tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), {}};
-    for (int i = 0; i < kTileSide; ++i) {
+    for (int i = 0; i < chr::kTileSide; ++i) {
         const std::uint8_t* row =
             &picture.pixels[static_cast<std::size_t>(y + i) * picture.width + x];
-        std::copy_n(row, kTileSide, tile.pixels.begin() + i * kTileSide);
+        std::copy_n(row, chr::kTileSide, tile.pixels.begin() + i * chr::kTileSide);
     }
     return tile;
 }

@@ -15,7 +15,7 @@
 
 namespace vork {
 
-inline constexpr int kSmallestPictureSide = kTileSide + 1;  // one tile and the extra column
+inline constexpr int kSmallestPictureSide = chr::kTileSide + 1;  // one tile and the extra column
 
 struct IndexedPicture {
     int width = 0;

@@ -17,7 +17,8 @@ std::string scratchFile(const std::string& name) {
 void BM_CountImages(benchmark::State& state) {
     vork::ArchiveContents contents;
     contents.tiles.resize(1);
-    contents.images.assign(static_cast<std::size_t>(state.range(0)), {0, 1, vork::ImageMarker});
+    contents.images.assign(static_cast<std::size_t>(state.range(0)),
+                           {0, 1, vork::chr::ImageMarker});
     vork::ArchivePath = scratchFile("count.chr");
     vork::writeFile(vork::ArchivePath, vork::encodeArchive(contents));
     for (auto _ : state) {

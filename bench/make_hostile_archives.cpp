@@ -44,21 +44,21 @@ std::vector<std::uint8_t> tileRecord(const vork::TileData& data) {
 }
 
 std::vector<std::uint8_t> header(std::uint32_t tileCount) {
-    std::vector<std::uint8_t> bytes(vork::kHeaderSize);
-    vork::writeU32Le(bytes.data() + vork::kTileCountOffset, tileCount);
+    std::vector<std::uint8_t> bytes(vork::chr::kHeaderSize);
+    vork::writeU32Le(bytes.data() + vork::chr::kTileCountOffset, tileCount);
     return bytes;
 }
 
 std::vector<std::uint8_t> record(std::uint32_t first, std::uint32_t count) {
-    std::vector<std::uint8_t> bytes(vork::kImageRecordSize);
+    std::vector<std::uint8_t> bytes(vork::chr::kImageRecordSize);
     vork::writeU32Le(bytes.data(), first);
     vork::writeU32Le(bytes.data() + 4, count);
-    vork::writeU32Le(bytes.data() + 8, vork::ImageMarker);
+    vork::writeU32Le(bytes.data() + 8, vork::chr::ImageMarker);
     return bytes;
 }
 
 std::vector<std::uint8_t> grayPalette() {
-    std::vector<std::uint8_t> bytes(vork::kPaletteSize);
+    std::vector<std::uint8_t> bytes(vork::chr::kPaletteSize);
     for (std::uint32_t i = 0; i < 256; ++i) vork::writeU32Le(bytes.data() + 4 * i, i * 0x010101);
     return bytes;
 }
@@ -72,7 +72,7 @@ Pieces frame(std::uint32_t tiles, std::uint32_t first, std::uint32_t count) {
 
 void writeAll(const std::string& dir, std::uint64_t dataBytes) {
     constexpr std::uint32_t kMost = 0xFFFFFFFF;
-    const std::uint64_t endOfMost = vork::imageTableOffset(kMost) + vork::kImageRecordSize;
+    const std::uint64_t endOfMost = vork::imageTableOffset(kMost) + vork::chr::kImageRecordSize;
 
     constexpr std::uint32_t kHoleTiles = (1 << 20) + 2;
     Pieces sparse = frame(kHoleTiles, 0, kHoleTiles);
@@ -115,14 +115,14 @@ void writeAll(const std::string& dir, std::uint64_t dataBytes) {
 
     vork::ArchiveContents longTable;
     longTable.tiles = {tile(0, 0, 1)};
-    longTable.images.assign(dataBytes / vork::kImageRecordSize, vork::ImageEntry{0, 1});
+    longTable.images.assign(dataBytes / vork::chr::kImageRecordSize, vork::ImageEntry{0, 1});
     vork::writeFile(dir + "/long_table.chr", vork::encodeArchive(longTable));
     longTable.images.clear();
 
-    const auto denseTiles = static_cast<std::uint32_t>(dataBytes / vork::kTileRecordSize);
+    const auto denseTiles = static_cast<std::uint32_t>(dataBytes / vork::chr::kTileRecordSize);
     Pieces dense = frame(denseTiles, 0, denseTiles);
     std::vector<std::uint8_t> tiles;
-    tiles.reserve(std::uint64_t{denseTiles} * vork::kTileRecordSize);
+    tiles.reserve(std::uint64_t{denseTiles} * vork::chr::kTileRecordSize);
     for (std::uint32_t t = 0; t < denseTiles; ++t) {
         const auto bytes = tileRecord(tile(static_cast<std::uint16_t>(t % 32 * 16),
                                            static_cast<std::uint16_t>(t / 32 % 32 * 16),

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kPictures = 3000;
 constexpr int kGridSide = 8;
-constexpr int kDrawingSide = kGridSide * vork::kTileSide;
+constexpr int kDrawingSide = kGridSide * vork::chr::kTileSide;
 constexpr std::uint8_t kOutline = 1;
 
 using Drawing = std::vector<std::uint8_t>;  // kDrawingSide rows of palette indices
@@ -78,11 +78,12 @@ std::vector<vork::TileData> cutIntoTiles(const Drawing& drawing) {
     std::vector<vork::TileData> tiles;
     for (int t = 0; t < kGridSide * kGridSide; ++t) {
         vork::TileData tile;
-        tile.x = static_cast<std::uint16_t>(t % kGridSide * vork::kTileSide);
-        tile.y = static_cast<std::uint16_t>(t / kGridSide * vork::kTileSide);
-        for (int row = 0; row < vork::kTileSide; ++row) {
+        tile.x = static_cast<std::uint16_t>(t % kGridSide * vork::chr::kTileSide);
+        tile.y = static_cast<std::uint16_t>(t / kGridSide * vork::chr::kTileSide);
+        for (int row = 0; row < vork::chr::kTileSide; ++row) {
             const auto start = drawing.begin() + (tile.y + row) * kDrawingSide + tile.x;
-            std::copy_n(start, vork::kTileSide, tile.pixels.begin() + row * vork::kTileSide);
+            std::copy_n(start, vork::chr::kTileSide,
+                        tile.pixels.begin() + row * vork::chr::kTileSide);
         }
         const bool empty = std::all_of(tile.pixels.begin(), tile.pixels.end(),
                                        [](std::uint8_t index) { return index == 0; });

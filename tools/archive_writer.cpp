@@ -7,7 +7,7 @@ namespace vork {
 
 std::uint32_t ArchiveContents::addPicture(const std::vector<TileData>& pictureTiles) {
     images.push_back({static_cast<std::uint32_t>(tiles.size()),
-                      static_cast<std::uint32_t>(pictureTiles.size()), ImageMarker});
+                      static_cast<std::uint32_t>(pictureTiles.size()), chr::ImageMarker});
     tiles.insert(tiles.end(), pictureTiles.begin(), pictureTiles.end());
     return static_cast<std::uint32_t>(images.size() - 1);
 }

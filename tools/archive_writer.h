@@ -13,7 +13,7 @@ namespace vork {
 struct ImageEntry {
     std::uint32_t firstTile = 0;
     std::uint32_t tileCount = 0;
-    std::uint32_t marker = ImageMarker;
+    std::uint32_t marker = chr::ImageMarker;
 };
 
 struct ArchiveContents {

@@ -33,11 +33,11 @@ std::vector<TileData> tileBlock(int left, int top, int columns, int rows, const 
     for (int ty = 0; ty < rows; ++ty) {
         for (int tx = 0; tx < columns; ++tx) {
             TileData tile;
-            tile.x = static_cast<std::uint16_t>(left + tx * kTileSide);
-            tile.y = static_cast<std::uint16_t>(top + ty * kTileSide);
-            for (int i = 0; i < kTileSide; ++i) {
-                for (int j = 0; j < kTileSide; ++j) {
-                    tile.pixels[i * kTileSide + j] = rule(tile.x + j, tile.y + i);
+            tile.x = static_cast<std::uint16_t>(left + tx * chr::kTileSide);
+            tile.y = static_cast<std::uint16_t>(top + ty * chr::kTileSide);
+            for (int i = 0; i < chr::kTileSide; ++i) {
+                for (int j = 0; j < chr::kTileSide; ++j) {
+                    tile.pixels[i * chr::kTileSide + j] = rule(tile.x + j, tile.y + i);
                 }
             }
             tiles.push_back(tile);

@@ -35,7 +35,7 @@ std::string oneLine(std::string text) {
 
 std::string gplText(const ColorTable& palette, const std::string& name) {
     std::string text = "GIMP Palette\nName: " + oneLine(name) + "\nColumns: 16\n#\n";
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < chr::kPaletteEntries; ++i) {
         text += rgbText(palette[i]) + "\tIndex " + std::to_string(i) + '\n';
     }
     return text;
@@ -43,17 +43,17 @@ std::string gplText(const ColorTable& palette, const std::string& name) {
 
 // Paint Shop Pro writes its palettes with Windows line ends.
 std::string jascText(const ColorTable& palette) {
-    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(kPaletteEntries) + "\r\n";
+    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(chr::kPaletteEntries) + "\r\n";
     for (const PaletteEntry entry : palette) text += rgbText(entry) + "\r\n";
     return text;
 }
 
-constexpr std::size_t kActSize = 3 * kPaletteEntries;
+constexpr std::size_t kActSize = 3 * chr::kPaletteEntries;
 constexpr std::size_t kActWithCountSize = kActSize + 4;
 
 ColorTable decodeAct(std::span<const std::uint8_t> bytes) {
     ColorTable palette{};
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < chr::kPaletteEntries; ++i) {
         palette[i] = paletteEntryFromRgb({bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]});
     }
     return palette;
@@ -74,7 +74,7 @@ ColorTable decodeColorLines(std::istream& lines) {
             throw UnreadablePalette("holds a line that is no colour: \"" + escapeForTerminal(line) +
                                     "\"");
         }
-        if (count == kPaletteEntries) throw UnreadablePalette("holds more than 256 colours");
+        if (count == chr::kPaletteEntries) throw UnreadablePalette("holds more than 256 colours");
         palette[count++] =
             paletteEntryFromRgb({static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
                                  static_cast<std::uint8_t>(blue)});

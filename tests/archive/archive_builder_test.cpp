@@ -26,13 +26,13 @@ TEST(ArchiveBuilder, KeepsTheHeaderAndWritesTheTileCountLast) {
     builder.appendPalette(testing::distinctPalette());
     builder.appendImageRecord(record);
     builder.appendBytes(std::vector<std::uint8_t>{1, 2, 3});
-    EXPECT_EQ(readU32Le(bytes.data() + kTileCountOffset), 0xCBCAC9C8u);  // not yet
+    EXPECT_EQ(readU32Le(bytes.data() + chr::kTileCountOffset), 0xCBCAC9C8u);  // not yet
     builder.finish();
 
-    ASSERT_EQ(bytes.size(), imageTableOffset(3) + kImageRecordSize + 3);
-    EXPECT_EQ(readU32Le(bytes.data() + kTileCountOffset), 3u);
+    ASSERT_EQ(bytes.size(), imageTableOffset(3) + chr::kImageRecordSize + 3);
+    EXPECT_EQ(readU32Le(bytes.data() + chr::kTileCountOffset), 3u);
     for (std::size_t i = 0; i < header.size(); ++i) {
-        if (i < kTileCountOffset || i >= kTileCountOffset + 4) {
+        if (i < chr::kTileCountOffset || i >= chr::kTileCountOffset + 4) {
             EXPECT_EQ(bytes[i], header[i]);
         }
     }
@@ -41,7 +41,7 @@ TEST(ArchiveBuilder, KeepsTheHeaderAndWritesTheTileCountLast) {
     EXPECT_EQ(readU16Le(tile2 + 2), 4);
     EXPECT_EQ(tile2[4 + 255], 9);
     EXPECT_EQ(readU32Le(bytes.data() + paletteOffset(3) + 4 * 7), testing::distinctPalette()[7]);
-    EXPECT_EQ(readU32Le(bytes.data() + imageRecordOffset(3, 0) + 8), ImageMarker);
+    EXPECT_EQ(readU32Le(bytes.data() + imageRecordOffset(3, 0) + 8), chr::ImageMarker);
     EXPECT_EQ(bytes.back(), 3);
 }
 

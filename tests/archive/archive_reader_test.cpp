@@ -36,24 +36,26 @@ std::vector<std::uint8_t> withoutLast(std::vector<std::uint8_t> bytes, std::size
 }
 
 std::vector<std::uint8_t> withTileCount(std::vector<std::uint8_t> bytes, std::uint32_t n) {
-    writeU32Le(bytes.data() + kTileCountOffset, n);
+    writeU32Le(bytes.data() + chr::kTileCountOffset, n);
     return bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, CountImagesTest,
     ::testing::Values(
-        CountCase{"FirstRecordUnmarked", archiveWithMarkers({0, ImageMarker}), 0},
+        CountCase{"FirstRecordUnmarked", archiveWithMarkers({0, chr::ImageMarker}), 0},
         CountCase{"ThreeMarkedThenUnmarked",
-                  archiveWithMarkers({ImageMarker, ImageMarker, ImageMarker, 7, ImageMarker}), 3},
-        CountCase{"MarkedUpToTheEnd", archiveWithMarkers({ImageMarker, ImageMarker}), 2},
+                  archiveWithMarkers({chr::ImageMarker, chr::ImageMarker, chr::ImageMarker, 7,
+                                      chr::ImageMarker}),
+                  3},
+        CountCase{"MarkedUpToTheEnd", archiveWithMarkers({chr::ImageMarker, chr::ImageMarker}), 2},
         CountCase{"TrailingPartialRecordNotCounted",
-                  withoutLast(archiveWithMarkers({ImageMarker, ImageMarker}), 1), 1},
+                  withoutLast(archiveWithMarkers({chr::ImageMarker, chr::ImageMarker}), 1), 1},
         CountCase{"EmptyImageTable", archiveWithMarkers({}), 0},
         CountCase{"ShorterThanTheTileCount", std::vector<std::uint8_t>(11, 0), 0},
-        CountCase{"TableBeyondTheEnd", withTileCount(archiveWithMarkers({ImageMarker}), 0xFFFFFFFF),
-                  0},
-        CountCase{"MarkerByteOrder", archiveWithMarkers({0x00010001, ImageMarker}), 0}),
+        CountCase{"TableBeyondTheEnd",
+                  withTileCount(archiveWithMarkers({chr::ImageMarker}), 0xFFFFFFFF), 0},
+        CountCase{"MarkerByteOrder", archiveWithMarkers({0x00010001, chr::ImageMarker}), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArchiveLayout, WithNoTilesThePaletteIsAt44AndTheTableAt1068) {
@@ -61,7 +63,7 @@ TEST(ArchiveLayout, WithNoTilesThePaletteIsAt44AndTheTableAt1068) {
     writeU32Le(bytes.data() + 44, 0x00112233);
     writeU32Le(bytes.data() + 1068, 5);
     writeU32Le(bytes.data() + 1072, 6);
-    writeU32Le(bytes.data() + 1076, ImageMarker);
+    writeU32Le(bytes.data() + 1076, chr::ImageMarker);
     const MemorySource archive(bytes);
 
     ColorTable palette{};
@@ -78,7 +80,7 @@ TEST(ReadPalette, BytesPastTheEndKeepTheirPreviousValue) {
     ArchiveContents contents;
     contents.palette = distinctPalette();
     auto bytes = encodeArchive(contents);
-    bytes.resize(kHeaderSize + 4 * 10 + 2);  // ten entries and half of the eleventh
+    bytes.resize(chr::kHeaderSize + 4 * 10 + 2);  // ten entries and half of the eleventh
     const MemorySource archive(bytes);
 
     ColorTable palette;
@@ -91,7 +93,7 @@ TEST(ReadPalette, BytesPastTheEndKeepTheirPreviousValue) {
 }
 
 TEST(ReadImageRecord, ARecordCutByTheEndHasNoMarkerAndNoTiles) {
-    const auto bytes = withoutLast(archiveWithMarkers({ImageMarker}), 1);
+    const auto bytes = withoutLast(archiveWithMarkers({chr::ImageMarker}), 1);
     const ImageRecord record = readImageRecord(MemorySource(bytes), 1, 0);
     EXPECT_FALSE(record.holdsPicture());
     EXPECT_EQ(record.tileCount, 0u);
@@ -104,11 +106,11 @@ TEST(ReadTileRun, RangesThatOverflowOrAreEmptyReadNothing) {
     const MemorySource archive(bytes);
     std::vector<std::uint8_t> storage;
 
-    EXPECT_EQ(readTileRun(archive, {0, 0, ImageMarker}, storage).size(), 0u);
-    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 2, ImageMarker}, storage).size(), 0u);
-    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 1, ImageMarker}, storage).size(),
+    EXPECT_EQ(readTileRun(archive, {0, 0, chr::ImageMarker}, storage).size(), 0u);
+    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 2, chr::ImageMarker}, storage).size(), 0u);
+    EXPECT_EQ(readTileRun(archive, {0xFFFFFFFF, 1, chr::ImageMarker}, storage).size(),
               0u);  // past the end
-    EXPECT_EQ(readTileRun(archive, {1, 1, ImageMarker}, storage).size(), 1u);
+    EXPECT_EQ(readTileRun(archive, {1, 1, chr::ImageMarker}, storage).size(), 1u);
 }
 
 TEST(ReadTileRun, AHugeCountStopsAtTheEndOfTheFile) {
@@ -116,7 +118,8 @@ TEST(ReadTileRun, AHugeCountStopsAtTheEndOfTheFile) {
     contents.tiles = {countingTile(3, 4), countingTile(5, 6)};
     const auto bytes = encodeArchive(contents);
     std::vector<std::uint8_t> storage;
-    const TileRun run = readTileRun(MemorySource(bytes), {0, 0xFFFFFFFF, ImageMarker}, storage);
+    const TileRun run =
+        readTileRun(MemorySource(bytes), {0, 0xFFFFFFFF, chr::ImageMarker}, storage);
 
     // 1588 bytes: both tiles, then the palette read as tiles 2 to 5, the last
     // of them (1344 to 1603) cut after 1588 - 1348 = 240 pixels.
@@ -143,7 +146,7 @@ TEST(ReadTileRun, TilesCutByTheEndOfTheFile) {
                           Cut{secondTile + 4 + 17, 2, 17}}) {
         std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + cut.length);
         std::vector<std::uint8_t> storage;
-        const TileRun run = readTileRun(MemorySource(bytes), {0, 2, ImageMarker}, storage);
+        const TileRun run = readTileRun(MemorySource(bytes), {0, 2, chr::ImageMarker}, storage);
         ASSERT_EQ(run.size(), cut.tiles) << cut.length;
         EXPECT_EQ(run[cut.tiles - 1].pixelCount, cut.lastPixels) << cut.length;
     }

@@ -23,7 +23,7 @@ TEST(EncodeBmp, OneTileAtTheOriginGivesA17By17PictureWithExactHeaders) {
     contents.palette = distinctPalette();
     contents.addPicture({countingTile(0, 0)});
     const auto archive = encodeArchive(contents);
-    const Picture picture = assemblePicture(MemorySource(archive), {0, 1, ImageMarker});
+    const Picture picture = assemblePicture(MemorySource(archive), {0, 1, chr::ImageMarker});
     const auto bmp = encodeBmp(picture, contents.palette);
 
     const std::uint32_t stride = 20;

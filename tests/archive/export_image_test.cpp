@@ -114,7 +114,8 @@ TEST_F(ExportImageToBmpTest, PaletteEntriesMissingFromTheFileKeepThePreviousExpo
     ArchiveContents other;
     other.addPicture({solidTile(0, 0, 1)});
     auto bytes = encodeArchive(other);
-    bytes.resize(kHeaderSize + kTileRecordSize + 8);  // two palette entries, no image table
+    bytes.resize(chr::kHeaderSize + chr::kTileRecordSize +
+                 8);  // two palette entries, no image table
     std::vector<std::uint8_t> entries = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
     std::copy(entries.begin(), entries.end(), bytes.end() - 8);
     ArchivePath = dir.write("short.chr", bytes);

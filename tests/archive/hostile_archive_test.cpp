@@ -79,7 +79,7 @@ TEST(HostileFile, TilesInAHoleCostNothingAndPlaceWhatTheLastOfThemPlaces) {
     constexpr std::uint32_t kHoleTiles = 1 << 20;
     constexpr std::uint32_t kTiles = kHoleTiles + 2;
     const std::string path =
-        writeSparseFile(dir.path("sparse.chr"), imageTableOffset(kTiles) + kImageRecordSize,
+        writeSparseFile(dir.path("sparse.chr"), imageTableOffset(kTiles) + chr::kImageRecordSize,
                         {{0, tileCountHeader(kTiles)},
                          {tileOffset(0), tileRecord(countingTile(0, 0))},
                          {tileOffset(kTiles - 1), tileRecord(solidTile(32, 0, 9))},
@@ -87,7 +87,7 @@ TEST(HostileFile, TilesInAHoleCostNothingAndPlaceWhatTheLastOfThemPlaces) {
     const FileStream file = FileStream::openRead(path);
     const CountingSource counting(file);
 
-    const Picture picture = assemblePicture(counting, {0, kTiles, ImageMarker});
+    const Picture picture = assemblePicture(counting, {0, kTiles, chr::ImageMarker});
     EXPECT_LT(counting.bytesRead, 1u << 20);
     EXPECT_EQ(picture.width(), 32 + 17);
     EXPECT_EQ(picture.height(), 17);
@@ -98,7 +98,7 @@ TEST(HostileFile, TilesInAHoleCostNothingAndPlaceWhatTheLastOfThemPlaces) {
 
     std::uint64_t visited = 0;
     std::uint64_t tiles = 0;
-    forEachTile(file, {0, kTiles, ImageMarker}, [&](const TileRun::Tile& tile) {
+    forEachTile(file, {0, kTiles, chr::ImageMarker}, [&](const TileRun::Tile& tile) {
         ++visited;
         tiles += tile.copies;
     });
@@ -121,7 +121,7 @@ TEST(HostileFile, ATileWalkEndsWhenAStopIsRequested) {
     int asked = 0;
     std::uint64_t tiles = 0;
     forEachTile(
-        endless, {0, 0xFFFFFFFF, ImageMarker}, [&](const TileRun::Tile&) { ++tiles; },
+        endless, {0, 0xFFFFFFFF, chr::ImageMarker}, [&](const TileRun::Tile&) { ++tiles; },
         [&] { return ++asked > 3; });
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(tiles, 3 * kTilesPerRead);
@@ -193,7 +193,7 @@ TEST(HostileFile, OffsetsPast4GiBAreNotWrapped) {
     const auto second = imageRecord(1, 1);
     decoyTable.insert(decoyTable.end(), second.begin(), second.end());
     const std::string path =
-        writeSparseFile(dir.path("far.chr"), imageTableOffset(kTiles) + 2 * kImageRecordSize,
+        writeSparseFile(dir.path("far.chr"), imageTableOffset(kTiles) + 2 * chr::kImageRecordSize,
                         {{0, tileCountHeader(kTiles)},
                          {wrappedTile, tileRecord(solidTile(64, 64, 7))},
                          {wrappedTable, decoyTable},

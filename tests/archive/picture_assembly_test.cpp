@@ -83,7 +83,7 @@ TEST(AssemblePicture, ARangePassingTileFFFFFFFFIsEmptyThoughItsTilesAreInTheFile
     ArchiveContents contents;
     contents.tiles = {solidTile(0, 0, 1), solidTile(0, 0, 2), solidTile(16, 16, 3),
                       solidTile(32, 0, 4)};
-    contents.images = {{2, 0xFFFFFFFF, ImageMarker}};
+    contents.images = {{2, 0xFFFFFFFF, chr::ImageMarker}};
     const Picture picture = assemble(contents);
 
     EXPECT_EQ(picture.width(), 17);
@@ -97,7 +97,7 @@ TEST(AssemblePicture, PixelsCutByTheEndOfTheFileLeaveTheCanvasAlone) {
     contents.tiles = {solidTile(0, 0, 4), countingTile(0, 0)};
     auto bytes = encodeArchive(contents);
     bytes.resize(tileOffset(1) + 4 + 20);  // row 0 and four pixels of row 1
-    const Picture picture = assemblePicture(MemorySource(bytes), {0, 2, ImageMarker});
+    const Picture picture = assemblePicture(MemorySource(bytes), {0, 2, chr::ImageMarker});
 
     EXPECT_EQ(picture.at(15, 0), 16);
     EXPECT_EQ(picture.at(3, 1), 20);
@@ -119,7 +119,7 @@ TEST(AssemblePicture, LongRunsAreReadInStretchesThatJoinUp) {
     // tiles too; being zeros they only touch the corner at (0, 0).
     for (const std::uint32_t count :
          {static_cast<std::uint32_t>(contents.tiles.size()), 0xFFFFFFFFu}) {
-        const Picture picture = assemblePicture(MemorySource(bytes), {0, count, ImageMarker});
+        const Picture picture = assemblePicture(MemorySource(bytes), {0, count, chr::ImageMarker});
         EXPECT_EQ(picture.at(16, 0), 2) << count;
         EXPECT_EQ(picture.at(32, 0), 3) << count;
         EXPECT_EQ(picture.at(100, 200), 4) << count;

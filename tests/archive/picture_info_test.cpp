@@ -14,7 +14,7 @@ namespace {
 using testing::solidTile;
 
 TEST(DamageItemsTest, OneItemPerKindInTheirOrder) {
-    const ImageRecord record{0, 40, ImageMarker};
+    const ImageRecord record{0, 40, chr::ImageMarker};
     struct Case {
         PictureDamage damage;
         bool cutShort;

@@ -28,11 +28,14 @@ IndexedPicture shownBy(const std::vector<TileData>& tiles) {
 void expectNoTileMoreThanNeeded(const IndexedPicture& picture, const std::vector<TileData>& tiles) {
     int withoutOwnPixel = 0;
     for (const TileData& tile : tiles) {
-        const int cellX = tile.x % kTileSide == 0 ? tile.x : (tile.x / kTileSide + 1) * kTileSide;
-        const int cellY = tile.y % kTileSide == 0 ? tile.y : (tile.y / kTileSide + 1) * kTileSide;
+        const int cellX =
+            tile.x % chr::kTileSide == 0 ? tile.x : (tile.x / chr::kTileSide + 1) * chr::kTileSide;
+        const int cellY =
+            tile.y % chr::kTileSide == 0 ? tile.y : (tile.y / chr::kTileSide + 1) * chr::kTileSide;
         bool own = false;
-        for (int y = cellY; y < std::min(cellY + kTileSide, tile.y + kTileSide); ++y) {
-            for (int x = cellX; x < std::min(cellX + kTileSide, tile.x + kTileSide); ++x) {
+        for (int y = cellY; y < std::min(cellY + chr::kTileSide, tile.y + chr::kTileSide); ++y) {
+            for (int x = cellX; x < std::min(cellX + chr::kTileSide, tile.x + chr::kTileSide);
+                 ++x) {
                 own = own || picture.at(x, y) != 0;
             }
         }

@@ -69,7 +69,7 @@ ForeignLock::~ForeignLock() { ::close(fd_); }
 
 std::vector<std::uint8_t> tileCountHeader(std::uint32_t tileCount, std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
-    writeU32Le(bytes.data() + kTileCountOffset, tileCount);
+    writeU32Le(bytes.data() + chr::kTileCountOffset, tileCount);
     return bytes;
 }
 
@@ -81,10 +81,10 @@ std::vector<std::uint8_t> tileRecord(const TileData& tile) {
 }
 
 std::vector<std::uint8_t> imageRecord(std::uint32_t first, std::uint32_t count) {
-    std::vector<std::uint8_t> bytes(kImageRecordSize);
+    std::vector<std::uint8_t> bytes(chr::kImageRecordSize);
     writeU32Le(bytes.data(), first);
     writeU32Le(bytes.data() + 4, count);
-    writeU32Le(bytes.data() + 8, ImageMarker);
+    writeU32Le(bytes.data() + 8, chr::ImageMarker);
     return bytes;
 }
 

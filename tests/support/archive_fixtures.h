@@ -55,7 +55,8 @@ private:
 
 // The pieces of an archive, for sparse files: a header holding only the tile
 // count (zeros after it up to size), one tile record, one marked image record.
-std::vector<std::uint8_t> tileCountHeader(std::uint32_t tileCount, std::size_t size = kHeaderSize);
+std::vector<std::uint8_t> tileCountHeader(std::uint32_t tileCount,
+                                          std::size_t size = chr::kHeaderSize);
 std::vector<std::uint8_t> tileRecord(const TileData& tile);
 std::vector<std::uint8_t> imageRecord(std::uint32_t first, std::uint32_t count);
 

@@ -48,7 +48,7 @@ TestArchive hiddenRecordsArchive() {
 
 TestArchive hugeTileCountArchive() {
     TestArchive archive = hiddenRecordsArchive();
-    writeU32Le(archive.bytes.data() + kTileCountOffset, 0xFFFFFFFF);
+    writeU32Le(archive.bytes.data() + chr::kTileCountOffset, 0xFFFFFFFF);
     return {"huge_tile_count", archive.bytes, {}, {}};
 }
 
@@ -80,26 +80,26 @@ TestArchive tileWalkArchive(const std::string& name, const std::vector<std::uint
     const auto pictures = static_cast<std::uint32_t>(tileCounts.size());
     const std::uint64_t tableEnd = imageRecordOffset(0, pictures);
     const auto firstTile = static_cast<std::uint32_t>(
-        (tableEnd - kHeaderSize + kTileRecordSize - 1) / kTileRecordSize);
-    std::vector<std::uint8_t> bytes(fileSize + kTileRecordSize, 0xFF);
-    writeU32Le(&bytes[kTileCountOffset], 0);
+        (tableEnd - chr::kHeaderSize + chr::kTileRecordSize - 1) / chr::kTileRecordSize);
+    std::vector<std::uint8_t> bytes(fileSize + chr::kTileRecordSize, 0xFF);
+    writeU32Le(&bytes[chr::kTileCountOffset], 0);
     const ColorTable palette = distinctPalette();
-    for (int i = 0; i < kPaletteEntries; ++i)
+    for (int i = 0; i < chr::kPaletteEntries; ++i)
         writeU32Le(&bytes[paletteOffset(0) + 4 * i], palette[i]);
     std::uint32_t tile = firstTile;
     for (std::uint32_t number = 0; number < pictures; ++number) {
         std::uint8_t* record = &bytes[imageRecordOffset(0, number)];
         writeU32Le(record, tile);
         writeU32Le(record + 4, tileCounts[number]);
-        writeU32Le(record + 8, ImageMarker);
+        writeU32Le(record + 8, chr::ImageMarker);
         tile += tileCounts[number];
     }
     for (std::uint64_t t = firstTile; tileOffset(t) < fileSize; ++t) {
         std::uint8_t* p = &bytes[tileOffset(t)];
         writeU16Le(p, static_cast<std::uint16_t>(t % 31 * 16 + 1));
         writeU16Le(p + 2, static_cast<std::uint16_t>(t / 31 % 31 * 16 + 1));
-        for (std::uint64_t i = 0; i < kTilePixelBytes; ++i) {
-            p[kTileHeaderSize + i] = static_cast<std::uint8_t>((t * 7 + i) % 254 + 2);
+        for (std::uint64_t i = 0; i < chr::kTilePixelBytes; ++i) {
+            p[chr::kTileHeaderSize + i] = static_cast<std::uint8_t>((t * 7 + i) % 254 + 2);
         }
     }
     bytes.resize(fileSize);
@@ -113,7 +113,7 @@ TestArchive tileWalkArchive(const std::string& name, const std::vector<std::uint
 std::uint64_t windowStart(std::uint32_t pictures, std::uint32_t firstPictureTiles) {
     const std::uint64_t tableEnd = imageRecordOffset(0, pictures);
     const std::uint64_t firstTile =
-        (tableEnd - kHeaderSize + kTileRecordSize - 1) / kTileRecordSize;
+        (tableEnd - chr::kHeaderSize + chr::kTileRecordSize - 1) / chr::kTileRecordSize;
     return tileOffset(firstTile + firstPictureTiles);
 }
 
@@ -139,7 +139,8 @@ std::vector<TestArchive> readAheadBoundaryArchives() {
         std::uint64_t tiles = 0;
         for (const std::uint32_t count : batch) tiles += count;
         const std::uint64_t firstTile =
-            (imageRecordOffset(0, 40) - kHeaderSize + kTileRecordSize - 1) / kTileRecordSize;
+            (imageRecordOffset(0, 40) - chr::kHeaderSize + chr::kTileRecordSize - 1) /
+            chr::kTileRecordSize;
         archives.push_back(
             tileWalkArchive(last == 48 ? "batch_ends_before_window" : "batch_ends_after_window",
                             batch, tileOffset(firstTile + tiles)));

@@ -25,7 +25,7 @@ bool fileStillHolds(const FileStream& file, std::uint64_t end) {
 
 // Record number was in the file when the run planned it and is gone now.
 bool recordGone(const OpenArchive& open, std::uint32_t number) {
-    const std::uint64_t end = imageRecordOffset(open.tileCount, number) + kImageRecordSize;
+    const std::uint64_t end = imageRecordOffset(open.tileCount, number) + chr::kImageRecordSize;
     return end <= open.sizeAtStart && !fileStillHolds(open.file, end);
 }
 

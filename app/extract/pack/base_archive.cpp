@@ -64,7 +64,7 @@ BaseArchive openBaseArchive(const std::string& path) {
     base.tileCount = wholeTileCount(base.file, path);
     base.file.readAt(0, base.header);
     readPalette(base.file, base.tileCount, base.palette);
-    base.records = (base.file.size() - imageTableOffset(base.tileCount)) / kImageRecordSize;
+    base.records = (base.file.size() - imageTableOffset(base.tileCount)) / chr::kImageRecordSize;
     return base;
 }
 
@@ -112,7 +112,7 @@ std::uint64_t countedRunWith(const BaseArchive& base, const std::vector<std::uin
 
 void copyTileTable(const BaseArchive& base, ArchiveBuilder& builder, const std::atomic<int>& stop) {
     copyKeepingHoles(
-        base.file, kHeaderSize, paletteOffset(base.tileCount),
+        base.file, chr::kHeaderSize, paletteOffset(base.tileCount),
         [&](std::span<const std::uint8_t> bytes) { builder.appendTileRecords(bytes); },
         [&](std::uint64_t length) { builder.appendZeroTileRecords(length); }, stop);
 }
@@ -123,7 +123,7 @@ void copyImageTable(const BaseArchive& base,
     const auto append = [&](std::span<const std::uint8_t> bytes) { builder.appendBytes(bytes); };
     const auto appendHole = [&](std::uint64_t length) { builder.appendZeros(length); };
     const std::uint64_t tableStart = imageTableOffset(base.tileCount);
-    const std::uint64_t tableEnd = tableStart + base.records * kImageRecordSize;
+    const std::uint64_t tableEnd = tableStart + base.records * chr::kImageRecordSize;
     copyKeepingHoles(base.file, tableStart, tableEnd, append, appendHole, stop);
     for (const auto& [number, record] : replacements) {
         if (number == base.records) builder.appendImageRecord(record);

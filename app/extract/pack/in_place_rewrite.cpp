@@ -81,12 +81,12 @@ std::optional<std::vector<TileRewrite>> rewriteTiles(const ByteSource& archive,
         const TileRun::Tile tile = run[t];
         TileRewrite rewrite{static_cast<std::uint32_t>(record.firstTile + t), {}};
         std::copy_n(tile.pixels, tile.pixelCount, rewrite.pixels.begin());
-        for (int i = 0; i < kTileSide; ++i) {
-            for (int j = 0; j < kTileSide; ++j) {
+        for (int i = 0; i < chr::kTileSide; ++i) {
+            for (int j = 0; j < chr::kTileSide; ++j) {
                 const int column = tile.x + j;
                 const int row = tile.y + i;
                 if (column >= width || row >= height) continue;
-                rewrite.pixels[static_cast<std::size_t>(i * kTileSide + j)] =
+                rewrite.pixels[static_cast<std::size_t>(i * chr::kTileSide + j)] =
                     edited.at(column, row);
                 covered[static_cast<std::size_t>(row) * width + column] = true;
             }

@@ -25,7 +25,7 @@ std::vector<bool> recordsOwningTheirTiles(const ByteSource& archive, std::uint32
 // New pixels for one of a record's tiles.
 struct TileRewrite {
     std::uint32_t tile = 0;  // the tile's index in the tile table
-    std::array<std::uint8_t, kTilePixelBytes> pixels{};
+    std::array<std::uint8_t, chr::kTilePixelBytes> pixels{};
 };
 
 // The tiles of record (inside the tile table) whose pixels change when each

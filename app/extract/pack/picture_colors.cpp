@@ -35,13 +35,13 @@ std::string pixelText(const SourceImage& image, std::size_t pixel) {
 // Colour -> the lowest archive index showing it.
 std::unordered_map<std::uint32_t, std::uint8_t> indexByColor(const ColorTable& palette) {
     std::unordered_map<std::uint32_t, std::uint8_t> index;
-    for (int i = kPaletteEntries - 1; i >= 0; --i) {
+    for (int i = chr::kPaletteEntries - 1; i >= 0; --i) {
         index[paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))] = static_cast<std::uint8_t>(i);
     }
     return index;
 }
 
-using IndexSet = std::array<bool, kPaletteEntries>;
+using IndexSet = std::array<bool, chr::kPaletteEntries>;
 
 IndexSet usedIndices(const SourceImage& image) {
     IndexSet used{};
@@ -58,7 +58,7 @@ std::size_t firstUse(const SourceImage& image, std::size_t index) {
 // Indices past the image's own palette stand for no colour.
 void checkIndicesInPalette(const SourceImage& image, const std::string& path,
                            const IndexSet& used) {
-    for (std::size_t i = image.palette.size(); i < kPaletteEntries; ++i) {
+    for (std::size_t i = image.palette.size(); i < chr::kPaletteEntries; ++i) {
         if (!used[i]) continue;
         refuse(path, "uses index " + std::to_string(i) + " at " +
                          pixelText(image, firstUse(image, i)) + ", past its palette of " +
@@ -70,15 +70,15 @@ void checkIndicesInPalette(const SourceImage& image, const std::string& path,
 // the palette's.
 bool colorsAllInPalette(const SourceImage& image, const IndexSet& used, const ColorTable& palette) {
     const auto index = indexByColor(palette);
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < chr::kPaletteEntries; ++i) {
         if (used[i] && !index.count(rgbKey(image.palette[i]))) return false;
     }
     return true;
 }
 
 bool sameColorsFromOne(const SourceImage& image, const ColorTable& palette) {
-    if (image.palette.size() < kPaletteEntries) return false;
-    for (int i = 1; i < kPaletteEntries; ++i) {
+    if (image.palette.size() < chr::kPaletteEntries) return false;
+    for (int i = 1; i < chr::kPaletteEntries; ++i) {
         if (rgbKey(image.palette[i]) != paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))) {
             return false;
         }
@@ -99,7 +99,7 @@ IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
         return {image.width, image.height, std::move(image.pixels)};
     const IndexSet used = usedIndices(image);
     checkIndicesInPalette(image, path, used);
-    for (int i = 1; i < kPaletteEntries; ++i) {
+    for (int i = 1; i < chr::kPaletteEntries; ++i) {
         if (!used[i]) continue;
         const Rgba& own = image.palette[i];
         if (rgbKey(own) != paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))) {
@@ -149,7 +149,7 @@ IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette,
     if (image.indexed) {
         const IndexSet used = usedIndices(image);
         checkIndicesInPalette(image, path, used);
-        std::array<std::uint8_t, kPaletteEntries> mapped{};
+        std::array<std::uint8_t, chr::kPaletteEntries> mapped{};
         for (std::size_t i = 0; i < image.palette.size(); ++i) {
             if (!used[i]) continue;
             mapped[i] = map.indexOf(image.palette[i], [&] { return firstUse(image, i); });

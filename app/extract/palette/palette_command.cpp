@@ -45,13 +45,13 @@ void settleOutput(PaletteOptions& options, const PaletteFlags& flags, const std:
 // Bytes of the palette region that lie inside the file, 0 to 1024.
 std::uint64_t paletteBytesInFile(const ByteSource& archive, std::uint32_t tileCount) {
     const std::uint64_t start = paletteOffset(tileCount);
-    return archive.size() > start ? std::min(archive.size() - start, kPaletteSize) : 0;
+    return archive.size() > start ? std::min(archive.size() - start, chr::kPaletteSize) : 0;
 }
 
 std::string cutPaletteWarning(const std::string& archive, std::uint64_t bytes) {
     return programWarning("the palette of " + quotedFileName(archive) +
                           " is cut short by the end of the file after " + std::to_string(bytes) +
-                          " of " + std::to_string(kPaletteSize) +
+                          " of " + std::to_string(chr::kPaletteSize) +
                           " bytes; the rest is written as zeros");
 }
 
@@ -91,7 +91,7 @@ int runPalette(const PaletteOptions& options, std::ostream& err) {
         const ColorTable palette = readShownPalette(archive, options.background);
         const std::uint64_t present =
             paletteBytesInFile(archive, readTileCount(archive).value_or(0));
-        if (present < kPaletteSize) err << cutPaletteWarning(options.archive, present) << '\n';
+        if (present < chr::kPaletteSize) err << cutPaletteWarning(options.archive, present) << '\n';
         const std::string name = std::filesystem::path(removeExtension(options.archive)).filename();
         writeOutputFile(options.output, encodePalette(palette, options.format, name));
         return 0;

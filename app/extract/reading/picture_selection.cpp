@@ -16,7 +16,7 @@ std::uint64_t recordsInFile(const ByteSource& archive) {
     if (!tileCount) return 0;
     const std::uint64_t table = imageTableOffset(*tileCount);
     const std::uint64_t records =
-        archive.size() > table ? (archive.size() - table) / kImageRecordSize : 0;
+        archive.size() > table ? (archive.size() - table) / chr::kImageRecordSize : 0;
     return std::min(records, kNumbersPossible);
 }
 

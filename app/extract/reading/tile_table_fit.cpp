@@ -9,9 +9,9 @@ namespace vork {
 std::optional<std::string> tileTableMisfit(const ByteSource& archive) {
     const std::string size = std::to_string(archive.size());
     const std::string problem = "is no archive, or is cut short: ";
-    if (archive.size() < kHeaderSize) {
+    if (archive.size() < chr::kHeaderSize) {
         return problem + "its " + countedNoun(archive.size(), "byte does", "bytes do") +
-               " not hold the " + std::to_string(kHeaderSize) + "-byte header";
+               " not hold the " + std::to_string(chr::kHeaderSize) + "-byte header";
     }
     const std::uint32_t tileCount = readTileCount(archive).value_or(0);
     if (tileOffset(tileCount) <= archive.size()) return std::nullopt;

@@ -72,7 +72,7 @@ ColorTable paletteOf(const std::vector<std::uint8_t>& archive) {
 std::uint32_t wholeRecords(const std::vector<std::uint8_t>& archive) {
     const MemorySource source(archive);
     return std::uint32_t((archive.size() - imageTableOffset(*readTileCount(source))) /
-                         kImageRecordSize);
+                         chr::kImageRecordSize);
 }
 
 // A PNG palette chunk's bytes for palette.
@@ -153,8 +153,9 @@ TEST(PackWithBase, KeepsTheHeaderAndTheBytesAfterTheImageTable) {
     contents.palette = testing::distinctPalette();
     contents.addPicture({testing::countingTile(0, 0)});
     auto bytes = encodeArchive(contents);
-    for (std::size_t i = 0; i < kHeaderSize; ++i) {
-        if (i < kTileCountOffset || i >= kTileCountOffset + 4) bytes[i] = std::uint8_t(i + 1);
+    for (std::size_t i = 0; i < chr::kHeaderSize; ++i) {
+        if (i < chr::kTileCountOffset || i >= chr::kTileCountOffset + 4)
+            bytes[i] = std::uint8_t(i + 1);
     }
     bytes.insert(bytes.end(), {0xEE, 0xDD, 0xCC});
     const ScratchDir scratch;
@@ -166,16 +167,16 @@ TEST(PackWithBase, KeepsTheHeaderAndTheBytesAfterTheImageTable) {
     options.output = scratch.path("new.chr");
     ASSERT_EQ(packInProcess(options, {{0, scratch.write("p.bmp", bmp)}}), 0);
     const auto packed = readBytes(options.output);
-    for (std::size_t i = 0; i < kHeaderSize; ++i) {
-        if (i < kTileCountOffset || i >= kTileCountOffset + 4) {
+    for (std::size_t i = 0; i < chr::kHeaderSize; ++i) {
+        if (i < chr::kTileCountOffset || i >= chr::kTileCountOffset + 4) {
             EXPECT_EQ(packed[i], bytes[i]) << i;
         }
     }
     EXPECT_EQ(std::vector<std::uint8_t>(packed.end() - 3, packed.end()),
               (std::vector<std::uint8_t>{0xEE, 0xDD, 0xCC}));
     // The base's tile stays where it was.
-    EXPECT_TRUE(std::equal(bytes.begin() + kHeaderSize, bytes.begin() + long(tileOffset(1)),
-                           packed.begin() + kHeaderSize));
+    EXPECT_TRUE(std::equal(bytes.begin() + chr::kHeaderSize, bytes.begin() + long(tileOffset(1)),
+                           packed.begin() + chr::kHeaderSize));
 }
 
 // Every picture an export writes, in each of its forms, packed back onto the
@@ -251,15 +252,15 @@ std::vector<std::uint8_t> inPlaceBase() {
                          testing::solidTile(8, 0, 9)});
     contents.addPicture({testing::countingTile(0, 0, 3)});
     contents.images.push_back({0, 0, 0});
-    contents.images.push_back({3, 1, ImageMarker});
+    contents.images.push_back({3, 1, chr::ImageMarker});
     contents.addPicture({testing::countingTile(0, 0, 5), testing::countingTile(16, 0, 6)});
-    contents.images.push_back({3, 2, ImageMarker});
+    contents.images.push_back({3, 2, chr::ImageMarker});
     return encodeArchive(contents);
 }
 
 // The bytes of base's tile table that a tile's pixels hold.
 bool inTilePixels(std::size_t offset, std::uint32_t tile) {
-    return offset >= tileOffset(tile) + kTileHeaderSize && offset < tileOffset(tile + 1);
+    return offset >= tileOffset(tile) + chr::kTileHeaderSize && offset < tileOffset(tile + 1);
 }
 
 struct InPlaceCase {
@@ -351,9 +352,9 @@ TEST_P(PackInPlace, WritesTheEditIntoTheBaseLayoutWhereItCan) {
         const MemorySource source(baseBytes);
         const std::uint64_t tiles = *readTileCount(source);
         ASSERT_GT(packed.size(), baseBytes.size());
-        EXPECT_TRUE(std::equal(baseBytes.begin() + kTileCountOffset + 4,
+        EXPECT_TRUE(std::equal(baseBytes.begin() + chr::kTileCountOffset + 4,
                                baseBytes.begin() + std::ptrdiff_t(paletteOffset(tiles)),
-                               packed.begin() + kTileCountOffset + 4));
+                               packed.begin() + chr::kTileCountOffset + 4));
     }
     const std::string back = scratch.path("back.bmp");
     EXPECT_TRUE(testing::exportImageToBmpBytes(output, edit.number, back) == bmp);
@@ -472,7 +473,7 @@ TEST(PackDryRun, SaysWhatWouldChangeAndWritesNothing) {
         text.out.find(
             "3 pictures would be packed into \"" + output +
             "\": 1 unchanged, 1 rewritten in place, 1 added, 1 tile rewritten, 1 tile added, " +
-            std::to_string(baseBytes.size() + kTileRecordSize + kImageRecordSize) +
+            std::to_string(baseBytes.size() + chr::kTileRecordSize + chr::kImageRecordSize) +
             " bytes; nothing written"),
         std::string::npos)
         << text.out;
@@ -543,7 +544,7 @@ TEST(PackNewArchive, PicturesOfManyShapesAndFormsComeBackExactly) {
     std::string err;
     ASSERT_EQ(packInProcess(options, pictures, &err), 0) << err;
     const auto archive = readBytes(options.output);
-    for (std::size_t i = 0; i < kTileCountOffset; ++i) EXPECT_EQ(archive[i], 0) << i;
+    for (std::size_t i = 0; i < chr::kTileCountOffset; ++i) EXPECT_EQ(archive[i], 0) << i;
     const auto after = testing::filesIn(exportDirectory(scratch, options.output, "out"));
     ASSERT_EQ(after.size(), expected.size());
     for (std::uint32_t number = 0; number < expected.size(); ++number) {

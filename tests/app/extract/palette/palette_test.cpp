@@ -31,7 +31,7 @@ Rgb expectedColor(int i) { return {i, 255 - i, i * 7 % 256}; }
 
 std::vector<std::uint8_t> paletteArchive() {
     ArchiveContents contents;
-    for (int i = 0; i < kPaletteEntries; ++i) contents.palette[i] = paletteWord(i);
+    for (int i = 0; i < chr::kPaletteEntries; ++i) contents.palette[i] = paletteWord(i);
     contents.addPicture({testing::countingTile(0, 0)});
     return encodeArchive(contents);
 }
@@ -83,7 +83,7 @@ std::vector<Rgb> readJasc(const std::string& text) {
 
 std::vector<Rgb> expectedColors(std::optional<Rgb> background = std::nullopt) {
     std::vector<Rgb> colors;
-    for (int i = 0; i < kPaletteEntries; ++i) colors.push_back(expectedColor(i));
+    for (int i = 0; i < chr::kPaletteEntries; ++i) colors.push_back(expectedColor(i));
     if (background) colors[0] = *background;
     return colors;
 }

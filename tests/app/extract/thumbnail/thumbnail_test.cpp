@@ -124,7 +124,7 @@ public:
         read_ += count;
         return count;
     }
-    std::uint64_t size() const override { return imageTableOffset(kTiles) + kImageRecordSize; }
+    std::uint64_t size() const override { return imageTableOffset(kTiles) + chr::kImageRecordSize; }
 
 private:
     static std::uint8_t byteOf(std::uint32_t word, std::uint64_t index) {
@@ -132,20 +132,21 @@ private:
     }
 
     std::uint8_t byteAt(std::uint64_t offset) const {
-        if (offset < kHeaderSize) return offset >= kTileCountOffset ? byteOf(kTiles, offset) : 0;
+        if (offset < chr::kHeaderSize)
+            return offset >= chr::kTileCountOffset ? byteOf(kTiles, offset) : 0;
         if (offset < paletteOffset(kTiles)) {
-            const std::uint64_t tile = (offset - kHeaderSize) / kTileRecordSize;
-            const std::uint64_t at = (offset - kHeaderSize) % kTileRecordSize;
+            const std::uint64_t tile = (offset - chr::kHeaderSize) / chr::kTileRecordSize;
+            const std::uint64_t at = (offset - chr::kHeaderSize) % chr::kTileRecordSize;
             const std::uint32_t x = tile % 32 * 16;
             const std::uint32_t y = tile / 32 % 32 * 16;
-            return at < kTileHeaderSize ? byteOf(at < 2 ? x : y, at % 2) : pixelOf(tile);
+            return at < chr::kTileHeaderSize ? byteOf(at < 2 ? x : y, at % 2) : pixelOf(tile);
         }
         if (offset < imageTableOffset(kTiles)) {
             const std::uint64_t at = offset - paletteOffset(kTiles);
             return byteOf(palette_[at / 4], at);
         }
         const std::uint64_t at = offset - imageTableOffset(kTiles);
-        const std::uint32_t fields[] = {0, kTiles, ImageMarker};
+        const std::uint32_t fields[] = {0, kTiles, chr::ImageMarker};
         return byteOf(fields[at / 4], at);
     }
 
@@ -183,8 +184,8 @@ TEST(ThumbnailPicture, ReadsABoundedAmountOfAnyArchive) {
 }
 
 std::vector<std::uint8_t> paletteBytes(const ColorTable& palette) {
-    std::vector<std::uint8_t> bytes(kPaletteSize);
-    for (int i = 0; i < kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
+    std::vector<std::uint8_t> bytes(chr::kPaletteSize);
+    for (int i = 0; i < chr::kPaletteEntries; ++i) writeU32Le(bytes.data() + 4 * i, palette[i]);
     return bytes;
 }
 
@@ -196,14 +197,14 @@ TEST(Thumbnail, HugeSparseArchivesGiveTheirPicture0) {
     constexpr std::uint32_t kTiles = 0xFFFFFFFF;
     const auto palette = paletteBytes(testing::distinctPalette());
     const std::string billions = writeSparseFile(
-        scratch.path("billions.chr"), imageTableOffset(kTiles) + kImageRecordSize,
+        scratch.path("billions.chr"), imageTableOffset(kTiles) + chr::kImageRecordSize,
         {{0, testing::tileCountHeader(kTiles)},
          {tileOffset(0), testing::tileRecord(testing::countingTile(0, 0))},
          {tileOffset(kTiles - 1), testing::tileRecord(testing::solidTile(32, 0, 9))},
          {paletteOffset(kTiles), palette},
          {imageTableOffset(kTiles), testing::imageRecord(0, kTiles)}});
     const std::string far = writeSparseFile(
-        scratch.path("far.chr"), imageTableOffset(kTiles) + kImageRecordSize,
+        scratch.path("far.chr"), imageTableOffset(kTiles) + chr::kImageRecordSize,
         {{0, testing::tileCountHeader(kTiles)},
          {tileOffset(0xFFFFFF00), testing::tileRecord(testing::countingTile(16, 8))},
          {tileOffset(0xFFFFFFFE), testing::tileRecord(testing::countingTile(40, 0, 9))},
