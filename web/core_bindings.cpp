@@ -244,7 +244,7 @@ val pngFile(const js::PngHead& head, val zlibStream, bool transparent) {
     return guarded([&] {
         const auto palette =
             emscripten::convertJSArrayToNumberVector<vork::PaletteEntry>(head.palette);
-        if (palette.size() != vork::kPaletteEntries) {
+        if (palette.size() != vork::chr::kPaletteEntries) {
             throw std::invalid_argument("a PNG head's palette has 256 entries");
         }
         vork::PngHeadFacts facts{.width = head.width, .height = head.height};
