@@ -4,7 +4,8 @@
 // tiles that must give it back exactly.
 
 #include "archive_builder.h"
-#include "pack/picture_colors.h"
+#include "pack_plan.h"
+#include "picture_colors.h"
 #include "picture_formats.h"
 #include "picture_tiling.h"
 #include "rendered_picture.h"
@@ -41,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     vork::IndexedPicture picture;
     try {
-        const vork::ColorTable palette = vork::paletteOfImage(image, "fuzz");
-        picture = vork::matchColors(image, palette, false, "fuzz");
-    } catch (const std::runtime_error&) {
+        const vork::ColorTable palette = vork::paletteOfImage(image);
+        picture = vork::matchColors(image, palette, false);
+    } catch (const vork::RefusedPicture&) {
         return 0;  // truecolour, or an index past the picture's palette
     }
     if (vork::findShapeFault(picture)) return 0;

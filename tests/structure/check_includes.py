@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Fails on an #include that reaches into a layer it must not see.
 
-The layers, from the bottom: the core (archive/), the codecs (codecs/), the
-exporter's shared folders (app/extract/cli, output, reading), its commands
-(one folder each), and on top the exporter's command line and the programs'
-entries. Each file may include its own layer and those below; a command
-folder no other command's; the core and the codecs neither Qt nor the
-command-line parser. The window (viewer/) sees the core and the codecs only.
-A format's folder of the codecs (bmp/, png/) never includes the table of
-formats that dispatches to it. Tests, benchmarks, tools and fuzzers may
-include anything.
+The layers, from the bottom: the core (archive/), the codecs (codecs/),
+packing (packing/: pictures into an archive, which sees the core and the
+codecs only), the exporter's shared folders (app/extract/cli, output,
+reading), its commands (one folder each), and on top the exporter's command
+line and the programs' entries. Each file may include its own layer and
+those below; a command folder no other command's; the core, the codecs and
+packing neither Qt nor the command-line parser, and packing, which the web
+page builds, neither files by name nor threads. The window (viewer/) sees
+the core and the codecs only.
+Tests, benchmarks, tools and fuzzers may include anything.
 
 Usage: check_includes.py SOURCE_DIR
 """
@@ -19,8 +20,9 @@ import re
 import sys
 
 SHARED = {"cli", "output", "reading"}
-INCLUDE_ROOTS = ["archive", "codecs", "app/extract", "app", "viewer"]
+INCLUDE_ROOTS = ["archive", "codecs", "packing", "app/extract", "app", "viewer"]
 FOREIGN_LIBRARIES = re.compile(r"<(Q[A-Za-z]+|CLI/)")
+OPERATING_SYSTEM = re.compile(r"<(filesystem|thread|mutex|condition_variable|fstream)>")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
 FORMAT_TABLE = pathlib.Path("codecs/picture_formats.h")
 
@@ -32,6 +34,8 @@ def layer_of(relative):
         return ("core",)
     if parts[0] == "codecs":
         return ("codecs",)
+    if parts[0] == "packing":
+        return ("packing",)
     if parts[0] == "viewer":
         return ("viewer",)
     if parts[:2] == ("app", "extract") and len(parts) > 3:
@@ -48,12 +52,14 @@ def allowed(including, included):
         return target == "core"
     if kind == "codecs":
         return target in ("core", "codecs")
+    if kind == "packing":
+        return target in ("core", "codecs", "packing")
     if kind == "viewer":
         return target in ("core", "codecs", "viewer")
     if kind == "shared":
-        return target in ("core", "codecs", "shared")
+        return target in ("core", "codecs", "packing", "shared")
     if kind == "command":
-        return target in ("core", "codecs", "shared") or included == including
+        return target in ("core", "codecs", "packing", "shared") or included == including
     return True
 
 
@@ -82,8 +88,10 @@ def main():
         for quote, name in INCLUDE.findall(source.read_text(errors="replace")):
             where = f"{relative}: #include {name}"
             if quote == "<":
-                if including[0] in ("core", "codecs") and FOREIGN_LIBRARIES.match("<" + name):
+                if including[0] in ("core", "codecs", "packing") and FOREIGN_LIBRARIES.match("<" + name):
                     faults.append(f"{where}: the {including[0]} uses no Qt and no command line")
+                if including[0] == "packing" and OPERATING_SYSTEM.match("<" + name + ">"):
+                    faults.append(f"{where}: packing opens no files by name and starts no threads")
                 continue
             target, ambiguity = resolve(source, name, root)
             if ambiguity:

@@ -1,27 +1,16 @@
 #include "pack/pack_input.h"
 
-#include "decimal_text.h"
 #include "file_name.h"
 #include "save_name.h"
-#include "cli/option_values.h"
 #include "picture_formats.h"
 #include "shown_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <stdexcept>
-#include <string_view>
 
 namespace vork {
 namespace {
-
-// "chara_0012.bmp" -> 12.
-std::optional<std::uint32_t> numberInName(const std::string& path) {
-    const auto parts = parsePictureFileName(path);
-    if (!parts) return std::nullopt;
-    return parts->number;
-}
 
 bool isFolder(const std::string& path) {
     std::error_code error;
@@ -47,26 +36,18 @@ std::vector<PackInput> picturesInFolder(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (!isPictureFile(entry)) continue;
         const std::string path = entry.path().string();
-        if (const auto number = numberInName(path)) pictures.push_back({*number, path});
+        if (const auto parts = parsePictureFileName(path))
+            pictures.push_back({parts->number, path});
     }
     std::sort(pictures.begin(), pictures.end(),
-              [](const PackInput& a, const PackInput& b) { return a.path < b.path; });
+              [](const PackInput& a, const PackInput& b) { return a.name < b.name; });
     return pictures;
 }
 
 }  // namespace
 
 std::optional<PackInput> parsePackInput(const std::string& argument) {
-    const std::size_t equals = argument.find('=');
-    if (equals != std::string::npos && equals > 0 &&
-        allDigits(std::string_view(argument).substr(0, equals))) {
-        const auto number = parsePictureNumber(std::string_view(argument).substr(0, equals));
-        if (!number || equals + 1 == argument.size()) return std::nullopt;
-        return PackInput{*number, argument.substr(equals + 1)};
-    }
-    const auto number = numberInName(argument);
-    if (!number) return std::nullopt;
-    return PackInput{*number, argument};
+    return numberedPictureOf(argument);
 }
 
 std::string checkPackInput(const std::string& argument) {
@@ -92,14 +73,11 @@ std::vector<PackInput> sortedPackInputs(const std::vector<std::string>& argument
         }
         inputs.insert(inputs.end(), pictures.begin(), pictures.end());
     }
-    std::stable_sort(inputs.begin(), inputs.end(),
-                     [](const PackInput& a, const PackInput& b) { return a.number < b.number; });
-    for (std::size_t i = 1; i < inputs.size(); ++i) {
-        if (inputs[i].number == inputs[i - 1].number) {
-            throw std::runtime_error(quotedFileName(inputs[i - 1].path) + " and " +
-                                     quotedFileName(inputs[i].path) + " both give picture " +
-                                     std::to_string(inputs[i].number));
-        }
+    if (const auto twice = sortByNumber(inputs)) {
+        const std::size_t i = *twice;
+        throw std::runtime_error(quotedFileName(inputs[i - 1].name) + " and " +
+                                 quotedFileName(inputs[i].name) + " both give picture " +
+                                 std::to_string(inputs[i].number));
     }
     return inputs;
 }

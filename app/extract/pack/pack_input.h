@@ -1,18 +1,17 @@
 #pragma once
-// Which picture number each edited file replaces: "NUMBER=FILE", or the
-// "_NNNN" (four digits or more) that the export puts before the extension.
+// The pictures pack is given: files whose names or NUMBER=FILE give a
+// number (packing's rule), and folders standing for such files.
 
-#include <cstdint>
+#include "numbered_picture.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vork {
 
-struct PackInput {
-    std::uint32_t number = 0;
-    std::string path;
-};
+// A picture file and the number it replaces; name is its path.
+using PackInput = NumberedPicture;
 
 // Nothing when the argument gives no number.
 std::optional<PackInput> parsePackInput(const std::string& argument);

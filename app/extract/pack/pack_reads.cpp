@@ -12,7 +12,7 @@ std::vector<CommandInput> filesPackReads(const PackOptions& options) {
         files.push_back({archive ? "the palette archive" : "the palette file", options.palette});
     }
     for (const PackInput& picture : options.pictures)
-        files.push_back({"the picture", picture.path});
+        files.push_back({"the picture", picture.name});
     return files;
 }
 

@@ -1,6 +1,7 @@
 #include "pack/pack_report.h"
 
 #include "cli/json_text.h"
+#include "cli/program_message.h"
 #include "save_name.h"
 #include "shown_text.h"
 
@@ -25,6 +26,8 @@ const char* outcomeText(PackOutcome outcome) {
             return "appended";
         case PackOutcome::Added:
             return "added";
+        case PackOutcome::Refused:
+            return "refused";
     }
     return "";
 }
@@ -39,12 +42,65 @@ const char* outcomeKey(PackOutcome outcome) {
             return "appended";
         case PackOutcome::Added:
             return "added";
+        case PackOutcome::Refused:
+            return "refused";
     }
     return "";
 }
 
 std::string counted(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string pixelText(const Refusal& refusal) {
+    return "column " + std::to_string(refusal.column) + ", row " + std::to_string(refusal.row);
+}
+
+// The records a base holds, and what a picture may give it.
+std::string numberPastBaseText(const Refusal& refusal, const std::string& basePath) {
+    const std::uint64_t records = refusal.count;
+    const std::string held = records == 0 ? std::string(" has no records")
+                                          : " has records 0 to " + std::to_string(records - 1);
+    return " gives picture " + std::to_string(refusal.number) + ", but " +
+           quotedFileName(basePath) + held + "; a picture " +
+           (records == 0 ? "" : "replaces one of them or ") + "adds picture " +
+           std::to_string(records);
+}
+
+// What follows the picture's name.
+std::string refusalPhrase(const Refusal& refusal, const std::string& basePath) {
+    switch (refusal.reason) {
+        case RefusalReason::NumberPastBase:
+            return numberPastBaseText(refusal, basePath);
+        case RefusalReason::NumberMissing:
+            return "";  // the picture's name goes inside the sentence
+        case RefusalReason::FileTooLarge:
+            return " is larger than any picture of 512 x 512 pixels needs";
+        case RefusalReason::Unreadable:
+        case RefusalReason::Shape:
+            return " " + refusal.phrase;
+        case RefusalReason::Truecolour:
+            return " is a truecolour picture; save it in indexed mode with the archive's palette, "
+                   "or give --remap to map its colours to the palette";
+        case RefusalReason::NoPaletteToGive:
+            return " is a truecolour picture and has no palette to give the archive; give "
+                   "--palette";
+        case RefusalReason::IndexPastPalette:
+            return " uses index " + std::to_string(refusal.index) + " at " + pixelText(refusal) +
+                   ", past its palette of " + std::to_string(refusal.count) + " colours";
+        case RefusalReason::IndexColor:
+            return " shows index " + std::to_string(refusal.index) + " as " +
+                   rrggbbText(refusal.shown) + " (first at " + pixelText(refusal) +
+                   "), but the archive's palette has " + rrggbbText(refusal.expected) + " there" +
+                   (refusal.inAnotherOrder
+                        ? "; its colours are all in the archive's palette in another order, and "
+                          "--remap maps each to the archive's index"
+                        : "");
+        case RefusalReason::ColorMissing:
+            return " shows " + rrggbbText(refusal.shown) + " at " + pixelText(refusal) +
+                   ", a colour the archive's palette lacks";
+    }
+    return "";
 }
 
 }  // namespace
@@ -80,7 +136,7 @@ void printPackChanges(std::ostream& out, const PackResult& result) {
     for (const PackedNumber& number : result.numbers) {
         if (number.outcome == PackOutcome::Unchanged) continue;
         out << "picture " << formatPictureNumber(number.number) << " ("
-            << quotedFileName(number.path) << "): " << outcomeText(number.outcome) << ", "
+            << quotedFileName(number.name) << "): " << outcomeText(number.outcome) << ", "
             << counted(number.tiles, "tile", "tiles") << '\n';
     }
 }
@@ -95,10 +151,42 @@ void printPackJson(std::ostream& out, const PackResult& result, const std::strin
     for (std::size_t i = 0; i < result.numbers.size(); ++i) {
         const PackedNumber& number = result.numbers[i];
         out << (i == 0 ? "\n  " : ",\n  ") << "{\"number\": " << number.number
-            << ", \"file\": " << jsonString(number.path) << ", \"result\": \""
+            << ", \"file\": " << jsonString(number.name) << ", \"result\": \""
             << outcomeKey(number.outcome) << "\", \"tiles\": " << number.tiles << "}";
     }
     out << (result.numbers.empty() ? "]}\n" : "\n]}\n");
+}
+
+std::string refusalText(const PackedNumber& picture, const std::string& basePath) {
+    const Refusal& refusal = *picture.refusal;
+    if (refusal.reason == RefusalReason::NumberMissing) {
+        return "picture " + std::to_string(refusal.number) + " is missing (" +
+               quotedFileName(picture.name) + " gives " + std::to_string(refusal.count) +
+               "); a new archive numbers its pictures from 0 without a gap";
+    }
+    return quotedFileName(picture.name) + refusalPhrase(refusal, basePath);
+}
+
+std::string shortArchiveText(const ShortArchive& error, const std::string& path) {
+    std::string missing = "before the tile count at bytes 8 to 11";
+    if (const auto tiles = error.tileCount) {
+        missing = "before the end of its palette at byte " +
+                  std::to_string(imageTableOffset(*tiles)) + " (" + std::to_string(*tiles) +
+                  " tiles from byte 44 to " + std::to_string(paletteOffset(*tiles)) +
+                  ", then 1024 bytes of palette)";
+    }
+    return quotedFileName(path) + " is too short for an archive: it ends at byte " +
+           std::to_string(error.size) + ", " + missing;
+}
+
+std::string hiddenLandingText(const PackedNumber& picture, std::uint64_t countedRun,
+                              const std::string& output) {
+    const std::string run =
+        countedRun == 0 ? ", which counts none" : " (0 to " + std::to_string(countedRun - 1) + ")";
+    return programWarning("picture " + formatPictureNumber(picture.number) + " (" +
+                          quotedFileName(picture.name) + ") lies behind the counted pictures of " +
+                          quotedFileName(output) + run +
+                          ": only the viewer's hidden mode and export --hidden show it");
 }
 
 }  // namespace vork

@@ -1,21 +1,24 @@
 #pragma once
-// An edited picture's file, read whole and handed to the reader its first
-// bytes call for.
+// The edited pictures' files, read whole for packing by their paths.
 
-#include "image/source_image.h"
+#include "archive_packer.h"
+#include "pack/pack_input.h"
 
-#include <cstdint>
-#include <string>
+#include <vector>
 
 namespace vork {
 
-// Files larger than this hold no picture of 512 x 512 or less worth reading.
-inline constexpr std::uint64_t kLargestPictureFile = std::uint64_t{64} << 20;
+class PictureFiles final : public PictureBytes {
+public:
+    explicit PictureFiles(const std::vector<PackInput>& pictures) : pictures_(pictures) {}
 
-// Reads a file of any picture format (picture_formats.h), told by its first
-// bytes. Throws StreamError when it cannot be opened and
-// std::runtime_error naming path for a file that is no picture the readers
-// take.
-SourceImage readPictureFile(const std::string& path);
+    // Throws StreamError when the file cannot be opened and
+    // std::runtime_error naming it when it cannot be read whole.
+    std::optional<std::vector<std::uint8_t>> read(std::size_t picture,
+                                                  std::uint64_t largest) const override;
+
+private:
+    const std::vector<PackInput>& pictures_;
+};
 
 }  // namespace vork

@@ -6,7 +6,6 @@
 #include "archive_builder.h"
 #include "picture_tiling.h"
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,10 +16,10 @@ namespace vork {
 // marked, lies inside the tile table of tileCount tiles and shares none of
 // its tiles with any other marked record of archive, counted or hidden.
 // Reads the whole image table but its holes; ends early, answering false
-// for all, when stop turns non-zero.
+// for all, when stop asks.
 std::vector<bool> recordsOwningTheirTiles(const ByteSource& archive, std::uint32_t tileCount,
                                           const std::vector<std::uint32_t>& numbers,
-                                          const std::atomic<int>& stop);
+                                          const StopRequest& stop);
 
 // New pixels for one of a record's tiles.
 struct TileRewrite {

@@ -1,35 +1,31 @@
-#include "pack/picture_colors.h"
+#include "picture_colors.h"
 
 #include "color.h"
-#include "shown_text.h"
+#include "pack_plan.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
 namespace vork {
 namespace {
 
-std::string hexColor(const Rgba& color) { return rrggbbText({color.red, color.green, color.blue}); }
-
-std::string hexColor(PaletteEntry entry) { return rrggbbText(rgbOfPaletteEntry(entry)); }
+Rgb rgbOf(const Rgba& color) { return {color.red, color.green, color.blue}; }
 
 // A colour as a number, its alpha left out.
-PaletteEntry rgbKey(const Rgba& color) {
-    return paletteEntryFromRgb({color.red, color.green, color.blue});
-}
+PaletteEntry rgbKey(const Rgba& color) { return paletteEntryFromRgb(rgbOf(color)); }
 
-std::string pixelText(const SourceImage& image, std::size_t pixel) {
+[[noreturn]] void refuse(RefusalReason reason) { throw RefusedPicture(refusalFor(reason)); }
+
+// A refusal that names a pixel of image.
+Refusal atPixel(RefusalReason reason, const SourceImage& image, std::size_t pixel) {
     const auto width = static_cast<std::size_t>(image.width);
-    return "column " + std::to_string(pixel % width) + ", row " + std::to_string(pixel / width);
-}
-
-[[noreturn]] void refuse(const std::string& path, const std::string& why) {
-    throw std::runtime_error(quotedFileName(path) + " " + why);
+    Refusal refusal = refusalFor(reason);
+    refusal.column = static_cast<int>(pixel % width);
+    refusal.row = static_cast<int>(pixel / width);
+    return refusal;
 }
 
 // Colour -> the lowest archive index showing it.
@@ -56,13 +52,13 @@ std::size_t firstUse(const SourceImage& image, std::size_t index) {
 }
 
 // Indices past the image's own palette stand for no colour.
-void checkIndicesInPalette(const SourceImage& image, const std::string& path,
-                           const IndexSet& used) {
-    for (std::size_t i = image.palette.size(); i < chr::kPaletteEntries; ++i) {
+void checkIndicesInPalette(const SourceImage& image, const IndexSet& used) {
+    for (std::size_t i = image.palette.size(); i < kPaletteEntries; ++i) {
         if (!used[i]) continue;
-        refuse(path, "uses index " + std::to_string(i) + " at " +
-                         pixelText(image, firstUse(image, i)) + ", past its palette of " +
-                         std::to_string(image.palette.size()) + " colours");
+        Refusal refusal = atPixel(RefusalReason::IndexPastPalette, image, firstUse(image, i));
+        refusal.index = static_cast<int>(i);
+        refusal.count = image.palette.size();
+        throw RefusedPicture(refusal);
     }
 }
 
@@ -86,32 +82,24 @@ bool sameColorsFromOne(const SourceImage& image, const ColorTable& palette) {
     return true;
 }
 
-IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
-                           const std::string& path) {
-    if (!image.indexed) {
-        refuse(path,
-               "is a truecolour picture; save it in indexed mode with the archive's palette, or "
-               "give --remap to map its colours to the palette");
-    }
+IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette) {
+    if (!image.indexed) refuse(RefusalReason::Truecolour);
     // A picture whose palette shows every index but 0 as the archive does,
     // as the export writes it, needs no look at its pixels.
     if (sameColorsFromOne(image, palette))
         return {image.width, image.height, std::move(image.pixels)};
     const IndexSet used = usedIndices(image);
-    checkIndicesInPalette(image, path, used);
-    for (int i = 1; i < chr::kPaletteEntries; ++i) {
+    checkIndicesInPalette(image, used);
+    for (int i = 1; i < kPaletteEntries; ++i) {
         if (!used[i]) continue;
         const Rgba& own = image.palette[i];
         if (rgbKey(own) != paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))) {
-            const std::string hint =
-                colorsAllInPalette(image, used, palette)
-                    ? "; its colours are all in the archive's palette in another order, and "
-                      "--remap maps each to the archive's index"
-                    : "";
-            refuse(path, "shows index " + std::to_string(i) + " as " + hexColor(own) +
-                             " (first at " + pixelText(image, firstUse(image, i)) +
-                             "), but the archive's palette has " + hexColor(palette[i]) + " there" +
-                             hint);
+            Refusal refusal = atPixel(RefusalReason::IndexColor, image, firstUse(image, i));
+            refusal.index = i;
+            refusal.shown = rgbOf(own);
+            refusal.expected = rgbOfPaletteEntry(palette[i]);
+            refusal.inAnotherOrder = colorsAllInPalette(image, used, palette);
+            throw RefusedPicture(refusal);
         }
     }
     return {image.width, image.height, std::move(image.pixels)};
@@ -119,8 +107,8 @@ IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette,
 
 class ColorMap {
 public:
-    ColorMap(const ColorTable& palette, const SourceImage& image, const std::string& path)
-        : index_(indexByColor(palette)), image_(image), path_(path) {}
+    ColorMap(const ColorTable& palette, const SourceImage& image)
+        : index_(indexByColor(palette)), image_(image) {}
 
     // firstPixel() gives the pixel to name when the colour is missing.
     template <typename FirstPixel>
@@ -128,8 +116,9 @@ public:
         if (color.alpha == 0) return 0;
         const auto found = index_.find(rgbKey(color));
         if (found == index_.end()) {
-            refuse(path_, "shows " + hexColor(color) + " at " + pixelText(image_, firstPixel()) +
-                              ", a colour the archive's palette lacks");
+            Refusal refusal = atPixel(RefusalReason::ColorMissing, image_, firstPixel());
+            refusal.shown = rgbOf(color);
+            throw RefusedPicture(refusal);
         }
         return found->second;
     }
@@ -137,19 +126,17 @@ public:
 private:
     std::unordered_map<std::uint32_t, std::uint8_t> index_;
     const SourceImage& image_;
-    const std::string& path_;
 };
 
-IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette,
-                           const std::string& path) {
-    const ColorMap map(palette, image, path);
+IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette) {
+    const ColorMap map(palette, image);
     IndexedPicture picture{image.width, image.height, {}};
     const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
     picture.pixels.resize(pixels);
     if (image.indexed) {
         const IndexSet used = usedIndices(image);
-        checkIndicesInPalette(image, path, used);
-        std::array<std::uint8_t, chr::kPaletteEntries> mapped{};
+        checkIndicesInPalette(image, used);
+        std::array<std::uint8_t, kPaletteEntries> mapped{};
         for (std::size_t i = 0; i < image.palette.size(); ++i) {
             if (!used[i]) continue;
             mapped[i] = map.indexOf(image.palette[i], [&] { return firstUse(image, i); });
@@ -171,17 +158,12 @@ IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette,
 
 }  // namespace
 
-IndexedPicture matchColors(SourceImage image, const ColorTable& palette, bool remap,
-                           const std::string& path) {
-    return remap ? remapColors(image, palette, path) : keepIndices(std::move(image), palette, path);
+IndexedPicture matchColors(SourceImage image, const ColorTable& palette, bool remap) {
+    return remap ? remapColors(image, palette) : keepIndices(std::move(image), palette);
 }
 
-ColorTable paletteOfImage(const SourceImage& image, const std::string& path) {
-    if (!image.indexed) {
-        refuse(path,
-               "is a truecolour picture and has no palette to give the archive; give "
-               "--palette");
-    }
+ColorTable paletteOfImage(const SourceImage& image) {
+    if (!image.indexed) refuse(RefusalReason::NoPaletteToGive);
     ColorTable palette{};
     for (std::size_t i = 0; i < image.palette.size(); ++i) {
         const Rgba& c = image.palette[i];

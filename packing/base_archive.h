@@ -1,33 +1,47 @@
 #pragma once
-// The archive that pack starts from, read only: what it keeps of it, and
+// The archive that packing starts from, read only: what it keeps of it, and
 // which of its records must move so that they show what they showed.
 
 #include "archive_builder.h"
-#include "file_stream.h"
+#include "archive_reader.h"
+#include "byte_source.h"
 
-#include <atomic>
 #include <cstdint>
-#include <string>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace vork {
 
 struct BaseArchive {
-    FileStream file;
+    const ByteSource& source;
     std::uint32_t tileCount = 0;
     ArchiveHeader header{};
     ColorTable palette{};
-    std::uint64_t records = 0;  // whole records up to the end of the file
+    std::uint64_t records = 0;  // whole records up to the end of the source
 };
 
-// Opens path and reads its header and palette. Throws StreamError when it
-// cannot be opened and std::runtime_error naming it and what is missing when
-// it is too short to hold its tile count, its tiles and its palette.
-BaseArchive openBaseArchive(const std::string& path);
+// A source too short for an archive: it ends at byte size, before its tile
+// count (no tileCount) or before the end of the palette after tileCount
+// tiles.
+class ShortArchive : public std::runtime_error {
+public:
+    ShortArchive(std::uint64_t size, std::optional<std::uint32_t> tileCount)
+        : std::runtime_error("too short for an archive"), size(size), tileCount(tileCount) {}
+    std::uint64_t size;
+    std::optional<std::uint32_t> tileCount;
+};
 
-// The palette of another archive, which must hold it whole; throws as
-// openBaseArchive.
-ColorTable paletteOfArchive(const std::string& path);
+// A base that got shorter while it was copied.
+class ShrunkArchive : public std::runtime_error {
+public:
+    ShrunkArchive() : std::runtime_error("changed while it was read") {}
+};
+
+// Reads source's header and palette. Throws ShortArchive when it cannot hold
+// its tile count, its tiles and its palette.
+BaseArchive readBaseArchive(const ByteSource& source);
 
 // The numbers of base's marked records, other than those in replaced
 // (sorted), whose tiles reach past its tile table: behind the table lie the
@@ -42,17 +56,17 @@ std::vector<std::uint32_t> recordsReachingPastTiles(const BaseArchive& base,
 std::uint64_t countedRunWith(const BaseArchive& base, const std::vector<std::uint32_t>& marked);
 
 // Copies base's tile table into builder a piece at a time, its holes left
-// holes and never read; stops early when stop turns non-zero. Throws
-// std::runtime_error when the base gets shorter meanwhile.
-void copyTileTable(const BaseArchive& base, ArchiveBuilder& builder, const std::atomic<int>& stop);
+// holes and never read; stops early when stop asks. Throws ShrunkArchive
+// when the base gets shorter meanwhile.
+void copyTileTable(const BaseArchive& base, ArchiveBuilder& builder, const StopRequest& stop);
 
-// Writes base's image table as the file holds it, holes included, so that
+// Writes base's image table as the source holds it, holes included, so that
 // every number keeps its place; then the record for number base.records when
 // replacements has one, the bytes after the base's last whole record, and
 // the other records in replacements over the base's own. Stops early and
 // throws as copyTileTable.
 void copyImageTable(const BaseArchive& base,
                     const std::vector<std::pair<std::uint32_t, ImageRecord>>& replacements,
-                    ArchiveBuilder& builder, const std::atomic<int>& stop);
+                    ArchiveBuilder& builder, const StopRequest& stop);
 
 }  // namespace vork

@@ -1,4 +1,4 @@
-#include "pack/in_place_rewrite.h"
+#include "in_place_rewrite.h"
 
 #include "picture.h"
 
@@ -25,7 +25,7 @@ std::optional<TileSpan> tilesOf(const ImageRecord& record) {
 
 std::vector<bool> recordsOwningTheirTiles(const ByteSource& archive, std::uint32_t tileCount,
                                           const std::vector<std::uint32_t>& numbers,
-                                          const std::atomic<int>& stop) {
+                                          const StopRequest& stop) {
     std::vector<bool> owning(numbers.size(), false);
     std::vector<TileSpan> spans;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -57,8 +57,8 @@ std::vector<bool> recordsOwningTheirTiles(const ByteSource& archive, std::uint32
             }
             return true;
         },
-        0, [&stop] { return stop != 0; });
-    if (stop != 0) owning.assign(numbers.size(), false);
+        0, stop);
+    if (stop && stop()) owning.assign(numbers.size(), false);
     return owning;
 }
 

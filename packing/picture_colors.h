@@ -4,10 +4,8 @@
 // colour it shows must be one of the archive's.
 
 #include "archive_format.h"
-#include "picture_tiling.h"
 #include "image/source_image.h"
-
-#include <string>
+#include "picture_tiling.h"
 
 namespace vork {
 
@@ -17,13 +15,12 @@ namespace vork {
 // colour there. With remap, each pixel takes the lowest index whose colour
 // it shows, a fully transparent pixel index 0; partly transparent pixels go
 // by their colour. Colours are compared as red, green and blue. Throws
-// std::runtime_error naming path, the index or pixel and the colours at
-// fault.
-IndexedPicture matchColors(SourceImage image, const ColorTable& palette, bool remap,
-                           const std::string& path);
+// RefusedPicture naming the index or pixel and the colours at fault.
+IndexedPicture matchColors(SourceImage image, const ColorTable& palette, bool remap);
 
 // The image's own palette as an archive's: its colours in order, entries it
-// lacks black. Throws std::runtime_error naming path for a truecolour image.
-ColorTable paletteOfImage(const SourceImage& image, const std::string& path);
+// lacks black. Throws RefusedPicture (NoPaletteToGive) for a truecolour
+// image.
+ColorTable paletteOfImage(const SourceImage& image);
 
 }  // namespace vork
