@@ -16,6 +16,7 @@
 #include "numbered_picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,8 +38,10 @@ public:
                                                           std::uint64_t largest) const = 0;
 };
 
-// The picture a file's bytes hold; throws UnreadablePicture.
-using PictureReader = SourceImage (*)(std::span<const std::uint8_t> bytes);
+// The picture a file's bytes hold; throws UnreadablePicture. Called from the
+// threads that prepare pictures. The programs read every format of
+// picture_formats.h; a front end without a format's reader gives its own.
+using PictureReader = std::function<SourceImage(std::span<const std::uint8_t> bytes)>;
 
 struct PackSettings {
     PictureReader read = nullptr;
