@@ -111,31 +111,34 @@ TEST(ArchivePacker, AnUnchangedExportGivesTheBaseBackByteForByte) {
     EXPECT_TRUE(packed.archive == base);
 }
 
-TEST(ArchivePacker, RewritesInPlaceAddsAndLeavesTheRestShowingWhatItShowed) {
+TEST(ArchivePacker, RewritesInPlaceAppendsAddsAndLeavesTheRestShowingWhatItShowed) {
     const auto base = baseArchive();
+    IndexedPicture wider = blankPicture(40, 17);
+    wider.pixels[1] = 4;
     IndexedPicture edited = shownPicture(base, 1);
     edited.pixels[3] = 9;
     IndexedPicture added = blankPicture(20, 18);
     added.pixels[0] = 7;
     const Packed packed =
-        pack(&base, {{0, "same"}, {1, "edited"}, {2, "added"}},
-             {pictureFile(kArchiveColours, shownPicture(base, 0)),
-              pictureFile(kArchiveColours, edited), pictureFile(kArchiveColours, added)});
+        pack(&base, {{0, "wider"}, {1, "edited"}, {2, "added"}},
+             {pictureFile(kArchiveColours, wider), pictureFile(kArchiveColours, edited),
+              pictureFile(kArchiveColours, added)});
 
     const auto& numbers = packed.result.numbers;
     ASSERT_EQ(numbers.size(), 3u);
-    EXPECT_EQ(numbers[0].outcome, PackOutcome::Unchanged);
+    EXPECT_EQ(numbers[0].outcome, PackOutcome::Appended);
     EXPECT_EQ(numbers[1].outcome, PackOutcome::RewrittenInPlace);
     EXPECT_EQ(numbers[1].tiles, 1u);
     EXPECT_EQ(numbers[2].outcome, PackOutcome::Added);
     EXPECT_EQ(packed.result.bytes, packed.archive.size());
-    const IndexedPicture shownEdit = shownPicture(packed.archive, 1);
-    EXPECT_EQ(shownEdit.pixels, edited.pixels);
+    EXPECT_EQ(shownPicture(packed.archive, 0).pixels, wider.pixels);
+    EXPECT_EQ(shownPicture(packed.archive, 1).pixels, edited.pixels);
     EXPECT_EQ(shownPicture(packed.archive, 2).pixels, added.pixels);
     const MemorySource before(base);
     const MemorySource after(packed.archive);
     EXPECT_EQ(compareArchives(before, after, true).pictures,
-              (std::vector<PictureDifference>{{1, PictureChange::Pixels},
+              (std::vector<PictureDifference>{{0, PictureChange::Size},
+                                              {1, PictureChange::Pixels},
                                               {2, PictureChange::OnlyInSecond}}));
 }
 

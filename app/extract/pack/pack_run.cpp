@@ -127,7 +127,9 @@ private:
             packer.pictureCount(), options_.jobs, [&](std::size_t i) { return packer.prepare(i); },
             [&](std::size_t i, PreparedPicture& prepared) {
                 packer.take(i, prepared);
-                refuseAnyRefused(packer.result(), options_);
+                if (prepared.outcome == PackOutcome::Refused) {
+                    refuse(refusalText(packer.result().numbers[i], options_.base));
+                }
             },
             stopSignal_);
         if (stopped()) return false;
