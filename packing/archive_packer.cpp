@@ -244,13 +244,6 @@ void ArchivePacker::markPicturesBehindCountedRun() {
     }
 }
 
-const PackedNumber* PackResult::firstRefused() const {
-    for (const PackedNumber& packed : numbers) {
-        if (packed.outcome == PackOutcome::Refused) return &packed;
-    }
-    return nullptr;
-}
-
 PackResult packArchive(const ByteSource* base, std::vector<NumberedPicture> pictures,
                        const PictureBytes& bytes, const PackSettings& settings,
                        const std::optional<ColorTable>& palette, ByteSink& sink,

@@ -1,0 +1,12 @@
+#include "pack_plan.h"
+
+namespace vork {
+
+const PackedNumber* PackResult::firstRefused() const {
+    for (const PackedNumber& packed : numbers) {
+        if (packed.outcome == PackOutcome::Refused) return &packed;
+    }
+    return nullptr;
+}
+
+}  // namespace vork
