@@ -48,11 +48,12 @@ bool showsTheSame(const IndexedPicture& edited, const Picture& shown) {
 
 ArchivePacker::ArchivePacker(const ByteSource* base, std::vector<NumberedPicture> pictures,
                              const PictureBytes& bytes, const PackSettings& settings)
-    : pictures_(std::move(pictures)), bytes_(bytes), settings_(settings) {
+    : bytes_(bytes), settings_(settings) {
     if (base) base_.emplace(readBaseArchive(*base));
-    items_.resize(pictures_.size());
-    for (const NumberedPicture& picture : pictures_) {
-        result_.numbers.push_back({picture.number, picture.name, PackOutcome::Added, 0, {}, false});
+    items_.resize(pictures.size());
+    for (NumberedPicture& picture : pictures) {
+        result_.numbers.push_back(
+            {picture.number, std::move(picture.name), PackOutcome::Added, 0, {}, false});
     }
     refuseNumbers();
 }
@@ -63,8 +64,8 @@ ArchivePacker::~ArchivePacker() = default;
 // a new archive numbers its pictures 0 to n - 1.
 void ArchivePacker::refuseNumbers() {
     std::optional<std::uint64_t> gap;  // the numbers rise: the first out of place marks it
-    for (std::size_t i = 0; i < pictures_.size(); ++i) {
-        const std::uint32_t number = pictures_[i].number;
+    for (std::size_t i = 0; i < result_.numbers.size(); ++i) {
+        const std::uint32_t number = result_.numbers[i].number;
         if (base_ && number > base_->records) {
             Refusal refusal = refusalFor(RefusalReason::NumberPastBase);
             refusal.number = number;
@@ -82,7 +83,6 @@ void ArchivePacker::refuseNumbers() {
 }
 
 void ArchivePacker::refuseBeforehand(std::size_t picture, const Refusal& refusal) {
-    items_[picture].refusal = refusal;
     result_.numbers[picture].outcome = PackOutcome::Refused;
     result_.numbers[picture].refusal = refusal;
 }
@@ -92,7 +92,7 @@ void ArchivePacker::choosePalette(const std::optional<ColorTable>& given) {
         palette_ = *given;
     } else if (base_) {
         palette_ = base_->palette;
-    } else if (!pictures_.empty() && !items_.front().refusal) {
+    } else if (!result_.numbers.empty() && !result_.numbers.front().refusal) {
         try {
             palette_ = paletteOfImage(sourceImage(0));
         } catch (const RefusedPicture& refused) {
@@ -104,7 +104,7 @@ void ArchivePacker::choosePalette(const std::optional<ColorTable>& given) {
 void ArchivePacker::begin(ByteSink& sink, const StopRequest& stop) {
     if (base_) {
         std::vector<std::uint32_t> numbers;
-        for (const NumberedPicture& picture : pictures_) numbers.push_back(picture.number);
+        for (const PackedNumber& picture : result_.numbers) numbers.push_back(picture.number);
         const std::vector<bool> owning =
             recordsOwningTheirTiles(base_->source, base_->tileCount, numbers, stop);
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -140,7 +140,8 @@ IndexedPicture ArchivePacker::indexedPicture(std::size_t picture) const {
 }
 
 PreparedPicture ArchivePacker::prepare(std::size_t picture) const {
-    if (const auto& refusal = items_[picture].refusal) {
+    // Refused before it is prepared; take writes no other picture's refusal.
+    if (const auto& refusal = result_.numbers[picture].refusal) {
         return {PackOutcome::Refused, refusal, {}, {}};
     }
     try {
@@ -154,7 +155,7 @@ PreparedPicture ArchivePacker::prepare(std::size_t picture) const {
 // record's own tiles where they can take it, else new tiles.
 PreparedPicture ArchivePacker::packOver(std::size_t picture, IndexedPicture&& edited) const {
     const Item& item = items_[picture];
-    const std::uint32_t number = pictures_[picture].number;
+    const std::uint32_t number = result_.numbers[picture].number;
     const bool kept = base_ && !settings_.append && item.baseRecord.holdsPicture();
     if (kept) {
         // Kept by each thread from one picture to the next: a picture then

@@ -96,15 +96,14 @@ public:
     // Writes the palette and the image table and ends the archive.
     void finish(const StopRequest& stop);
 
-    std::size_t pictureCount() const { return pictures_.size(); }
+    std::size_t pictureCount() const { return result_.numbers.size(); }
     const PackResult& result() const { return result_; }
 
 private:
     // A picture given, and what the base holds at its number.
     struct Item {
-        std::optional<Refusal> refusal;  // known before the picture is prepared
-        ImageRecord baseRecord{};        // no marker where the base has no record
-        bool ownsItsTiles = false;       // may take the edit in place
+        ImageRecord baseRecord{};   // no marker where the base has no record
+        bool ownsItsTiles = false;  // may take the edit in place
     };
 
     void refuseNumbers();
@@ -115,7 +114,6 @@ private:
     void markPicturesBehindCountedRun();
 
     std::optional<BaseArchive> base_;
-    std::vector<NumberedPicture> pictures_;
     const PictureBytes& bytes_;
     PackSettings settings_;
     ColorTable palette_{};
