@@ -36,7 +36,8 @@ std::vector<std::uint8_t> exportedPicture(const std::vector<std::uint8_t>& archi
     vork::RenderingBuffers rendering;
     // Every other picture transparent where the format can show it.
     row.renderFile(rendering, source, n,
-                   {.background = std::nullopt, .transparent = row.takesTransparency && n % 2}, {});
+                   {.background = std::nullopt, .transparent = row.takesTransparency && n % 2}, {},
+                   vork::compressPictureData);
     return rendering.file;
 }
 

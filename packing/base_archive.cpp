@@ -40,7 +40,7 @@ BaseArchive readBaseArchive(const ByteSource& source) {
     BaseArchive base{source, *tileCount};
     source.readAt(0, base.header);
     readPalette(source, base.tileCount, base.palette);
-    base.records = (source.size() - imageTableOffset(base.tileCount)) / kImageRecordSize;
+    base.records = (source.size() - imageTableOffset(base.tileCount)) / chr::kImageRecordSize;
     return base;
 }
 
@@ -86,7 +86,7 @@ std::uint64_t countedRunWith(const BaseArchive& base, const std::vector<std::uin
 
 void copyTileTable(const BaseArchive& base, ArchiveBuilder& builder, const StopRequest& stop) {
     copyKeepingHoles(
-        base.source, kHeaderSize, paletteOffset(base.tileCount),
+        base.source, chr::kHeaderSize, paletteOffset(base.tileCount),
         [&](std::span<const std::uint8_t> bytes) { builder.appendTileRecords(bytes); },
         [&](std::uint64_t length) { builder.appendZeroTileRecords(length); }, stop);
 }
@@ -97,7 +97,7 @@ void copyImageTable(const BaseArchive& base,
     const auto append = [&](std::span<const std::uint8_t> bytes) { builder.appendBytes(bytes); };
     const auto appendHole = [&](std::uint64_t length) { builder.appendZeros(length); };
     const std::uint64_t tableStart = imageTableOffset(base.tileCount);
-    const std::uint64_t tableEnd = tableStart + base.records * kImageRecordSize;
+    const std::uint64_t tableEnd = tableStart + base.records * chr::kImageRecordSize;
     copyKeepingHoles(base.source, tableStart, tableEnd, append, appendHole, stop);
     for (const auto& [number, record] : replacements) {
         if (number == base.records) builder.appendImageRecord(record);

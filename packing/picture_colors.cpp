@@ -53,7 +53,7 @@ std::size_t firstUse(const SourceImage& image, std::size_t index) {
 
 // Indices past the image's own palette stand for no colour.
 void checkIndicesInPalette(const SourceImage& image, const IndexSet& used) {
-    for (std::size_t i = image.palette.size(); i < kPaletteEntries; ++i) {
+    for (std::size_t i = image.palette.size(); i < chr::kPaletteEntries; ++i) {
         if (!used[i]) continue;
         Refusal refusal = atPixel(RefusalReason::IndexPastPalette, image, firstUse(image, i));
         refusal.index = static_cast<int>(i);
@@ -90,7 +90,7 @@ IndexedPicture keepIndices(SourceImage&& image, const ColorTable& palette) {
         return {image.width, image.height, std::move(image.pixels)};
     const IndexSet used = usedIndices(image);
     checkIndicesInPalette(image, used);
-    for (int i = 1; i < kPaletteEntries; ++i) {
+    for (int i = 1; i < chr::kPaletteEntries; ++i) {
         if (!used[i]) continue;
         const Rgba& own = image.palette[i];
         if (rgbKey(own) != paletteEntryFromRgb(rgbOfPaletteEntry(palette[i]))) {
@@ -136,7 +136,7 @@ IndexedPicture remapColors(const SourceImage& image, const ColorTable& palette) 
     if (image.indexed) {
         const IndexSet used = usedIndices(image);
         checkIndicesInPalette(image, used);
-        std::array<std::uint8_t, kPaletteEntries> mapped{};
+        std::array<std::uint8_t, chr::kPaletteEntries> mapped{};
         for (std::size_t i = 0; i < image.palette.size(); ++i) {
             if (!used[i]) continue;
             mapped[i] = map.indexOf(image.palette[i], [&] { return firstUse(image, i); });
