@@ -16,6 +16,8 @@ before(async () => {
   mkdirSync(join(dir, 'site'));
   writeFileSync(join(dir, 'site', 'index.html'), '<!doctype html>');
   writeFileSync(join(dir, 'site', 'core.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d]));
+  writeFileSync(join(dir, 'site', 'manifest.webmanifest'), '{}');
+  writeFileSync(join(dir, 'site', 'icon_192.png'), Buffer.from([0x89, 0x50, 0x4e, 0x47]));
   writeFileSync(join(dir, 'secret.js'), 'outside the site');
   site = await serveSite(join(dir, 'site'));
 });
@@ -42,6 +44,8 @@ test('files are served with their types and the policy', async () => {
     ['/', 200, 'text/html; charset=utf-8'],
     ['/index.html', 200, 'text/html; charset=utf-8'],
     ['/core.wasm', 200, 'application/wasm'],
+    ['/manifest.webmanifest', 200, 'application/manifest+json'],
+    ['/icon_192.png', 200, 'image/png'],
   ];
   for (const [path, status, type] of cases) {
     const response = await get(path);
