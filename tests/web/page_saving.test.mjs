@@ -4,7 +4,7 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { appendFileSync, cpSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   archiveBytes,
@@ -23,7 +23,7 @@ import {
   waitForPicture,
   writeArchive,
 } from './page_fixture.mjs';
-import { serveSite } from '../../web/serve.mjs';
+import { restamp, servedCopy } from './site_copies.mjs';
 
 let session;
 let dir;
@@ -328,11 +328,9 @@ test('a service worker stopped during a download fails it and stops the export w
   await page.context().close();
 });
 
-test('exports go on after another tab brings an updated service worker', async () => {
-  // A copy of the site whose service worker can change while a page is open.
-  const site = scratchDir();
-  cpSync(paths.site, site, { recursive: true });
-  const { server, address } = await serveSite(site);
+test('exports go on while another tab brings a new build, and once it takes the page over', async () => {
+  // A copy of the site whose build can change while a page is open.
+  const { site, address, remove } = await servedCopy();
   const context = await session.browser.newContext({ locale: 'en-US' });
   try {
     const first = await context.newPage();
@@ -343,15 +341,22 @@ test('exports go on after another tab brings an updated service worker', async (
     await first.evaluate(() =>
       navigator.serviceWorker.addEventListener('controllerchange', () => (window.takenOver = true)),
     );
-    appendFileSync(join(site, 'download_worker.js'), '\n// A later version.\n');
-    await (await context.newPage()).goto(address);
-    // The new worker takes both pages over.
+    restamp(site, 'a-later-build');
+    const second = await context.newPage();
+    await second.goto(address);
+    // The new build waits while the first page is open.
+    await first.waitForSelector('#update-notice:not([hidden])', { timeout: 20_000 });
+    assertSameFiles((await zipOf(first)).files, exportedFiles(paths.demo));
+    assert.equal(await first.evaluate(() => window.takenOver), undefined);
+
+    // The second page takes the new build, whose worker takes both over.
+    await second.waitForSelector('#update-notice:not([hidden])', { timeout: 20_000 });
+    await second.click('#update-notice button');
     await first.waitForFunction(() => window.takenOver === true, null, { timeout: 20_000 });
     assertSameFiles((await zipOf(first)).files, exportedFiles(paths.demo));
     assert.match(await first.textContent('#message'), /written to demo\.zip$/);
   } finally {
     await context.close();
-    server.close();
-    removeDir(site);
+    remove();
   }
 });

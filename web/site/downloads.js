@@ -1,6 +1,6 @@
 // The page's downloads: a file saved from a Blob, and the zip of an export,
 // which goes where it can as it is made: streamed to the download through
-// the page's service worker (download_worker.js) where the browser allows
+// the page's service worker (service_worker.js) where the browser allows
 // one, so that only a few parts are held at a time; otherwise gathered into
 // a Blob saved at the end. Both take the zip's bytes in order through
 // write(bytes), then close(lastBytes), or abort().
@@ -13,6 +13,8 @@
 // reminders, or answers that it no longer holds the download.
 
 import { WorkerClient, requestOnce } from './worker_protocol.js';
+import { registration } from './service_worker_registration.js';
+import { siteVersion } from './site_version.js';
 
 // How long an export waits for the page's service worker to be registered
 // and take control before it falls back to a Blob.
@@ -58,23 +60,11 @@ export function saveBlob(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
 }
 
-// The page's service worker's registration, or null where there is none:
-// not a secure context, or registration refused or failed.
-async function registerDownloadWorker() {
-  if (!window.isSecureContext || !('serviceWorker' in navigator)) return null;
-  try {
-    return await navigator.serviceWorker.register('download_worker.js', { type: 'module' });
-  } catch {
-    return null;
-  }
-}
-
-const registration = registerDownloadWorker();
-
 // { worker, scope } of the service worker that controls the page now, or
-// null. Asked at each export: a newer worker, installed when another page
-// loaded, takes this one over and the worker before it is gone. A page
-// loaded past its service worker (a forced reload) asks it to take control.
+// null. Asked at each export: a newer worker, taken by another page of the
+// site, takes this one over and the worker before it is gone. A page loaded
+// past its service worker (a forced reload) asks it to take control, which
+// it does only for a page of its own build.
 async function controllingWorker() {
   const registered = await registration;
   if (!registered) return null;
@@ -86,7 +76,11 @@ async function controllingWorker() {
   const controlled = new Promise((resolve) => {
     navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
   });
-  requestOnce((await navigator.serviceWorker.ready).active, 'claim').catch(() => {});
+  try {
+    await requestOnce((await navigator.serviceWorker.ready).active, 'claim', { version: siteVersion });
+  } catch {
+    return null;
+  }
   await controlled;
   return controlling();
 }

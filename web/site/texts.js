@@ -133,6 +133,8 @@ const table = {
   },
   damaged: { ja: '傷: ', en: 'damaged: ' },
   more: { ja: 'ほか {count} 枚', en: 'and {count} more' },
+  newVersion: { ja: '新しい版があります。再読み込みしてください', en: 'A new version is ready — reload' },
+  reload: { ja: '再読み込み', en: 'Reload' },
 };
 
 export const language = (navigator.languages?.[0] ?? navigator.language ?? 'en')

@@ -1,19 +1,19 @@
-// The page's service worker: it answers the address of a zip under way with
-// the zip's bytes as the page hands them over, so the browser writes the
-// download while the pictures are rendered and nobody holds the whole zip.
-// It speaks the page's protocol (worker_protocol.js) twice: each request the
-// page sends the worker itself comes with a port for its answer ('claim',
-// 'open' a download, 'keepAlive'); an open download then has a port of its
-// own, the fast way for parts, whose requests are 'started' (answered once
-// the browser asks for the download: the stream wants parts as soon as it
-// exists, so that alone does not show anyone will read them), 'part'
-// (answered when the stream has room for the next), 'end', 'abort' and
-// 'cancelled' (answered if the user cancels the download). While the zip is
-// made the page sends 'keepAlive' now and then, since only messages to the
-// worker itself keep it running; one stopped and started anew no longer
-// holds the download and fails the reminder.
+// The zips the page streams to a download through its service worker
+// (service_worker.js): the worker answers the address of a zip under way
+// with the zip's bytes as the page hands them over, so the browser writes
+// the download while the pictures are rendered and nobody holds the whole
+// zip. The page opens a download by a request to the worker itself ('open',
+// with a port); the open download then has that port of its own, the fast
+// way for parts, whose requests are 'started' (answered once the browser
+// asks for the download: the stream wants parts as soon as it exists, so
+// that alone does not show anyone will read them), 'part' (answered when the
+// stream has room for the next), 'end', 'abort' and 'cancelled' (answered if
+// the user cancels the download). While the zip is made the page sends
+// 'keepAlive' now and then, since only messages to the worker itself keep it
+// running; one stopped and started anew no longer holds the download and
+// fails the reminder.
 
-import { WorkerFailure, answerRequest, serve } from './worker_protocol.js';
+import { WorkerFailure, serve } from './worker_protocol.js';
 
 const downloadPath = /\/zip-download\/([0-9a-f-]+)$/;
 
@@ -102,14 +102,8 @@ class ZipDownload {
   }
 }
 
-self.addEventListener('install', () => self.skipWaiting());
-self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
-
-const requests = {
-  claim: async () => {
-    await self.clients.claim();
-    return null;
-  },
+// The service worker's requests for downloads.
+export const downloadRequests = {
   open: ({ download, name, port }) => {
     downloads.set(download, new ZipDownload(download, name, port));
     return null;
@@ -120,16 +114,14 @@ const requests = {
   },
 };
 
-// Each request's answer goes back on the port it came with.
-self.addEventListener('message', ({ data, ports }) =>
-  answerRequest(data, (message, transfer) => ports[0].postMessage(message, transfer), requests),
-);
-
-self.addEventListener('fetch', (event) => {
+// Answers event if it asks for a download under way, the first time only (a
+// stream is read once); true if it did.
+export function answerDownload(event) {
   const id = downloadPath.exec(new URL(event.request.url).pathname)?.[1];
   const download = id && downloads.get(id);
-  if (!download || download.asked) return;
+  if (!download || download.asked) return false;
   download.asked = true;
   event.respondWith(download.response());
   download.browserAsked(null);
-});
+  return true;
+}
