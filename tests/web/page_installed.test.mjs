@@ -1,6 +1,6 @@
 // The page as an installed program: Chromium finds nothing missing to
-// install it, it keeps working once its server is gone, and a new build
-// waits for the user.
+// install it, it keeps working once its server is gone, a new build waits
+// for the user, and a .chr the system opens with it opens as a chosen one.
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,10 +10,12 @@ import { chromium } from 'playwright-core';
 import { chromiumArgs } from './browser_flags.mjs';
 import { restamp, servedCopy } from './site_copies.mjs';
 import {
+  archiveBytes,
   chooseFile,
   downloadOf,
   exportedFiles,
   paths,
+  rainbowPalette,
   removeDir,
   scratchDir,
   startBrowser,
@@ -143,5 +145,66 @@ test('a new build waits with a notice while a page is open; the notice reloads i
   } finally {
     await context.close();
     served.remove();
+  }
+});
+
+// A page whose window.launchQueue hands the consumer the page sets to
+// window.launchConsumer, as the system's launch of the installed page would
+// reach it.
+async function launchablePage() {
+  const context = await session.browser.newContext({ locale: 'en-US' });
+  await context.addInitScript(() => {
+    const queue = { setConsumer: (consumer) => (window.launchConsumer = consumer) };
+    Object.defineProperty(window, 'launchQueue', { value: queue, configurable: true });
+  });
+  const page = await context.newPage();
+  await page.goto(session.address);
+  await page.waitForFunction(() => typeof window.launchConsumer === 'function');
+  return page;
+}
+
+// Hands the page's consumer handles to files of the origin-private file
+// system named and holding what files gives ({ name: bytes }); those named
+// in gone are removed before the consumer asks for them.
+function launchWith(page, files, gone = []) {
+  const contents = Object.entries(files).map(([name, bytes]) => [name, [...bytes]]);
+  return page.evaluate(
+    async ({ contents, gone }) => {
+      const root = await navigator.storage.getDirectory();
+      const handles = [];
+      for (const [name, bytes] of contents) {
+        const handle = await root.getFileHandle(name, { create: true });
+        const writable = await handle.createWritable();
+        await writable.write(new Uint8Array(bytes));
+        await writable.close();
+        handles.push(handle);
+      }
+      for (const name of gone) await root.removeEntry(name);
+      await window.launchConsumer({ files: handles });
+    },
+    { contents, gone },
+  );
+}
+
+test('a .chr the system opens with the installed page is opened as a chosen one', async () => {
+  const small = archiveBytes([[{ x: 0, y: 0, pixel: (i) => i }], [{ x: 16, y: 0, pixel: (i) => 255 - i }]], rainbowPalette());
+  const cases = [
+    { files: { 'small.chr': small }, name: 'small.chr', count: '2' },
+    { files: { 'small.chr': small, 'notes.txt': Buffer.from('notes') }, name: 'small.chr', count: '2' },
+    { files: { 'notes.txt': Buffer.from('notes') }, message: 'Not a .chr file: notes.txt' },
+    { files: { 'small.chr': small }, gone: ['small.chr'], message: 'The file cannot be read: small.chr' },
+  ];
+  for (const { files, gone, name, count, message } of cases) {
+    const page = await launchablePage();
+    await launchWith(page, files, gone);
+    if (message) {
+      await page.waitForSelector('#message.error');
+      assert.equal(await page.textContent('#message'), message);
+    } else {
+      await waitForPicture(page, 0);
+      assert.equal(await page.textContent('#archive-name'), name);
+      assert.equal(await page.textContent('#count'), count);
+    }
+    await page.context().close();
   }
 });

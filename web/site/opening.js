@@ -1,5 +1,6 @@
-// Opening an archive: chosen in the file input or dropped on the page. The
-// first picture shows as soon as it can; what info reports of all of them
+// Opening an archive: chosen in the file input, dropped on the page, or
+// opened with the installed page from the system's file manager. The first
+// picture shows as soon as it can; what info reports of all of them
 // follows in a job of its own.
 
 import { text } from './texts.js';
@@ -87,14 +88,33 @@ function startInfoJob(file) {
     });
 }
 
-// Files dropped anywhere on the page: the last .chr among them is opened.
+// Of several files (or handles to them), the last .chr, else the last one,
+// which says it is no archive; undefined for none.
+function lastArchive(files) {
+  const archives = files.filter((file) => hasExtensionChr(file.name));
+  return archives.length > 0 ? archives[archives.length - 1] : files[files.length - 1];
+}
+
+// Files dropped anywhere on the page.
 function dropped(event) {
   event.preventDefault();
   elements.view.classList.remove('dragging');
-  const files = [...(event.dataTransfer?.files ?? [])];
-  if (files.length === 0) return;
-  const archives = files.filter((file) => hasExtensionChr(file.name));
-  openFile(archives.length > 0 ? archives[archives.length - 1] : files[files.length - 1]);
+  const file = lastArchive([...(event.dataTransfer?.files ?? [])]);
+  if (file) openFile(file);
+}
+
+// Files the system opened with the installed page, as handles.
+async function launched({ files }) {
+  const handle = lastArchive(files);
+  if (!handle) return;
+  let file;
+  try {
+    file = await handle.getFile();
+  } catch {
+    showMessage('error', text('fileUnreadable', { name: handle.name }));
+    return;
+  }
+  openFile(file);
 }
 
 export function wireOpening() {
@@ -109,4 +129,5 @@ export function wireOpening() {
   });
   document.addEventListener('dragleave', () => elements.view.classList.remove('dragging'));
   document.addEventListener('drop', dropped);
+  window.launchQueue?.setConsumer(launched);
 }
