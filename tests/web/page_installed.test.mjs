@@ -148,6 +148,34 @@ test('a new build waits with a notice while a page is open; the notice reloads i
   }
 });
 
+test('a page loaded past its service worker streams a zip through it only when both are of one build', async () => {
+  const cases = [
+    { build: 'same', address: /^http:\/\/127\.0\.0\.1:\d+\/zip-download\// },
+    { build: 'newer', address: /^blob:/ },
+  ];
+  for (const { build, address } of cases) {
+    const served = await servedCopy();
+    const context = await session.browser.newContext({ locale: 'en-US' });
+    try {
+      const page = await controlledPage(context, served.address);
+      if (build === 'newer') restamp(served.site, 'a-later-build');
+      // A forced reload, which goes past the service worker.
+      const devtools = await context.newCDPSession(page);
+      const loaded = page.waitForEvent('load');
+      await devtools.send('Page.reload', { ignoreCache: true });
+      await loaded;
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
+      await chooseFile(page, paths.demo);
+      await waitForPicture(page, 0);
+      const download = await downloadOf(page, () => page.click('#export-zip'));
+      assert.match(download.url, address, build);
+    } finally {
+      await context.close();
+      served.remove();
+    }
+  }
+});
+
 // A page whose window.launchQueue hands the consumer the page sets to
 // window.launchConsumer, as the system's launch of the installed page would
 // reach it.
