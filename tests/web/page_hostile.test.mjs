@@ -187,7 +187,8 @@ test('a file removed, cut short or written anew after opening is named as unread
 test("a worker that fails is worded in the page's language, with no English in the Japanese page", async () => {
   // The server stops handing out the core once the archive is open: the
   // export's workers cannot start it, and the viewer's worker, started anew
-  // for the next archive, cannot load at all.
+  // for the next archive, cannot load at all. The page has no service
+  // worker, which would hand out the core it keeps.
   const cases = [
     { refused: '**/core.wasm', action: (page) => page.click('#export-zip'), locale: 'ja-JP' },
     { refused: '**/core.js', action: (page) => chooseFile(page, paths.demo), locale: 'ja-JP' },
@@ -198,7 +199,7 @@ test("a worker that fails is worded in the page's language, with no English in t
     'en-US': "The page's worker stopped. Please reload the page",
   };
   for (const { refused, action, locale } of cases) {
-    const page = await openPage(session, locale);
+    const page = await openPage(session, locale, { serviceWorkers: 'block' });
     await chooseFile(page, paths.demo);
     await waitForPicture(page, 0);
     // The info job, in a core of its own, is done.
