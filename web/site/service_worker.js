@@ -27,6 +27,8 @@ const requests = {
     await self.clients.claim();
     return null;
   },
+  // The build this worker keeps and answers with.
+  version: () => siteVersion,
   activate: async () => {
     await self.skipWaiting();
     return null;

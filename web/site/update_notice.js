@@ -5,6 +5,7 @@
 // would keep the old one.
 
 import { registration } from './service_worker_registration.js';
+import { siteVersion } from './site_version.js';
 import { requestOnce } from './worker_protocol.js';
 
 // How long the reload waits for the new worker to take over; past that the
@@ -27,27 +28,32 @@ async function reloadIntoNewBuild() {
   location.reload();
 }
 
-function showNotice() {
-  notice.hidden = false;
+// Shows the notice if worker, waiting or now controlling this page, is of
+// another build than the page; a worker that cannot say is of none.
+async function noticeIfOtherBuild(worker) {
+  if (!worker) return;
+  try {
+    if ((await requestOnce(worker, 'version')) !== siteVersion) notice.hidden = false;
+  } catch {
+    // Not the page's service worker as it is now: nothing to tell.
+  }
 }
 
-// A new worker waiting, found now or later, means a new build; so does a
-// new worker taking this page over, which another page of the site let in.
+// A new worker, waiting now or later, may bring a new build; so may a new
+// worker taking this page over, which another page of the site let in.
 async function watchForNewBuild() {
   const registered = await registration;
   if (!registered) return;
-  if (registered.waiting) showNotice();
+  noticeIfOtherBuild(registered.waiting);
   registered.addEventListener('updatefound', () => {
     const installing = registered.installing;
     installing.addEventListener('statechange', () => {
-      if (installing.state === 'installed' && registered.active) showNotice();
+      if (installing.state === 'installed') noticeIfOtherBuild(installing);
     });
   });
-  let controller = navigator.serviceWorker.controller;
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (controller) showNotice();
-    controller = navigator.serviceWorker.controller;
-  });
+  navigator.serviceWorker.addEventListener('controllerchange', () =>
+    noticeIfOtherBuild(navigator.serviceWorker.controller),
+  );
 }
 
 notice.querySelector('button').addEventListener('click', reloadIntoNewBuild);
