@@ -48,9 +48,22 @@ async function controlledPage(context, address) {
   return page;
 }
 
-// The build of the site a page runs, as its version stamp says.
+// The build of the site a page runs.
 function versionOf(page) {
-  return page.evaluate(async () => (await import('./site_version.js')).siteVersion);
+  return page.evaluate(() => document.documentElement.dataset.build);
+}
+
+// Makes the worker of the build in site slow to take over, as one started on
+// a busy machine may be.
+function slowTakeOver(site) {
+  const worker = join(site, 'service_worker.js');
+  const source = readFileSync(worker, 'utf8');
+  const slowed = source.replace(
+    'await self.skipWaiting();',
+    'await new Promise((resolve) => setTimeout(resolve, 4000));\n    await self.skipWaiting();',
+  );
+  assert.notEqual(slowed, source);
+  writeFileSync(worker, slowed);
 }
 
 async function zipOf(page) {
@@ -117,6 +130,7 @@ test('a new build waits with a notice while a page is open; the notice reloads i
     const first = await controlledPage(context, served.address);
     const oldBuild = await versionOf(first);
     restamp(served.site, 'a-later-build');
+    slowTakeOver(served.site);
 
     // Another visit finds the new build; both pages say so, and keep theirs.
     const second = await context.newPage();
@@ -129,7 +143,9 @@ test('a new build waits with a notice while a page is open; the notice reloads i
     await second.close();
 
     await first.click('#update-notice button');
-    await first.waitForFunction(async () => (await import('./site_version.js')).siteVersion === 'a-later-build');
+    await first.waitForFunction(() => document.documentElement.dataset.build === 'a-later-build', null, {
+      timeout: 20_000,
+    });
     assert.equal(await first.isHidden('#update-notice'), true);
     await first.close();
 

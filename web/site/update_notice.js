@@ -8,16 +8,16 @@ import { registration } from './service_worker_registration.js';
 import { siteVersion } from './site_version.js';
 import { requestOnce } from './worker_protocol.js';
 
-// How long the reload waits for the new worker to take over; past that the
-// page reloads anyway, with whichever worker is there.
-const takeOverTimeout = 3000; // ms
-
 const notice = document.querySelector('#update-notice');
 
+// Done once the waiting worker has taken this page over, or can no longer:
+// a reload before that would bring back the old build.
 function takeOver(waiting) {
   return new Promise((resolve) => {
     navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
-    setTimeout(resolve, takeOverTimeout);
+    waiting.addEventListener('statechange', () => {
+      if (waiting.state === 'redundant') resolve();
+    });
     requestOnce(waiting, 'activate').catch(resolve);
   });
 }
@@ -56,5 +56,7 @@ async function watchForNewBuild() {
   );
 }
 
+// The build this page runs, for whoever asks which it is.
+document.documentElement.dataset.build = siteVersion;
 notice.querySelector('button').addEventListener('click', reloadIntoNewBuild);
 watchForNewBuild();
