@@ -3,22 +3,24 @@
 // named here and nowhere else (namespace js). One archive is open at a time.
 // Numbers a picture's record may push past 2^31 cross unsigned, 64-bit
 // counts and offsets as doubles, exact up to 2^53, and yes-or-no as booleans.
-// Bytes the worker keeps cross as copies; bytes it passes on at once (a BMP
-// file, a batch of them) as views into the module's memory, valid until the
-// next call. A call the core fails returns { failure: code } in place of its
+// Bytes the worker keeps cross as copies; bytes it passes on at once (a
+// picture's file, a batch of them, what to compress) as views into the
+// module's memory, valid until the next call. A format crosses by its name
+// in the table of formats. A call the core fails returns { failure: code } in place of its
 // result, so nothing thrown in the module unwinds through JavaScript.
 
 #include "crc32.h"
 #include "page_session.h"
+#include "picture_formats.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Supplied by the worker: copies bytes offset ... offset + length - 1 of the
 // open file into dst and returns how many it copied.
@@ -63,40 +65,35 @@ struct Shown {
     PictureFacts facts;
 };
 
-struct BmpFile {
-    val bytes = val::undefined();  // a view; empty when the record holds no picture
-    bool cutShort = false;
-    std::uint32_t crc = 0;  // the CRC-32 a zip entry needs
+// A row of the table of formats.
+struct Format {
+    std::string name;
+    std::string shownName;
+    std::string extension;
+    std::string mimeType;
+    bool takesTransparency = false;
 };
 
-struct BatchedFile {
+// A picture's file, whole or as its format's first stage gives it.
+struct PictureFile {
     std::uint32_t number = 0;
     val name = val::undefined();   // a view of the exporter's name, UTF-8
-    val bytes = val::undefined();  // a view
+    val bytes = val::undefined();  // a view; empty when the record holds no picture
+    // A view of the data to compress, which finishFile ends the file with
+    // once compressed; null when bytes are the whole file.
+    val uncompressed = val::null();
     bool cutShort = false;
-    std::uint32_t crc = 0;
+    std::uint32_t crc = 0;  // of a whole file: the CRC-32 a zip entry needs
 };
 
-struct BmpBatch {
-    val files = val::undefined();  // an array of BatchedFile
+struct PictureBatch {
+    val files = val::undefined();  // an array of PictureFile
     double next = 0;
 };
 
-// What a PNG file's head needs; the worker hands it back to pngFile.
-struct PngHead {
-    int width = 0;
-    int height = 0;
-    val palette = val::undefined();  // a Uint32Array copy of the 256 entries
-};
-
-struct PngImageData {
-    val bytes = val::undefined();  // a copy, to compress; empty when the record holds no picture
-    bool cutShort = false;
-    PngHead head;
-};
-
-struct PngFile {
-    val bytes = val::undefined();  // a copy
+// The end of a file from its start and its compressed data.
+struct FinishedFile {
+    val bytes = val::undefined();  // a view
     std::uint32_t crc = 0;
 };
 
@@ -107,6 +104,7 @@ struct Failure {
 }  // namespace js
 
 std::unique_ptr<vork::PageSession> session;
+std::vector<std::uint8_t> finished;  // the file finishFile gave last
 
 vork::PageSession& openSession() {
     if (!session) throw std::logic_error("no archive is open");
@@ -148,6 +146,27 @@ val copyOf(const Elements& elements) {
 
 val viewOfText(const std::string& text) {
     return viewOf(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// The row of the format named name; throws std::invalid_argument for a
+// name the table has not.
+const vork::PictureFormatRow& formatNamed(const std::string& name) {
+    const auto format = vork::pictureFormatNamed(name);
+    if (!format) throw std::invalid_argument("no picture format is named " + name);
+    return vork::pictureFormatRow(*format);
+}
+
+vork::PictureLook lookOf(const val& background, bool transparent) {
+    return {.background = backgroundOf(background), .transparent = transparent};
+}
+
+js::PictureFile fileOf(const vork::PictureFile& file) {
+    return {.number = file.number,
+            .name = viewOfText(file.name),
+            .bytes = viewOf(file.bytes),
+            .uncompressed = file.whole ? val::null() : viewOf(file.uncompressed),
+            .cutShort = file.cutShort,
+            .crc = file.crc};
 }
 
 js::PictureFacts factsOf(std::uint32_t number, const vork::PictureFacts& facts) {
@@ -197,61 +216,53 @@ val thumbnail(std::uint32_t number, int side, val background) {
         [&] { return pictureOf(openSession().thumbnail(number, side, backgroundOf(background))); });
 }
 
-val bmpFile(std::uint32_t number, val background) {
-    return guarded([&] {
-        vork::PageSession& archive = openSession();
-        const std::vector<std::uint8_t>& file = archive.bmpFile(number, backgroundOf(background));
-        return js::BmpFile{
-            .bytes = viewOf(file), .cutShort = archive.bmpCutShort(), .crc = vork::crc32(file)};
+// The table of formats, in its order.
+val formats() {
+    return guarded([] {
+        val rows = val::array();
+        for (const vork::PictureFormatRow& row : vork::pictureFormatRows()) {
+            rows.call<void>("push", js::Format{.name = std::string(row.name),
+                                               .shownName = std::string(row.shownName),
+                                               .extension = std::string(row.extension),
+                                               .mimeType = std::string(row.mimeType),
+                                               .takesTransparency = row.takesTransparency});
+        }
+        return rows;
     });
 }
 
-// The BMP files of the records from first to last that hold a picture, up
-// to about byteBudget bytes of them.
-val bmpBatch(std::uint32_t first, std::uint32_t last, val background, std::uint32_t byteBudget) {
+// Picture number's file in format, whole or its first stage.
+val pictureFile(std::string format, std::uint32_t number, val background, bool transparent) {
     return guarded([&] {
-        const vork::BmpBatch& batch =
-            openSession().bmpBatch(first, last, backgroundOf(background), byteBudget);
+        return fileOf(openSession().pictureFile(formatNamed(format).format, number,
+                                                lookOf(background, transparent)));
+    });
+}
+
+// The files of the records from first to last that hold a picture, up to
+// about byteBudget bytes of them.
+val batch(std::string format, std::uint32_t first, std::uint32_t last, val background,
+          bool transparent, std::uint32_t byteBudget) {
+    return guarded([&] {
+        const vork::PictureBatch& batch = openSession().batch(
+            formatNamed(format).format, first, last, lookOf(background, transparent), byteBudget);
         val files = val::array();
-        for (const vork::BatchedFile& file : batch.files) {
-            files.call<void>("push", js::BatchedFile{.number = file.number,
-                                                     .name = viewOfText(file.name),
-                                                     .bytes = viewOf(file.bytes),
-                                                     .cutShort = file.cutShort,
-                                                     .crc = file.crc});
-        }
-        return js::BmpBatch{.files = files, .next = static_cast<double>(batch.next)};
+        for (const vork::PictureFile& file : batch.files) files.call<void>("push", fileOf(file));
+        return js::PictureBatch{.files = files, .next = static_cast<double>(batch.next)};
     });
 }
 
-// The first of a PNG file's two stages: its image data, for the browser to
-// compress, and its head; pngFile makes the file from them.
-val pngImageData(std::uint32_t number, val background) {
+// The file of format whose first stage gave fileStart once what it left to
+// compress compressed to zlibStream (both Uint8Arrays); of nothing but its
+// arguments.
+val finishFile(std::string format, val fileStart, val zlibStream) {
     return guarded([&] {
-        const vork::PngImageData& data =
-            openSession().pngImageData(number, backgroundOf(background));
-        return js::PngImageData{.bytes = copyOf(data.bytes),
-                                .cutShort = data.cutShort,
-                                .head = {.width = data.head.width,
-                                         .height = data.head.height,
-                                         .palette = copyOf(data.head.palette)}};
-    });
-}
-
-// The PNG file of head whose image data compress to zlibStream (a
-// Uint8Array); of nothing but its arguments.
-val pngFile(const js::PngHead& head, val zlibStream, bool transparent) {
-    return guarded([&] {
-        const auto palette =
-            emscripten::convertJSArrayToNumberVector<vork::PaletteEntry>(head.palette);
-        if (palette.size() != vork::chr::kPaletteEntries) {
-            throw std::invalid_argument("a PNG head's palette has 256 entries");
-        }
-        vork::PngHeadFacts facts{.width = head.width, .height = head.height};
-        std::copy(palette.begin(), palette.end(), facts.palette.begin());
-        const std::vector<std::uint8_t> file = vork::pngFileOf(
-            facts, emscripten::convertJSArrayToNumberVector<std::uint8_t>(zlibStream), transparent);
-        return js::PngFile{.bytes = copyOf(file), .crc = vork::crc32(file)};
+        const vork::PictureFormatRow& row = formatNamed(format);
+        if (!row.finishFile) throw std::invalid_argument(format + " files compress nothing");
+        finished = emscripten::convertJSArrayToNumberVector<std::uint8_t>(fileStart);
+        row.finishFile(finished,
+                       emscripten::convertJSArrayToNumberVector<std::uint8_t>(zlibStream));
+        return js::FinishedFile{.bytes = viewOf(finished), .crc = vork::crc32(finished)};
     });
 }
 
@@ -270,15 +281,6 @@ val nextMarked(std::uint32_t first, std::uint32_t last) {
 // Where record number begins in the file.
 val recordOffset(std::uint32_t number) {
     return guarded([&] { return static_cast<double>(openSession().recordOffset(number)); });
-}
-
-// The exporter's names for picture number's files.
-val bmpName(std::uint32_t number) {
-    return guarded([&] { return openSession().bmpName(number); });
-}
-
-val pngName(std::uint32_t number) {
-    return guarded([&] { return openSession().pngName(number); });
 }
 
 }  // namespace
@@ -308,42 +310,35 @@ EMSCRIPTEN_BINDINGS(vork_core) {
     value_object<js::Shown>("Shown")
         .field("picture", &js::Shown::picture)
         .field("facts", &js::Shown::facts);
-    value_object<js::BmpFile>("BmpFile")
-        .field("bytes", &js::BmpFile::bytes)
-        .field("cutShort", &js::BmpFile::cutShort)
-        .field("crc", &js::BmpFile::crc);
-    value_object<js::BatchedFile>("BatchedFile")
-        .field("number", &js::BatchedFile::number)
-        .field("name", &js::BatchedFile::name)
-        .field("bytes", &js::BatchedFile::bytes)
-        .field("cutShort", &js::BatchedFile::cutShort)
-        .field("crc", &js::BatchedFile::crc);
-    value_object<js::BmpBatch>("BmpBatch")
-        .field("files", &js::BmpBatch::files)
-        .field("next", &js::BmpBatch::next);
-    value_object<js::PngHead>("PngHead")
-        .field("width", &js::PngHead::width)
-        .field("height", &js::PngHead::height)
-        .field("palette", &js::PngHead::palette);
-    value_object<js::PngImageData>("PngImageData")
-        .field("bytes", &js::PngImageData::bytes)
-        .field("cutShort", &js::PngImageData::cutShort)
-        .field("head", &js::PngImageData::head);
-    value_object<js::PngFile>("PngFile")
-        .field("bytes", &js::PngFile::bytes)
-        .field("crc", &js::PngFile::crc);
+    value_object<js::Format>("Format")
+        .field("name", &js::Format::name)
+        .field("shownName", &js::Format::shownName)
+        .field("extension", &js::Format::extension)
+        .field("mimeType", &js::Format::mimeType)
+        .field("takesTransparency", &js::Format::takesTransparency);
+    value_object<js::PictureFile>("PictureFile")
+        .field("number", &js::PictureFile::number)
+        .field("name", &js::PictureFile::name)
+        .field("bytes", &js::PictureFile::bytes)
+        .field("uncompressed", &js::PictureFile::uncompressed)
+        .field("cutShort", &js::PictureFile::cutShort)
+        .field("crc", &js::PictureFile::crc);
+    value_object<js::PictureBatch>("PictureBatch")
+        .field("files", &js::PictureBatch::files)
+        .field("next", &js::PictureBatch::next);
+    value_object<js::FinishedFile>("FinishedFile")
+        .field("bytes", &js::FinishedFile::bytes)
+        .field("crc", &js::FinishedFile::crc);
     value_object<js::Failure>("Failure").field("failure", &js::Failure::failure);
 
     emscripten::function("open", &openArchive);
     emscripten::function("show", &show);
     emscripten::function("thumbnail", &thumbnail);
-    emscripten::function("bmpFile", &bmpFile);
-    emscripten::function("bmpBatch", &bmpBatch);
-    emscripten::function("pngImageData", &pngImageData);
-    emscripten::function("pngFile", &pngFile);
+    emscripten::function("formats", &formats);
+    emscripten::function("pictureFile", &pictureFile);
+    emscripten::function("batch", &batch);
+    emscripten::function("finishFile", &finishFile);
     emscripten::function("pictureFacts", &pictureFacts);
     emscripten::function("nextMarked", &nextMarked);
     emscripten::function("recordOffset", &recordOffset);
-    emscripten::function("bmpName", &bmpName);
-    emscripten::function("pngName", &pngName);
 }

@@ -1,12 +1,7 @@
 #include "page_session.h"
 
-#include "bmp/bmp_rendering.h"
 #include "crc32.h"
 #include "picture.h"
-#include "png/compressed_png.h"
-#include "png/png_head.h"
-#include "png/row_filter.h"
-#include "save_name.h"
 
 #include <algorithm>
 
@@ -87,68 +82,49 @@ const ShownPicture& PageSession::thumbnail(std::uint32_t number, int side,
     return shown_;
 }
 
-const std::vector<std::uint8_t>& PageSession::bmpFile(std::uint32_t number,
-                                                      std::optional<TColor> background) {
+void PageSession::renderFile(const PictureFormatRow& row, std::uint32_t number,
+                             const PictureLook& look, PictureFile& file) {
     // Each picture in its own palette over zeros, as the exporter reads it.
     rendering_.rendered.palette = {};
     rendering_.file.clear();
-    renderBmpFile(rendering_, archive_, number, {.background = background},
-                  budgetFromHere(bmpCutShort_));
-    return rendering_.file;
+    file.uncompressed.clear();
+    row.renderFileStart(rendering_, archive_, number, look, budgetFromHere(file.cutShort),
+                        file.uncompressed);
+    file.bytes.swap(rendering_.file);
+    file.number = number;
+    file.name = row.fileName(archiveName_, number);
+    file.whole = !row.finishFile || !rendering_.rendered.holdsPicture();
+    file.crc = file.whole ? crc32(file.bytes) : 0;
 }
 
-const BmpBatch& PageSession::bmpBatch(std::uint32_t first, std::uint32_t last,
-                                      std::optional<TColor> background, std::size_t byteBudget) {
-    BmpBatch& batch = bmpBatch_;
-    batch.files.clear();
-    batch.next = std::uint64_t{last} + 1;
+const PictureFile& PageSession::pictureFile(PictureFormat format, std::uint32_t number,
+                                            const PictureLook& look) {
+    renderFile(pictureFormatRow(format), number, look, file_);
+    return file_;
+}
+
+const PictureBatch& PageSession::batch(PictureFormat format, std::uint32_t first,
+                                       std::uint32_t last, const PictureLook& look,
+                                       std::size_t byteBudget) {
+    const PictureFormatRow& row = pictureFormatRow(format);
+    batch_.files.clear();
+    batch_.next = std::uint64_t{last} + 1;
     std::size_t batchBytes = 0;
     ImageTableReader table(archive_, first);
     while (const auto entry = table.next()) {
         if (entry->number > last) break;
         if (!entry->record.holdsPicture()) continue;
-        if (batchBytes >= byteBudget && !batch.files.empty()) {
-            batch.next = entry->number;
+        // A file to compress goes alone, to the browser's compressor and back.
+        const bool full = batchBytes >= byteBudget || row.finishFile;
+        if (full && !batch_.files.empty()) {
+            batch_.next = entry->number;
             break;
         }
-        const std::uint32_t crc = crc32(bmpFile(entry->number, background));
-        batchBytes += rendering_.file.size();
-        batch.files.push_back({.number = entry->number,
-                               .bytes = std::move(rendering_.file),
-                               .name = bmpName(entry->number),
-                               .crc = crc,
-                               .cutShort = bmpCutShort_});
+        PictureFile& file = batch_.files.emplace_back();
+        renderFile(row, entry->number, look, file);
+        batchBytes += file.bytes.size() + file.uncompressed.size();
     }
-    return batch;
-}
-
-const PngImageData& PageSession::pngImageData(std::uint32_t number,
-                                              std::optional<TColor> background) {
-    PngImageData& data = pngImageData_;
-    data.cutShort = render(number, background);
-    data.bytes.clear();
-    data.head = {};
-    if (!rendered_.holdsPicture()) return data;
-    const Picture& picture = rendered_.picture;
-    data.head = {
-        .width = picture.width(), .height = picture.height(), .palette = rendered_.palette};
-    for (int row = 0; row < data.head.height; ++row) {
-        appendIndexedRow(std::span(picture.canvas)
-                             .subspan(static_cast<std::size_t>(row) * kCanvasSide,
-                                      static_cast<std::size_t>(data.head.width)),
-                         data.bytes);
-    }
-    return data;
-}
-
-std::vector<std::uint8_t> pngFileOf(const PngHeadFacts& head,
-                                    std::span<const std::uint8_t> zlibStream, bool transparent) {
-    return pngAroundZlibStream({.width = head.width,
-                                .height = head.height,
-                                .pixels = PngPixels::Indexed,
-                                .palette = &head.palette,
-                                .transparentIndexZero = transparent},
-                               zlibStream);
+    return batch_;
 }
 
 PictureFacts PageSession::facts(std::uint32_t number) {
@@ -176,14 +152,6 @@ std::optional<std::uint32_t> PageSession::nextMarked(std::uint32_t first, std::u
         if (entry->record.holdsPicture()) return entry->number;
     }
     return std::nullopt;
-}
-
-std::string PageSession::bmpName(std::uint32_t number) const {
-    return saveNameFor(archiveName_, number);
-}
-
-std::string PageSession::pngName(std::uint32_t number) const {
-    return pictureFileName(archiveName_, number, kPngExtension);
 }
 
 }  // namespace vork

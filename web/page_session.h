@@ -1,15 +1,14 @@
 #pragma once
 // What the page asks of one archive the user opened: its counts, a picture
-// as the screen shows it, a thumbnail, the BMP file the exporter writes, and
-// what info tells of a picture. Every picture is read afresh from the archive,
-// within a budget of tile data, so that no archive, however built, keeps the
-// page waiting: a picture whose tiles hold more data than that, which no
-// picture made to be seen does, is drawn as far as the budget reaches and
-// reported as cut short.
+// as the screen shows it, a thumbnail, the file the exporter writes in any
+// format of the table, and what info tells of a picture. Every picture is read afresh from the
+// archive, within a budget of tile data, so that no archive, however built, keeps the page waiting:
+// a picture whose tiles hold more data than that, which no picture made to be seen does, is drawn
+// as far as the budget reaches and reported as cut short.
 
 #include "archive_reader.h"
-#include "bmp_encoder.h"
 #include "picture_damage.h"
+#include "picture_formats.h"
 #include "rendered_picture.h"
 #include "slice_source.h"
 
@@ -33,42 +32,25 @@ struct ShownPicture {
     std::vector<std::uint8_t> rgba;  // width x height, rows top-down, opaque
 };
 
-// One file of a BmpBatch.
-struct BatchedFile {
+// Picture number's file as the first stage of its format's row gives it:
+// the whole file of a format that compresses nothing; else the file up to
+// its compressed data and the data to compress, which the row's finishFile
+// ends once the browser has compressed it.
+struct PictureFile {
     std::uint32_t number = 0;
-    std::vector<std::uint8_t> bytes;
-    std::string name;       // the exporter's, UTF-8
-    std::uint32_t crc = 0;  // the CRC-32 a zip entry needs
+    std::string name;                        // the exporter's, UTF-8
+    std::vector<std::uint8_t> bytes;         // empty when the record holds no picture
+    std::vector<std::uint8_t> uncompressed;  // empty when whole
+    bool whole = true;                       // bytes are the whole file
+    std::uint32_t crc = 0;                   // of a whole file: the CRC-32 a zip entry needs
     bool cutShort = false;
 };
 
-// The BMP files of consecutive pictures, for a zip.
-struct BmpBatch {
-    std::vector<BatchedFile> files;
+// The files of consecutive pictures, for a zip.
+struct PictureBatch {
+    std::vector<PictureFile> files;
     std::uint64_t next = 0;  // the number the next batch starts from
 };
-
-// What the head of a picture's PNG file needs besides the transparency the
-// file is asked for: enough, with the compressed image data, to make the file.
-struct PngHeadFacts {
-    int width = 0;
-    int height = 0;
-    ColorTable palette{};
-};
-
-// A PNG file's first stage: its image data before compression, rows behind
-// their filter types, empty when the record holds no picture; and its head.
-struct PngImageData {
-    std::vector<std::uint8_t> bytes;
-    PngHeadFacts head;
-    bool cutShort = false;
-};
-
-// The PNG file whose image data compress to zlibStream, of the picture head
-// describes; index 0 fully transparent with transparent. Throws
-// std::invalid_argument for a head no picture has.
-std::vector<std::uint8_t> pngFileOf(const PngHeadFacts& head,
-                                    std::span<const std::uint8_t> zlibStream, bool transparent);
 
 struct PictureFacts {
     ImageRecord record;
@@ -97,23 +79,20 @@ public:
     // of each area; never enlarged.
     const ShownPicture& thumbnail(std::uint32_t number, int side, std::optional<TColor> background);
 
-    // The file vork74-extract export writes for number with the same
-    // background, byte for byte; empty when its record holds no picture.
-    const std::vector<std::uint8_t>& bmpFile(std::uint32_t number,
-                                             std::optional<TColor> background);
-    bool bmpCutShort() const { return bmpCutShort_; }
+    // Picture number's file in format, as vork74-extract export writes it
+    // in look, byte for byte once whole; bytes empty when its record holds
+    // no picture.
+    const PictureFile& pictureFile(PictureFormat format, std::uint32_t number,
+                                   const PictureLook& look);
 
-    // The BMP files, as bmpFile gives them, of the records from first to
+    // The files, as pictureFile gives them, of the records from first to
     // last that hold a picture, in order, until their bytes reach byteBudget
-    // (at least one file when there is one). next is last + 1 when the
-    // batch reaches last. Each file is handed over as rendered, not copied.
-    const BmpBatch& bmpBatch(std::uint32_t first, std::uint32_t last,
-                             std::optional<TColor> background, std::size_t byteBudget);
-
-    // Picture number's image data as the PNG file vork74-extract export
-    // writes holds it before compression, with what the file's head needs:
-    // pngFileOf makes the file from it once the data is compressed.
-    const PngImageData& pngImageData(std::uint32_t number, std::optional<TColor> background);
+    // (at least one file when there is one); of a format that compresses,
+    // one file, which the browser compresses before the next. next is last
+    // + 1 when the batch reaches last. Each file is handed over as
+    // rendered, not copied.
+    const PictureBatch& batch(PictureFormat format, std::uint32_t first, std::uint32_t last,
+                              const PictureLook& look, std::size_t byteBudget);
 
     // What info reports of picture number.
     PictureFacts facts(std::uint32_t number);
@@ -127,15 +106,13 @@ public:
         return imageRecordOffset(tileCount_, number);
     }
 
-    // The names the exporter gives picture number's files ("chara_0012.bmp",
-    // "chara_0012.png").
-    std::string bmpName(std::uint32_t number) const;
-    std::string pngName(std::uint32_t number) const;
-
 private:
     // Renders number into rendered_, within the budget; tells whether it was
     // cut short.
     bool render(std::uint32_t number, std::optional<TColor> background);
+    // Picture number's file in row's format into file.
+    void renderFile(const PictureFormatRow& row, std::uint32_t number, const PictureLook& look,
+                    PictureFile& file);
     // A stop for the tile walk of one picture, started now, that sets cutShort
     // when it ends the walk.
     StopRequest budgetFromHere(bool& cutShort) const;
@@ -152,9 +129,8 @@ private:
     RenderingBuffers rendering_;
     ShownPicture shown_;
     PictureFacts shownFacts_;
-    bool bmpCutShort_ = false;
-    BmpBatch bmpBatch_;
-    PngImageData pngImageData_;
+    PictureFile file_;
+    PictureBatch batch_;
 };
 
 }  // namespace vork

@@ -54,6 +54,10 @@ ArchiveContents threePicturesAndAHiddenOne() {
     return contents;
 }
 
+bool contains(const std::vector<std::uint8_t>& bytes, std::string_view text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
 TEST(PageSession, TheBmpFileIsTheExportersWithAndWithoutBackground) {
     const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
     PageSession session = sessionOf(bytes);
@@ -63,26 +67,48 @@ TEST(PageSession, TheBmpFileIsTheExportersWithAndWithoutBackground) {
          {std::optional<TColor>{}, std::optional<TColor>{0x00336699}}) {
         for (std::uint32_t number : {0u, 1u, 2u, 4u}) {
             const RenderedPicture rendered = renderPicture(MemorySource(bytes), number, background);
-            EXPECT_EQ(session.bmpFile(number, background),
-                      encodeBmp(rendered.picture, rendered.palette))
-                << number;
+            const PictureFile& file =
+                session.pictureFile(PictureFormat::Bmp, number, {.background = background});
+            EXPECT_EQ(file.bytes, encodeBmp(rendered.picture, rendered.palette)) << number;
+            EXPECT_TRUE(file.whole);
+            EXPECT_EQ(file.crc, crc32(file.bytes));
         }
     }
-    EXPECT_TRUE(session.bmpFile(3, std::nullopt).empty());
-    EXPECT_EQ(sessionOf(testing::goldenArchive()).bmpFile(0, std::nullopt), testing::goldenBmp());
+    const PictureFile& empty = session.pictureFile(PictureFormat::Bmp, 3, {});
+    EXPECT_TRUE(empty.bytes.empty());
+    EXPECT_TRUE(empty.whole);
+    EXPECT_EQ(sessionOf(testing::goldenArchive()).pictureFile(PictureFormat::Bmp, 0, {}).bytes,
+              testing::goldenBmp());
 }
 
-TEST(PageSession, ThePngImageDataIsEachRowOfIndicesBehindFilterNone) {
+TEST(PageSession, APngFileStartsWithItsHeadAndLeavesEachRowBehindFilterNoneToCompress) {
     const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
     PageSession session = sessionOf(bytes);
     const RenderedPicture rendered = renderPicture(MemorySource(bytes), 0, std::nullopt);
     const int width = rendered.picture.width();
     const int height = rendered.picture.height();
-    const PngImageData& imageData = session.pngImageData(0, std::nullopt);
-    EXPECT_EQ(imageData.head.width, width);
-    EXPECT_EQ(imageData.head.height, height);
-    EXPECT_EQ(imageData.head.palette, rendered.palette);
-    const std::vector<std::uint8_t>& data = imageData.bytes;
+    const PictureFile& file = session.pictureFile(PictureFormat::Png, 0, {});
+    EXPECT_FALSE(file.whole);
+    // IHDR: the picture's width and height, big-endian, 8-bit indexed.
+    const std::uint8_t ihdr[] = {'I',
+                                 'H',
+                                 'D',
+                                 'R',
+                                 0,
+                                 0,
+                                 static_cast<std::uint8_t>(width >> 8),
+                                 static_cast<std::uint8_t>(width),
+                                 0,
+                                 0,
+                                 static_cast<std::uint8_t>(height >> 8),
+                                 static_cast<std::uint8_t>(height),
+                                 8,
+                                 3};
+    EXPECT_TRUE(
+        contains(file.bytes, std::string_view(reinterpret_cast<const char*>(ihdr), sizeof ihdr)));
+    EXPECT_FALSE(contains(file.bytes, "IDAT"));
+    EXPECT_FALSE(contains(file.bytes, "tRNS"));
+    const std::vector<std::uint8_t>& data = file.uncompressed;
     ASSERT_EQ(data.size(), static_cast<std::size_t>(height) * (width + 1));
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* at = data.data() + static_cast<std::size_t>(row) * (width + 1);
@@ -91,36 +117,12 @@ TEST(PageSession, ThePngImageDataIsEachRowOfIndicesBehindFilterNone) {
             ASSERT_EQ(at[1 + column], rendered.picture.at(column, row)) << column << "," << row;
         }
     }
-    EXPECT_TRUE(session.pngImageData(3, std::nullopt).bytes.empty());
-}
-
-TEST(PageSession, ThePngFileIsMadeFromItsHeadAloneWhateverTheSessionDidSince) {
-    const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
-    PageSession session = sessionOf(bytes);
-    const PngHeadFacts head = session.pngImageData(1, std::nullopt).head;
-    session.pngImageData(2, std::optional<TColor>{0x00336699});
-    const RenderedPicture rendered = renderPicture(MemorySource(bytes), 1, std::nullopt);
-    const std::vector<std::uint8_t> zlibStream{0x78, 0x01, 1, 2, 3, 4, 5};
-    const auto contains = [](const std::vector<std::uint8_t>& file, std::string_view text) {
-        return std::search(file.begin(), file.end(), text.begin(), text.end()) != file.end();
-    };
-    const std::vector<std::uint8_t> opaque = pngFileOf(head, zlibStream, false);
-    const std::vector<std::uint8_t> transparent = pngFileOf(head, zlibStream, true);
-    EXPECT_FALSE(contains(opaque, "tRNS"));
-    EXPECT_TRUE(contains(transparent, "tRNS"));
-    // IHDR: picture 1's width and height, big-endian, 8-bit indexed.
-    const std::uint8_t ihdr[] = {
-        'I', 'H', 'D', 'R',
-        0,   0,   0,   static_cast<std::uint8_t>(rendered.picture.width()),
-        0,   0,   0,   static_cast<std::uint8_t>(rendered.picture.height()),
-        8,   3};
-    for (const auto& file : {opaque, transparent}) {
-        EXPECT_TRUE(
-            contains(file, std::string_view(reinterpret_cast<const char*>(ihdr), sizeof ihdr)));
-        EXPECT_TRUE(contains(file, std::string_view("IDAT\x78\x01\x01\x02\x03\x04\x05", 11)));
-        EXPECT_TRUE(contains(file, "IEND"));
-    }
-    EXPECT_THROW(pngFileOf(PngHeadFacts{}, zlibStream, false), std::invalid_argument);
+    EXPECT_TRUE(
+        contains(session.pictureFile(PictureFormat::Png, 0, {.transparent = true}).bytes, "tRNS"));
+    const PictureFile& empty = session.pictureFile(PictureFormat::Png, 3, {});
+    EXPECT_TRUE(empty.bytes.empty());
+    EXPECT_TRUE(empty.uncompressed.empty());
+    EXPECT_TRUE(empty.whole);  // nothing to finish
 }
 
 TEST(PageSession, AShownPictureIsItsPaletteColoursTopRowFirst) {
@@ -170,15 +172,16 @@ TEST(PageSession, HiddenPicturesAreFoundAfterTheCountedRunAndNamedAsTheExporterN
     EXPECT_EQ(session.nextMarked(0, 100), 0u);
     EXPECT_EQ(session.nextMarked(3, 3), std::nullopt);
     EXPECT_EQ(session.nextMarked(5, 2147483647), std::nullopt);
-    EXPECT_EQ(session.bmpName(4), "chara_0004.bmp");
-    EXPECT_EQ(session.bmpName(12345), "chara_12345.bmp");
-    EXPECT_EQ(session.pngName(4), "chara_0004.png");
+    EXPECT_EQ(session.pictureFile(PictureFormat::Bmp, 4, {}).name, "chara_0004.bmp");
+    EXPECT_EQ(session.pictureFile(PictureFormat::Bmp, 12345, {}).name, "chara_12345.bmp");
+    EXPECT_EQ(session.pictureFile(PictureFormat::Png, 4, {}).name, "chara_0004.png");
 }
 
 TEST(PageSession, BatchesHoldTheMarkedRecordsFilesUpToTheirBudgetAndTellWhereToGoOn) {
     const auto bytes = encodeArchive(threePicturesAndAHiddenOne());
     PageSession session = sessionOf(bytes, "chara.chr");
     struct Case {
+        PictureFormat format;
         std::uint32_t first;
         std::uint32_t last;
         std::size_t budget;
@@ -186,30 +189,39 @@ TEST(PageSession, BatchesHoldTheMarkedRecordsFilesUpToTheirBudgetAndTellWhereToG
         std::uint64_t next;
     };
     const Case cases[] = {
-        {0, 4, 1 << 20, {0, 1, 2, 4}, 5},
-        {0, 1, 1 << 20, {0, 1}, 2},
-        {0, 4, 1, {0}, 1},                    // one file over the budget still goes
-        {2, 4, 1, {2}, 4},                    // the unmarked record 3 passed over
-        {4, 2147483647, 1, {4}, 2147483648},  // the table ends
-        {3, 3, 1 << 20, {}, 4},
+        {PictureFormat::Bmp, 0, 4, 1 << 20, {0, 1, 2, 4}, 5},
+        {PictureFormat::Bmp, 0, 1, 1 << 20, {0, 1}, 2},
+        {PictureFormat::Bmp, 0, 4, 1, {0}, 1},  // one file over the budget still goes
+        {PictureFormat::Bmp, 2, 4, 1, {2}, 4},  // the unmarked record 3 passed over
+        {PictureFormat::Bmp, 4, 2147483647, 1, {4}, 2147483648},  // the table ends
+        {PictureFormat::Bmp, 3, 3, 1 << 20, {}, 4},
+        {PictureFormat::Png, 0, 4, 1 << 20, {0}, 1},  // a file to compress goes alone
+        {PictureFormat::Png, 2, 4, 1 << 20, {2}, 4},
+        {PictureFormat::Png, 3, 4, 1 << 20, {4}, 5},
     };
     for (const Case& c : cases) {
-        const BmpBatch& batch = session.bmpBatch(c.first, c.last, std::nullopt, c.budget);
-        EXPECT_EQ(batch.next, c.next) << c.first;
-        ASSERT_EQ(batch.files.size(), c.numbers.size()) << c.first;
+        SCOPED_TRACE(std::string(pictureFormatRow(c.format).name) + " from " +
+                     std::to_string(c.first));
+        const PictureBatch& batch = session.batch(c.format, c.first, c.last, {}, c.budget);
+        EXPECT_EQ(batch.next, c.next);
+        ASSERT_EQ(batch.files.size(), c.numbers.size());
         for (std::size_t i = 0; i < c.numbers.size(); ++i) {
-            const BatchedFile& file = batch.files[i];
-            const RenderedPicture rendered =
-                renderPicture(MemorySource(bytes), c.numbers[i], std::nullopt);
+            const PictureFile& file = batch.files[i];
             EXPECT_EQ(file.number, c.numbers[i]);
-            EXPECT_EQ(file.bytes, encodeBmp(rendered.picture, rendered.palette)) << file.number;
-            EXPECT_EQ(file.name, session.bmpName(file.number));
-            EXPECT_EQ(file.crc, crc32(file.bytes));
-            EXPECT_FALSE(file.cutShort);
+            EXPECT_EQ(file.name, pictureFormatRow(c.format).fileName("chara.chr", file.number));
+            EXPECT_EQ(file.cutShort, false);
+            // As the file of the picture alone, which a second session renders.
+            PageSession alone = sessionOf(bytes, "chara.chr");
+            const PictureFile& expected = alone.pictureFile(c.format, file.number, {});
+            EXPECT_EQ(file.bytes, expected.bytes) << file.number;
+            EXPECT_EQ(file.uncompressed, expected.uncompressed) << file.number;
+            EXPECT_EQ(file.whole, expected.whole);
+            EXPECT_EQ(file.crc, expected.crc);
         }
     }
     const TColor background = 0x00336699;
-    const BmpBatch& coloured = session.bmpBatch(1, 1, background, 1 << 20);
+    const PictureBatch& coloured =
+        session.batch(PictureFormat::Bmp, 1, 1, {.background = background}, 1 << 20);
     ASSERT_EQ(coloured.files.size(), 1u);
     const RenderedPicture rendered = renderPicture(MemorySource(bytes), 1, background);
     EXPECT_EQ(coloured.files[0].bytes, encodeBmp(rendered.picture, rendered.palette));
@@ -248,7 +260,7 @@ TEST(PageSession, TilesPast4GiBAreReadFromThereNotFromAWrappedOffset) {
                                       {imageRecordOffset(kTiles, 0), imageRecord(kFar, 1)}},
                                      size),
                         "far.chr");
-    const std::vector<std::uint8_t>& bmp = session.bmpFile(0, std::nullopt);
+    const std::vector<std::uint8_t>& bmp = session.pictureFile(PictureFormat::Bmp, 0, {}).bytes;
     ASSERT_EQ(bmp.size(), kBmpPixelDataOffset + 20u * 17);
     EXPECT_EQ(bmp[kBmpPixelDataOffset + 20 * 16], 9);  // the top row's first pixel
 }

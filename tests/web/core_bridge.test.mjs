@@ -7,7 +7,7 @@
 // page) and VORK_GOLDEN_DIR.
 
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -122,85 +122,136 @@ test('a thumbnail fits its side and an empty record shows nothing', async () => 
   assert.deepEqual([empty.holdsPicture, empty.width, empty.height], [false, 0, 0]);
 });
 
-test('BMP files, alone and in batches, are the exporter files with their names and CRC-32s', async () => {
-  const { core } = await opened('odd.chr');
-  const cases = [
-    { background: null, folder: 'export_bmp', numbers: [0, 1, 3] },
-    { background: 0xff8000, folder: 'export_bmp_background', numbers: [0, 1] },
-  ];
-  for (const { background, folder, numbers } of cases) {
-    for (const number of numbers) {
-      const name = core.bmpName(number);
-      const expected = goldenFile('expected', folder, name);
-      const file = core.bmpFile(number, background);
-      assert.deepEqual(Object.keys(file).sort(), ['bytes', 'crc', 'cutShort']);
-      assert.deepEqual(file.bytes, expected, `${folder}/${name}`);
-      assert.deepStrictEqual([file.cutShort, file.crc], [false, crc32(expected)]);
-    }
+test('the formats of the table, in its order, each with its fields', async () => {
+  const core = await ArchiveCore.create();
+  const formats = core.formats();
+  for (const format of formats) {
+    assert.deepEqual(Object.keys(format).sort(), ['extension', 'mimeType', 'name', 'shownName', 'takesTransparency']);
+    assert.equal(typeof format.takesTransparency, 'boolean');
   }
-  assert.equal(core.bmpFile(2, null).bytes.length, 0);
-
-  const batch = core.bmpBatch(0, 4, null, 1);
-  assert.deepStrictEqual([batch.files.length, batch.next], [1, 1]);
-  const rest = core.bmpBatch(1, 4, null, 1 << 20);
-  assert.equal(rest.next, 5);
-  for (const file of rest.files) {
-    assert.deepEqual(Object.keys(file).sort(), ['bytes', 'crc', 'cutShort', 'name', 'number']);
-  }
-  const decoder = new TextDecoder();
-  const files = rest.files.map((file) => ({ ...file, name: decoder.decode(file.name) }));
   assert.deepStrictEqual(
-    files,
-    [1, 3].map((number) => {
-      const bytes = goldenFile('expected', 'export_bmp', `odd_000${number}.bmp`);
-      return { number, name: `odd_000${number}.bmp`, bytes, cutShort: false, crc: crc32(bytes) };
-    }),
+    formats.map(({ name, shownName, extension, mimeType, takesTransparency }) => [
+      name,
+      shownName,
+      extension,
+      mimeType,
+      takesTransparency,
+    ]),
+    [
+      ['bmp', 'BMP', '.bmp', 'image/bmp', false],
+      ['png', 'PNG', '.png', 'image/png', true],
+    ],
   );
 });
 
-test('PNG files hold the exporter file chunks and image data, the head kept by the worker alone', async () => {
-  const { core } = await opened('odd.chr');
-  const cases = [
-    { number: 1, background: null, transparent: false, folder: 'export_png' },
-    { number: 0, background: 0x336699, transparent: false, folder: 'export_png_background' },
-    { number: 3, background: null, transparent: true, folder: 'export_png_transparent' },
-  ];
-  for (const { number, background, transparent, folder } of cases) {
-    const expected = goldenFile('expected', folder, core.pngName(number));
-    const file = await core.pngFile(number, background, transparent);
-    assert.deepEqual(Object.keys(file).sort(), ['bytes', 'crc', 'cutShort']);
-    assert.deepStrictEqual([file.cutShort, file.crc], [false, crc32(file.bytes)]);
-    assert.deepStrictEqual(pngParts(file.bytes), pngParts(expected), `${folder} ${number}`);
-  }
-  assert.deepStrictEqual(await core.pngFile(2, null, false), { bytes: new Uint8Array(0), cutShort: false, crc: 0 });
+// The exporter's files of odd.chr in each format and look, as the golden
+// folder holds them, and how a file of the page must equal one: BMP byte for
+// byte, PNG in its chunks and its image data inflated, since the browser
+// compresses it.
+const fileCases = [
+  { format: 'bmp', look: { background: null, transparent: false }, folder: 'export_bmp' },
+  { format: 'bmp', look: { background: 0xff8000, transparent: false }, folder: 'export_bmp_background' },
+  { format: 'png', look: { background: null, transparent: false }, folder: 'export_png' },
+  { format: 'png', look: { background: 0x336699, transparent: false }, folder: 'export_png_background' },
+  { format: 'png', look: { background: null, transparent: true }, folder: 'export_png_transparent' },
+];
+const comparedAs = { bmp: (bytes) => Buffer.from(bytes), png: pngParts };
 
-  // Another picture between the two stages changes nothing of the first.
-  const first = core.call('pngImageData', 1, null);
-  core.call('pngImageData', 3, 0x336699);
-  const file = core.call('pngFile', first.head, deflateSync(first.bytes), false);
-  assert.deepStrictEqual(pngParts(file.bytes), pngParts(goldenFile('expected', 'export_png', 'odd_0001.png')));
+function goldenPictures(folder) {
+  return readdirSync(join(golden, 'expected', folder))
+    .filter((name) => !name.endsWith('.txt'))
+    .map((name) => ({ name, number: Number(name.match(/_(\d+)\./)[1]), bytes: goldenFile('expected', folder, name) }));
+}
+
+test('files in each format are the exporter files, with their names and CRC-32s', async () => {
+  const { core } = await opened('odd.chr');
+  const decoder = new TextDecoder();
+  for (const { format, look, folder } of fileCases) {
+    const expected = goldenPictures(folder);
+    assert.ok(expected.length > 0, folder);
+    for (const { name, number, bytes } of expected) {
+      const file = await core.pictureFile(format, number, look);
+      assert.deepEqual(Object.keys(file).sort(), ['bytes', 'crc', 'cutShort', 'name', 'number']);
+      assert.deepStrictEqual(
+        [file.number, decoder.decode(file.name), file.cutShort, file.crc],
+        [number, name, false, crc32(file.bytes)],
+      );
+      assert.deepStrictEqual(comparedAs[format](file.bytes), comparedAs[format](bytes), `${folder}/${name}`);
+    }
+    const empty = await core.pictureFile(format, 2, look);
+    assert.deepStrictEqual([empty.bytes.length, empty.crc], [0, 0], format);
+  }
 });
 
-test('the walk of the records: marked numbers, how far through the file, names', async () => {
+test('a batch holds files up to its budget, one alone where the browser compresses each', async () => {
+  const { core } = await opened('odd.chr');
+  const look = { background: null, transparent: false };
+  const decoder = new TextDecoder();
+  const cases = [
+    { format: 'bmp', budget: 1, sizes: [1, 1, 1] },
+    { format: 'bmp', budget: 1 << 20, sizes: [3] },
+    { format: 'png', budget: 1 << 20, sizes: [1, 1, 1] },
+  ];
+  for (const { format, budget, sizes } of cases) {
+    // Records 0 to 4, batch by batch, each file made whole before the next
+    // call, against the same file alone.
+    const walked = [];
+    for (let number = 0; number <= 4; ) {
+      const batch = core.batch(format, number, 4, look, budget);
+      walked.push(batch.files.length);
+      const files = [];
+      for (const file of batch.files) {
+        const whole = await core.whole(format, file);
+        files.push({ ...whole, name: decoder.decode(whole.name), bytes: comparedAs[format](whole.bytes) });
+      }
+      for (const file of files) {
+        const alone = await core.pictureFile(format, file.number, look);
+        assert.deepStrictEqual(file, {
+          number: alone.number,
+          name: decoder.decode(alone.name),
+          bytes: comparedAs[format](alone.bytes),
+          cutShort: false,
+          crc: crc32(alone.bytes),
+        });
+        assert.ok([0, 1, 3].includes(file.number), `${format} ${file.number}`);
+      }
+      number = batch.next;
+    }
+    assert.deepStrictEqual(walked, sizes, `${format} ${budget}`);
+  }
+});
+
+test('a file is finished of its start and compressed data alone, whatever the core did since', async () => {
+  const { core } = await opened('odd.chr');
+  const first = core.call('pictureFile', 'png', 1, null, false);
+  const start = first.bytes.slice();
+  const uncompressed = first.uncompressed.slice();
+  core.call('pictureFile', 'png', 3, 0x336699, true);
+  const file = core.call('finishFile', 'png', start, deflateSync(uncompressed));
+  assert.deepStrictEqual(pngParts(file.bytes), pngParts(goldenFile('expected', 'export_png', 'odd_0001.png')));
+  assert.equal(file.crc, crc32(file.bytes));
+});
+
+test('the walk of the records: marked numbers, how far through the file', async () => {
   const { core } = await opened('odd.chr');
   assert.deepStrictEqual([...core.markedNumbers(0, 9)], [0, 1, 3]);
   assert.equal(core.nextMarked(4, 9), -1);
   const shares = [0, 2, 4, 100].map((number) => core.shareLookedThrough(number));
   assert.deepStrictEqual(shares, [...shares].sort((a, b) => a - b));
   assert.ok(shares[0] > 0 && shares[3] === 1);
-  assert.deepStrictEqual([core.bmpName(12), core.pngName(12)], ['odd_0012.bmp', 'odd_0012.png']);
 });
 
 test('a failed call throws a CoreFailure naming its cause by code', async () => {
   const archive = goldenFile('archives', 'odd.chr');
   const core = await ArchiveCore.create();
-  const palette = new Uint32Array(256);
-  const pngFile = (head, zlibStream) => () => core.call('pngFile', head, zlibStream, false);
+  const { core: open } = await opened('odd.chr');
+  const finishFile = (format, zlibStream) => () => core.call('finishFile', format, [], zlibStream);
   const cases = [
     ['a file that reads short', () => core.open(fileOf('odd.chr', archive, archive.length + 1)), 'fileUnreadable'],
     ['a call with no archive open', () => core.show(0, null), 'internal'],
-    ['a PNG head without its palette', pngFile({ width: 1, height: 1, palette: [] }, []), 'internal'],
-    ['image data past the memory', pngFile({ width: 1, height: 1, palette }, { length: 2 ** 31 - 1 }), 'outOfMemory'],
+    ['a format the table has not', () => open.call('pictureFile', 'gif', 0, null, false), 'internal'],
+    ['a format that compresses nothing finished', finishFile('bmp', []), 'internal'],
+    ['compressed data past the memory', finishFile('png', { length: 2 ** 31 - 1 }), 'outOfMemory'],
   ];
   for (const [what, call, code] of cases) {
     const failed = (error) => error instanceof CoreFailure && error.code === code && error.message === code;

@@ -77,33 +77,43 @@ export class ArchiveCore {
     return ownPicture(this.call('thumbnail', number, side, background));
   }
 
-  // The BMP file the exporter writes for number: { bytes (a view into the
-  // module's memory, valid until the next call), cutShort, crc (its CRC-32)
-  // }, bytes empty when the record holds no picture.
-  bmpFile(number, background) {
-    return this.call('bmpFile', number, background);
+  // The picture formats of the core's table, in its order: [{ name,
+  // shownName, extension, mimeType, takesTransparency }].
+  formats() {
+    return this.call('formats');
   }
 
-  // The BMP files, as bmpFile gives them, of the records from first to last
-  // that hold a picture, in order, about byteBudget bytes of them: { files:
-  // [{ number, name (UTF-8 bytes), bytes, cutShort, crc }], next (the number
-  // the next batch starts from, last + 1 at the end) }. name and bytes are
-  // views into the module's memory, valid until the next call.
-  bmpBatch(first, last, background, byteBudget) {
-    return this.call('bmpBatch', first, last, background, byteBudget);
+  // The file the exporter writes for number in format (a name of formats())
+  // with look ({ background, transparent }): { number, name (UTF-8 bytes),
+  // bytes, cutShort, crc (its CRC-32) }, bytes empty when the record holds
+  // no picture. Every byte as the exporter's once whole, but the browser's
+  // compressed data in a format that compresses, whose pixels are equal.
+  // name and bytes are views into the module's memory, valid until the next
+  // call.
+  async pictureFile(format, number, { background, transparent }) {
+    return this.whole(format, this.call('pictureFile', format, number, background, transparent));
   }
 
-  // The PNG file the exporter writes for number, its pixels equal; the
-  // browser compresses it, so its bytes may differ. { bytes (a copy),
-  // cutShort, crc (its CRC-32) }, bytes empty when the record holds no
-  // picture. The core keeps nothing between its two calls: the first gives
-  // the image data and the file's head, the second makes the file of them.
-  async pngFile(number, background, transparent) {
-    const { bytes, cutShort, head } = this.call('pngImageData', number, background);
-    if (bytes.length === 0) return { bytes, cutShort: false, crc: 0 };
-    const compressed = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
+  // The files, as pictureFile gives them, of the records from first to last
+  // that hold a picture, in order, about byteBudget bytes of them: { files,
+  // next (the number the next batch starts from, last + 1 at the end) }.
+  // The files come as the core's first stage gives them, each made whole by
+  // whole() before the next call.
+  batch(format, first, last, { background, transparent }, byteBudget) {
+    return this.call('batch', format, first, last, background, transparent, byteBudget);
+  }
+
+  // A file of pictureFile or batch made whole: what the core's first stage
+  // left to compress (uncompressed, null when nothing) the browser
+  // compresses, and the core ends the file with it, of nothing kept between
+  // the two calls.
+  async whole(format, { uncompressed, ...file }) {
+    if (uncompressed === null) return file;
+    const name = file.name.slice();
+    const start = file.bytes.slice();
+    const compressed = new Blob([uncompressed]).stream().pipeThrough(new CompressionStream('deflate'));
     const zlibStream = new Uint8Array(await new Response(compressed).arrayBuffer());
-    return { ...this.call('pngFile', head, zlibStream, transparent), cutShort };
+    return { ...file, name, ...this.call('finishFile', format, start, zlibStream) };
   }
 
   // What info reports of picture number: { number, firstTile, tileCount,
@@ -133,16 +143,6 @@ export class ArchiveCore {
       yield marked;
       number = marked + 1;
     }
-  }
-
-  // The exporter's names for picture number's files: chara_0012.bmp,
-  // chara_0012.png.
-  bmpName(number) {
-    return this.call('bmpName', number);
-  }
-
-  pngName(number) {
-    return this.call('pngName', number);
   }
 }
 

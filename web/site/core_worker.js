@@ -20,14 +20,12 @@ const requests = {
     const picture = c.thumbnail(number, side, background);
     return transferred(picture, [picture.rgba]);
   },
-  bmp: (c, { number, background }) => {
-    const { bytes, cutShort } = c.bmpFile(number, background);
+  formats: (c) => c.formats(),
+  // Picture number's file in format, as the exporter names and writes it.
+  file: async (c, { format, number, background, transparent }) => {
+    const { name, bytes, cutShort } = await c.pictureFile(format, number, { background, transparent });
     const copy = bytes.slice().buffer;
-    return transferred({ bytes: copy, cutShort, name: c.bmpName(number) }, [copy]);
-  },
-  png: async (c, { number, background, transparent }) => {
-    const { bytes, cutShort } = await c.pngFile(number, background, transparent);
-    return transferred({ bytes: bytes.buffer, cutShort, name: c.pngName(number) }, [bytes.buffer]);
+    return transferred({ bytes: copy, cutShort, name: new TextDecoder().decode(name) }, [copy]);
   },
 };
 

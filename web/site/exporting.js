@@ -6,6 +6,7 @@ import { text } from './texts.js';
 import { JobCancelled } from './core_client.js';
 import { openZipDownload } from './downloads.js';
 import { ZipExport, exportReport, exportWorkers, planRuns } from './zip_export.js';
+import { pictureFormats } from './picture_formats.js';
 import { background, elements, state } from './page_state.js';
 import { showFailure, showMessage } from './messages.js';
 
@@ -83,6 +84,9 @@ async function exportZip() {
 }
 
 export function wireExporting() {
+  pictureFormats.then((formats) =>
+    elements.exportFormat.replaceChildren(...formats.map((format) => new Option(format.shownName, format.name))),
+  );
   elements.exportZip.addEventListener('click', exportZip);
   elements.exportCancel.addEventListener('click', cancelExport);
   elements.exportSelection.addEventListener('change', () => {

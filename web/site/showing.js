@@ -18,7 +18,7 @@ export const info = new InfoPanel(elements.info, elements.damageList);
 
 // Saving saves the picture on display, so it is off while none is.
 export function enableSaving() {
-  elements.saveBmp.disabled = elements.savePng.disabled = state.displayed < 0;
+  for (const button of elements.saving.querySelectorAll('button')) button.disabled = state.displayed < 0;
 }
 
 // The number box shows the number on display, or nothing.

@@ -18,8 +18,6 @@ const table = {
   background: { ja: '背景色', en: 'Background' },
   zoom: { ja: '拡大', en: 'Zoom' },
   fit: { ja: 'ウィンドウに合わせる', en: 'Fit to window' },
-  saveBmp: { ja: 'BMP で保存', en: 'Save as BMP' },
-  savePng: { ja: 'PNG で保存', en: 'Save as PNG' },
   transparent: { ja: '背景を透明に', en: 'Transparent background' },
   exportZip: { ja: 'まとめて ZIP に書き出す', en: 'Export as ZIP' },
   exportFormat: { ja: '形式', en: 'Format' },
@@ -135,6 +133,8 @@ const table = {
   more: { ja: 'ほか {count} 枚', en: 'and {count} more' },
   newVersion: { ja: '新しい版があります。再読み込みしてください', en: 'A new version is ready — reload' },
   reload: { ja: '再読み込み', en: 'Reload' },
+  // A button per picture format, by its name for people.
+  saveAs: { ja: '{format} で保存', en: 'Save as {format}' },
 };
 
 export const language = (navigator.languages?.[0] ?? navigator.language ?? 'en')

@@ -13,9 +13,10 @@ import { progressReporter } from './progress_reporter.js';
 import { serve, transferred } from './worker_protocol.js';
 import { localEntrySize, partSize, ZipPart } from './zip_writer.js';
 
-// BMP files rendered per call into the core's memory, about this many bytes
-// of them: a few pictures, few enough calls that their cost vanishes.
-const bmpBatchBytes = 2 << 20;
+// Files of a format that compresses nothing rendered per call into the
+// core's memory, about this many bytes of them: a few pictures, few enough
+// calls that their cost vanishes. A file to compress comes one per call.
+const batchBytes = 2 << 20;
 
 let archiveFile = null; // whose name a failure to read it gives
 let opened = null; // the core with the archive open, once started
@@ -31,27 +32,15 @@ function progressTo(core, number) {
   reportProgress({ files: rendered, share: core.shareLookedThrough(number) });
 }
 
-// The BMP files of the records from first to last that hold a picture, in
-// order: { number, name (UTF-8 bytes), bytes, cutShort, crc }, name and bytes
-// valid until the next batch is asked for.
-function* bmpFiles(core, first, last, { background }) {
+// The files, in the format chosen, of the records from first to last that
+// hold a picture, in order: { number, name (UTF-8 bytes), bytes, cutShort,
+// crc }, name and bytes valid until the next file is asked for.
+async function* pictureFiles(core, first, last, { format, background, transparent }) {
   for (const stretch of recordStretches(first, last)) {
     for (let number = stretch.first; number <= stretch.last; ) {
-      const batch = core.bmpBatch(number, stretch.last, background, bmpBatchBytes);
-      yield* batch.files;
+      const batch = core.batch(format, number, stretch.last, { background, transparent }, batchBytes);
+      for (const file of batch.files) yield await core.whole(format, file);
       number = batch.next;
-    }
-    progressTo(core, stretch.last + 1);
-  }
-}
-
-// The same in PNG, which the browser compresses one file at a time.
-async function* pngFiles(core, first, last, { background, transparent }) {
-  const encoder = new TextEncoder();
-  for (const stretch of recordStretches(first, last)) {
-    for (const number of core.markedNumbers(stretch.first, stretch.last)) {
-      const name = encoder.encode(core.pngName(number));
-      yield { number, name, ...(await core.pngFile(number, background, transparent)) };
     }
     progressTo(core, stretch.last + 1);
   }
@@ -79,8 +68,7 @@ async function renderRun({ kind, first, last }, { progress }) {
   };
   let part = new ZipPart(settings.date);
   let count = 0;
-  const files = settings.format === 'png' ? pngFiles(core, first, last, settings) : bmpFiles(core, first, last, settings);
-  for await (const file of files) {
+  for await (const file of pictureFiles(core, first, last, settings)) {
     skippedTo(file.number);
     expected = file.number + 1;
     if (file.cutShort) cutShort.push(file.number);
