@@ -12,14 +12,6 @@ constexpr std::size_t kLargestChunk = 0x7FFFFFFF;
 
 }  // namespace
 
-std::vector<std::uint8_t> pngAroundZlibStream(const PngImage& image,
-                                              std::span<const std::uint8_t> zlibStream) {
-    std::vector<std::uint8_t> file;
-    appendPngHead(file, image);
-    appendPngImageDataAndEnd(file, zlibStream);
-    return file;
-}
-
 void appendPngImageDataAndEnd(std::vector<std::uint8_t>& file,
                               std::span<const std::uint8_t> zlibStream) {
     do {
