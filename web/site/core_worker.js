@@ -30,7 +30,7 @@ const requests = {
 };
 
 // One request at a time, even one that waits on the browser's compressor:
-// the core keeps what a request began until the request ends.
+// what the core's memory holds for a request stays until it is answered.
 let answered = Promise.resolve();
 const inTurn = (handler) => (args) => {
   const answer = answered.then(async () => handler(await core, args));
