@@ -16,6 +16,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <map>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -216,6 +217,33 @@ val thumbnail(std::uint32_t number, int side, val background) {
         [&] { return pictureOf(openSession().thumbnail(number, side, backgroundOf(background))); });
 }
 
+// Begins a zip's walk over first to last, which takes the pictures kind
+// names: "counted" (the counted run), "hidden" (every marked record) or
+// "range" (exactly these numbers).
+val beginExportRun(std::string kind, std::uint32_t first, std::uint32_t last) {
+    return guarded([&] {
+        const std::map<std::string, vork::PictureChoice> choices = {
+            {"counted", vork::PictureChoice::countedRun},
+            {"hidden", vork::PictureChoice::allMarkedRecords},
+            {"range", vork::PictureChoice::numberRange}};
+        const auto choice = choices.find(kind);
+        if (choice == choices.end()) throw std::invalid_argument("no export takes " + kind);
+        openSession().beginExportRun({.first = first, .last = last}, choice->second);
+        return val::null();
+    });
+}
+
+// Ends the walk: the runs of its numbers that hold no picture, as the
+// exporter reports them, each [first, last].
+val endExportRun() {
+    return guarded([] {
+        val runs = val::array();
+        for (const vork::NumberRange& run : openSession().endExportRun())
+            runs.call<void>("push", run);
+        return runs;
+    });
+}
+
 // The table of formats, in its order.
 val formats() {
     return guarded([] {
@@ -329,6 +357,9 @@ EMSCRIPTEN_BINDINGS(vork_core) {
     value_object<js::FinishedFile>("FinishedFile")
         .field("bytes", &js::FinishedFile::bytes)
         .field("crc", &js::FinishedFile::crc);
+    emscripten::value_array<vork::NumberRange>("NumberRange")
+        .element(&vork::NumberRange::first)
+        .element(&vork::NumberRange::last);
     value_object<js::Failure>("Failure").field("failure", &js::Failure::failure);
 
     emscripten::function("open", &openArchive);
@@ -338,6 +369,8 @@ EMSCRIPTEN_BINDINGS(vork_core) {
     emscripten::function("pictureFile", &pictureFile);
     emscripten::function("batch", &batch);
     emscripten::function("finishFile", &finishFile);
+    emscripten::function("beginExportRun", &beginExportRun);
+    emscripten::function("endExportRun", &endExportRun);
     emscripten::function("pictureFacts", &pictureFacts);
     emscripten::function("nextMarked", &nextMarked);
     emscripten::function("recordOffset", &recordOffset);

@@ -1,5 +1,6 @@
 #include "page_session.h"
 
+#include "archive_format.h"
 #include "crc32.h"
 #include "picture.h"
 
@@ -120,11 +121,41 @@ const PictureBatch& PageSession::batch(PictureFormat format, std::uint32_t first
             batch_.next = entry->number;
             break;
         }
+        if (missing_) missing_->found(entry->number);
         PictureFile& file = batch_.files.emplace_back();
         renderFile(row, entry->number, look, file);
         batchBytes += file.bytes.size() + file.uncompressed.size();
     }
     return batch_;
+}
+
+void PageSession::beginExportRun(NumberRange numbers, PictureChoice choice) {
+    // The numbers of the records the file holds whole.
+    const std::uint64_t table = imageTableOffset(tileCount_);
+    const std::uint64_t inFile = readTileCount(archive_) && archive_.size() > table
+                                     ? (archive_.size() - table) / chr::kImageRecordSize
+                                     : 0;
+    missing_.reset();
+    pastEnd_.reset();
+    if (inFile > numbers.first) {
+        const auto last =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(numbers.last, inFile - 1));
+        missing_.emplace(NumberRange{numbers.first, last}, choice);
+    }
+    if (inFile <= numbers.last && reportsNumbersWithoutPicture(choice)) {
+        pastEnd_ =
+            NumberRange{static_cast<std::uint32_t>(std::max<std::uint64_t>(numbers.first, inFile)),
+                        numbers.last};
+    }
+}
+
+const std::vector<NumberRange>& PageSession::endExportRun() {
+    missingRuns_.clear();
+    if (missing_) missingRuns_ = missing_->finish();
+    if (pastEnd_) missingRuns_.push_back(*pastEnd_);
+    missing_.reset();
+    pastEnd_.reset();
+    return missingRuns_;
 }
 
 PictureFacts PageSession::facts(std::uint32_t number) {

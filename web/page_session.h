@@ -7,6 +7,7 @@
 // as far as the budget reaches and reported as cut short.
 
 #include "archive_reader.h"
+#include "missing_numbers.h"
 #include "picture_damage.h"
 #include "picture_formats.h"
 #include "rendered_picture.h"
@@ -94,6 +95,15 @@ public:
     const PictureBatch& batch(PictureFormat format, std::uint32_t first, std::uint32_t last,
                               const PictureLook& look, std::size_t byteBudget);
 
+    // Begins an export's walk over numbers, which takes the pictures choice
+    // names: the batches that follow, over them in order, tell it which
+    // numbers hold a picture.
+    void beginExportRun(NumberRange numbers, PictureChoice choice);
+    // Ends the walk begun last: the runs of its numbers that hold no
+    // picture, ascending, as the exporter reports them for the choice, those
+    // past the end of the file one run of their own.
+    const std::vector<NumberRange>& endExportRun();
+
     // What info reports of picture number.
     PictureFacts facts(std::uint32_t number);
 
@@ -131,6 +141,10 @@ private:
     PictureFacts shownFacts_;
     PictureFile file_;
     PictureBatch batch_;
+    // The export's walk under way: the numbers in the file, those past it.
+    std::optional<MissingNumbers> missing_;
+    std::optional<NumberRange> pastEnd_;
+    std::vector<NumberRange> missingRuns_;
 };
 
 }  // namespace vork

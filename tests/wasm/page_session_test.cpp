@@ -227,6 +227,45 @@ TEST(PageSession, BatchesHoldTheMarkedRecordsFilesUpToTheirBudgetAndTellWhereToG
     EXPECT_EQ(coloured.files[0].bytes, encodeBmp(rendered.picture, rendered.palette));
 }
 
+TEST(PageSession, AnExportReportsTheNumbersWithoutPictureAsTheExporterDoes) {
+    // Records 0, 1, 2 and 4 hold a picture, 3 and 5 none; the file ends
+    // after 5.
+    ArchiveContents contents = threePicturesAndAHiddenOne();
+    contents.images.push_back({0, 1, 0});
+    PageSession session = sessionOf(encodeArchive(contents));
+    using Runs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    struct Case {
+        PictureChoice choice;
+        NumberRange numbers;
+        Runs runs;
+    };
+    const Case cases[] = {
+        {PictureChoice::numberRange,
+         {0, 9},
+         {{3, 3}, {5, 5}, {6, 9}}},  // past the end: a run of its own
+        {PictureChoice::numberRange, {3, 4}, {{3, 3}}},
+        {PictureChoice::numberRange, {3, 5}, {{3, 3}, {5, 5}}},
+        {PictureChoice::numberRange, {6, 8}, {{6, 8}}},
+        {PictureChoice::numberRange, {1, 2}, {}},
+        {PictureChoice::allMarkedRecords, {0, kHighestPictureNumber}, {}},
+        {PictureChoice::countedRun, {0, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.numbers.first) + "-" + std::to_string(c.numbers.last));
+        session.beginExportRun(c.numbers, c.choice);
+        for (std::uint64_t number = c.numbers.first; number <= c.numbers.last;) {
+            number = session
+                         .batch(PictureFormat::Png, static_cast<std::uint32_t>(number),
+                                c.numbers.last, {}, 1)
+                         .next;
+        }
+        Runs runs;
+        for (const NumberRange& run : session.endExportRun())
+            runs.emplace_back(run.first, run.last);
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
 TEST(PageSession, APictureOfAGigabyteOfTilesIsCutShortWithinTheBudget) {
     constexpr std::uint32_t kTiles = 4'000'000;  // about a GB of tiles, all zeros but the first
     const std::uint64_t size = imageRecordOffset(kTiles, 1);

@@ -232,8 +232,14 @@ test('a file is finished of its start and compressed data alone, whatever the co
   assert.equal(file.crc, crc32(file.bytes));
 });
 
-test('the walk of the records: marked numbers, how far through the file', async () => {
+test("the walk of the records: marked numbers, how far through the file, an export's numbers without picture", async () => {
   const { core } = await opened('odd.chr');
+  const look = { background: null, transparent: false };
+  for (const [kind, runs] of [['range', [[2, 2]]], ['counted', []]]) {
+    core.beginExportRun(kind, 0, 3);
+    for (let number = 0; number <= 3; ) number = core.batch('bmp', number, 3, look, 1).next;
+    assert.deepStrictEqual(core.endExportRun(), runs, kind);
+  }
   assert.deepStrictEqual([...core.markedNumbers(0, 9)], [0, 1, 3]);
   assert.equal(core.nextMarked(4, 9), -1);
   const shares = [0, 2, 4, 100].map((number) => core.shareLookedThrough(number));
@@ -250,6 +256,7 @@ test('a failed call throws a CoreFailure naming its cause by code', async () => 
     ['a file that reads short', () => core.open(fileOf('odd.chr', archive, archive.length + 1)), 'fileUnreadable'],
     ['a call with no archive open', () => core.show(0, null), 'internal'],
     ['a format the table has not', () => open.call('pictureFile', 'gif', 0, null, false), 'internal'],
+    ['an export of no kind', () => open.beginExportRun('some', 0, 1), 'internal'],
     ['a format that compresses nothing finished', finishFile('bmp', []), 'internal'],
     ['compressed data past the memory', finishFile('png', { length: 2 ** 31 - 1 }), 'outOfMemory'],
   ];

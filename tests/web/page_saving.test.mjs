@@ -4,7 +4,8 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { appendFileSync, cpSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   archiveBytes,
@@ -182,6 +183,43 @@ test('a range and hidden mode zip what --numbers and --hidden export', async () 
   await page.fill('#export-range', '3-1');
   await page.click('#export-zip');
   await page.waitForSelector('#message.error');
+  await page.context().close();
+});
+
+// The runs of numbers export --numbers range warns hold no picture, in
+// order, as "A-B" or "A".
+function runsExportReports(archive, range) {
+  const dir = scratchDir();
+  try {
+    const { stderr } = spawnSync(paths.extract, ['export', archive, '-o', dir, '-q', '--numbers', range], {
+      encoding: 'utf8',
+    });
+    return [...stderr.matchAll(/pictures? (\d+)(?:-(\d+))? of .* no picture/g)]
+      .map(([, from, to]) => [Number(from), Number(to ?? from)])
+      .sort((a, b) => a[0] - b[0])
+      .map(([from, to]) => (from === to ? `${from}` : `${from}-${to}`));
+  } finally {
+    removeDir(dir);
+  }
+}
+
+test('the numbers a range zip reports holding no picture are those export --numbers reports', async () => {
+  // Records 0 and 1 counted, 3 and 6 hidden, 2, 4, 5 and 7 without the
+  // marker; the file ends after record 7.
+  const tile = (x, y, first) => ({ x, y, pixel: (i) => first + 3 * i });
+  const marker = 0x01000100;
+  const gaps = [[0, 1, 0], [1, 1, marker], [0, 1, 0], [0, 1, 0], [1, 1, marker], [0, 1, 0]];
+  const archive = writeArchive(dir, 'gaps.chr', archiveBytes([[tile(0, 0, 1)], [tile(16, 16, 2)]], rainbowPalette(), gaps));
+  const page = await openPage(session, 'en-US');
+  await chooseFile(page, archive);
+  await waitForPicture(page, 0);
+  await page.selectOption('#export-selection', 'range');
+  for (const range of ['0-9', '1-7', '3-5', '6']) {
+    await page.fill('#export-range', range);
+    assertSameFiles((await zipOf(page)).files, exportedFiles(archive, ['--numbers', range]));
+    const reported = (await page.textContent('#message')).match(/Numbers (.*) hold no picture/)?.[1].split(', ') ?? [];
+    assert.deepEqual(reported, runsExportReports(archive, range), range);
+  }
   await page.context().close();
 });
 

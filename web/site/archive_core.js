@@ -103,6 +103,19 @@ export class ArchiveCore {
     return this.call('batch', format, first, last, background, transparent, byteBudget);
   }
 
+  // Begins a zip's walk over first to last, which takes the pictures kind
+  // names ('counted', 'hidden', 'range'): the batches that follow, over
+  // them in order, tell the core which numbers hold a picture.
+  beginExportRun(kind, first, last) {
+    this.call('beginExportRun', kind, first, last);
+  }
+
+  // Ends the walk: the runs [first, last] of its numbers that hold no
+  // picture, ascending, as the exporter reports them for its kind.
+  endExportRun() {
+    return this.call('endExportRun');
+  }
+
   // A file of pictureFile or batch made whole: what the core's first stage
   // left to compress (uncompressed, null when nothing) the browser
   // compresses, and the core ends the file with it, of nothing kept between

@@ -54,23 +54,17 @@ async function finished(part) {
 }
 
 // The pictures of one run, first to last, in order: every record that holds
-// a picture; the numbers without one are reported for a range, whose every
-// number was asked for. progress hands on each part but the last, which the
-// answer holds with the run's report.
+// a picture; the numbers without one are reported as the exporter reports
+// them for the run's kind. progress hands on each part but the last, which
+// the answer holds with the run's report.
 async function renderRun({ kind, first, last }, { progress }) {
   const core = await opened;
   reportProgress = progressReporter(progress);
   const cutShort = [];
-  const noPicture = [];
-  let expected = first;
-  const skippedTo = (number) => {
-    if (number > expected && kind === 'range') noPicture.push([expected, number - 1]);
-  };
+  core.beginExportRun(kind, first, last);
   let part = new ZipPart(settings.date);
   let count = 0;
   for await (const file of pictureFiles(core, first, last, settings)) {
-    skippedTo(file.number);
-    expected = file.number + 1;
     if (file.cutShort) cutShort.push(file.number);
     if (part.entryCount > 0 && part.length + localEntrySize(file.name, file.bytes) > partSize) {
       const whole = await finished(part);
@@ -82,7 +76,7 @@ async function renderRun({ kind, first, last }, { progress }) {
     ++rendered;
     progressTo(core, file.number + 1);
   }
-  skippedTo(last + 1);
+  const noPicture = core.endExportRun();
   const whole = await finished(part);
   return transferred({ part: whole, report: { count, cutShort, noPicture } }, [whole.bytes.buffer]);
 }
