@@ -138,8 +138,12 @@ test('at 8x zoom the wheel scrolls the picture instead of changing it', async ()
 
 test('opening another archive during an export stops it with a message', async () => {
   const page = await openLarge({ serviceWorkers: 'block' });
+  // The export's workers never arrive, so it is still under way however
+  // slowly the other archive is chosen.
+  const workerHeld = new Promise((resolve) => page.route('**/zip_worker.js', resolve));
   await page.click('#export-zip');
-  await page.waitForFunction(() => /\d+ of 3000/.test(document.querySelector('#export-status').textContent));
+  await workerHeld;
+  assert.equal(await page.isVisible('#export-cancel'), true);
   await chooseFile(page, paths.demo);
   await page.waitForSelector('#message:text("Another archive was opened, so the export was stopped")');
   assert.equal(await page.isHidden('#export-cancel'), true);
