@@ -7,6 +7,7 @@ import { JobCancelled } from './core_client.js';
 import { openZipDownload } from './downloads.js';
 import { ZipExport, exportReport, exportWorkers, planRuns } from './zip_export.js';
 import { pictureFormats } from './picture_formats.js';
+import { highestPictureNumber } from './core_rules.js';
 import { background, elements, state } from './page_state.js';
 import { showFailure, showMessage } from './messages.js';
 
@@ -45,7 +46,7 @@ async function exportZip() {
     imageCount: state.archive.imageCount,
   });
   if (!runs) {
-    showMessage('error', text('badRange'));
+    showMessage('error', text('badRange', { highest: highestPictureNumber() }));
     return;
   }
   const name = `${state.file.name.replace(/\.[^./]*$/, '')}.zip`;

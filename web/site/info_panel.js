@@ -3,26 +3,30 @@
 // shown picture's record.
 
 import { text } from './texts.js';
-import { formatPictureNumber } from './number_rules.js';
+import { formatPictureNumber } from './core_rules.js';
 
-// The picture's info line: "0003: first tile 0, 48 tiles, 129 x 97", then
-// what damages it.
-export function describePicture(facts) {
+// How the page words each kind of damage the core finds, from the item's
+// tiles and the picture's info.
+const damageWords = {
+  rangeOverflow: () => text('rangeOverflow'),
+  tilesPastEnd: ({ tiles }, info) => text('tilesPastEnd', { tiles, count: info.tileCount }),
+  tilesOutsideCanvas: ({ tiles }) => text('tilesOutsideCanvas', { tiles }),
+  cutShort: (_, info) => text('cutShort', { number: formatPictureNumber(info.number) }),
+};
+
+// The picture's info line (core_rules.js pictureInfo): "0003: first tile 0,
+// 48 tiles, 129 x 97", then what damages it.
+export function describePicture(info) {
   const line = text('pictureLine', {
-    number: formatPictureNumber(facts.number),
-    first: facts.firstTile,
-    count: facts.tileCount,
-    width: facts.width,
-    height: facts.height,
+    number: formatPictureNumber(info.number),
+    first: info.firstTile,
+    count: info.tileCount,
+    width: info.width,
+    height: info.height,
   });
-  const damage = [];
-  if (facts.rangeOverflows) damage.push(text('rangeOverflow'));
-  if (facts.tilesPastEnd > 0) {
-    damage.push(text('tilesPastEnd', { tiles: facts.tilesPastEnd, count: facts.tileCount }));
-  }
-  if (facts.tilesOutsideCanvas > 0) damage.push(text('tilesOutside', { tiles: facts.tilesOutsideCanvas }));
-  if (facts.cutShort) damage.push(text('cutShort', { number: formatPictureNumber(facts.number) }));
-  return damage.length === 0 ? line : `${line}, ${text('damaged')}${damage.join('; ')}`;
+  if (!info.damaged) return line;
+  const damage = info.damage.map((item) => damageWords[item.kind](item, info));
+  return `${line}, ${text('damaged')}${damage.join('; ')}`;
 }
 
 export class InfoPanel {
@@ -58,17 +62,17 @@ export class InfoPanel {
     this.render();
   }
 
-  setShown(facts) {
-    this.values.shownPicture = describePicture(facts);
+  setShown(info) {
+    this.values.shownPicture = describePicture(info);
     this.render();
   }
 
   setDamage({ damagedCount, damaged, checked }, finished) {
     this.values.damagedPictures = finished ? String(damagedCount) : `${damagedCount} (${checked}…)`;
     this.damageList.replaceChildren(
-      ...damaged.map((facts) => {
+      ...damaged.map((info) => {
         const item = document.createElement('li');
-        item.textContent = describePicture(facts);
+        item.textContent = describePicture(info);
         return item;
       }),
     );

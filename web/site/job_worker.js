@@ -4,7 +4,6 @@
 
 import { recordStretches } from './archive_core.js';
 import { startCore } from './core_start.js';
-import { highestPictureNumber } from './number_rules.js';
 import { progressReporter } from './progress_reporter.js';
 import { serve } from './worker_protocol.js';
 
@@ -15,17 +14,18 @@ function infoJob(core, archive, progress) {
   const damaged = [];
   let damagedCount = 0;
   for (let number = 0; number < archive.imageCount; ++number) {
-    const facts = core.facts(number);
-    if (facts.rangeOverflows || facts.tilesPastEnd > 0 || facts.tilesOutsideCanvas > 0 || facts.cutShort) {
+    const info = core.call('pictureInfo', core.facts(number));
+    if (info.damaged) {
       ++damagedCount;
-      if (damaged.length < listedDamage) damaged.push(facts);
+      if (damaged.length < listedDamage) damaged.push(info);
     }
     report({ checked: number + 1, damagedCount, damaged });
   }
   // Hidden pictures a stretch at a time, telling how far through the file.
   let hiddenCount = 0;
-  if (archive.imageCount >= 0 && archive.imageCount <= highestPictureNumber) {
-    for (const { first, last } of recordStretches(archive.imageCount, highestPictureNumber)) {
+  const highest = core.call('highestPictureNumber');
+  if (archive.imageCount >= 0 && archive.imageCount <= highest) {
+    for (const { first, last } of recordStretches(archive.imageCount, highest)) {
       for (const _ of core.markedNumbers(first, last)) ++hiddenCount;
       report({
         checked: archive.imageCount,

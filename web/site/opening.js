@@ -9,6 +9,7 @@ import { background, elements, state } from './page_state.js';
 import { addMessage, clearMessage, showFailure, showMessage } from './messages.js';
 import { enableSaving, grid, info, showNothing, showNumber, viewer } from './showing.js';
 import { cancelExport } from './exporting.js';
+import { rulesReady } from './core_rules.js';
 
 function hasExtensionChr(name) {
   return name.replace(/[A-Z]/g, (c) => c.toLowerCase()).endsWith('.chr');
@@ -52,7 +53,8 @@ async function openFile(file) {
 async function openArchive(file) {
   let archive;
   try {
-    archive = await viewer.request('open', { file });
+    // The page's own rules answer from the archive's first picture on.
+    [archive] = await Promise.all([viewer.request('open', { file }), rulesReady]);
   } catch (error) {
     if (state.file === file) showFailure(error);
     return;

@@ -7,7 +7,13 @@ import { ViewerWorker } from './core_client.js';
 import { PictureView } from './picture_view.js';
 import { ThumbnailGrid } from './thumbnail_grid.js';
 import { InfoPanel } from './info_panel.js';
-import { formatPictureNumber, highestPictureNumber, inRange, parsePictureNumber } from './number_rules.js';
+import {
+  formatPictureNumber,
+  highestPictureNumber,
+  numberInRange,
+  parsePictureNumber,
+  pictureInfo,
+} from './core_rules.js';
 import { background, elements, state } from './page_state.js';
 import { clearMessage, showFailure, showMessage } from './messages.js';
 
@@ -43,7 +49,7 @@ export function showNothing() {
 // out of range leaves the picture on display, and the box goes back to it.
 export async function showNumber(number) {
   if (!state.archive) return;
-  if (!inRange(number, state.archive.imageCount, elements.hidden.checked)) {
+  if (!numberInRange(number, state.archive.imageCount, elements.hidden.checked)) {
     refuseNumber('warning', text('outOfRange'));
     return;
   }
@@ -74,13 +80,13 @@ export async function showNumber(number) {
   // Which number the canvas holds, for scripts and assistive tools.
   pictureView.canvas.dataset.number = String(number);
   pictureView.canvas.ariaLabel = text('pictureNumbered', { number: formatPictureNumber(number) });
-  info.setShown(picture.facts);
+  info.setShown(pictureInfo(picture.facts));
 }
 
 // A step from the shown number, kept within what the range rule allows.
 function step(delta) {
   if (!state.archive) return;
-  const highest = elements.hidden.checked ? highestPictureNumber : state.archive.imageCount - 1;
+  const highest = elements.hidden.checked ? highestPictureNumber() : state.archive.imageCount - 1;
   const from = Math.max(state.shown, 0);
   showNumber(Math.max(0, Math.min(highest, from + delta)));
 }
@@ -101,7 +107,7 @@ function numberTyped() {
   if (value === '') return;
   const number = parsePictureNumber(value);
   if (number === null) {
-    refuseNumber('error', text('badNumber'));
+    refuseNumber('error', text('badNumber', { highest: highestPictureNumber() }));
   } else if (number !== state.shown) {
     showNumber(number);
   }
@@ -110,7 +116,8 @@ function numberTyped() {
 // Hidden mode turned off while a hidden picture shows: that number is out of
 // range now, so it leaves the view.
 function hiddenModeChanged() {
-  if (!state.archive || elements.hidden.checked || state.shown < state.archive.imageCount) return;
+  const { archive, shown } = state;
+  if (!archive || shown < 0 || numberInRange(shown, archive.imageCount, elements.hidden.checked)) return;
   showNothing();
   showMessage('warning', text('outOfRange'));
 }

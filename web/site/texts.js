@@ -46,12 +46,12 @@ const table = {
   noPicture: { ja: '画像は無いにぇ！', en: 'No picture here!' },
   outOfRange: { ja: '画像は無いにぇ！！', en: 'No picture with that number!!' },
   badNumber: {
-    ja: '番号は 0 から 2147483647 までの整数で入れてください',
-    en: 'A number is a whole number from 0 to 2147483647',
+    ja: '番号は 0 から {highest} までの整数で入れてください',
+    en: 'A number is a whole number from 0 to {highest}',
   },
   badRange: {
-    ja: '範囲は A-B（0 ≤ A ≤ B ≤ 2147483647）か A で入れてください',
-    en: 'A range is A-B with 0 <= A <= B <= 2147483647, or A',
+    ja: '範囲は A-B（0 ≤ A ≤ B ≤ {highest}）か A で入れてください',
+    en: 'A range is A-B with 0 <= A <= B <= {highest}, or A',
   },
   notChr: { ja: '.chr のファイルではありません: {name}', en: 'Not a .chr file: {name}' },
   // Failures, by the code a worker or the page gives them (failureText).
@@ -112,7 +112,7 @@ const table = {
       other: '{tiles} of {count} tiles past the end of the file',
     },
   },
-  tilesOutside: {
+  tilesOutsideCanvas: {
     ja: '{tiles} 枚のタイルが 512 × 512 の外',
     en: {
       plural: 'tiles',

@@ -3,7 +3,7 @@
 // thumbnails are asked for at a time, so the shown picture never waits
 // behind a long queue.
 
-import { formatPictureNumber } from './number_rules.js';
+import { formatPictureNumber } from './core_rules.js';
 
 const batchSize = 240;
 const thumbnailSide = 72;

@@ -8,7 +8,7 @@
 
 import { text } from './texts.js';
 import { JobCancelled, startWorker } from './core_client.js';
-import { highestPictureNumber, parseNumberRange } from './number_rules.js';
+import { highestPictureNumber, parseNumberRange } from './core_rules.js';
 import { WorkerClient } from './worker_protocol.js';
 import { ZipLayout } from './zip_writer.js';
 
@@ -28,7 +28,7 @@ export function planRuns({ range, hidden, imageCount }) {
     const numbers = parseNumberRange(range.trim());
     return numbers && [{ kind: 'range', ...numbers }];
   }
-  if (hidden) return [{ kind: 'hidden', first: 0, last: highestPictureNumber }];
+  if (hidden) return [{ kind: 'hidden', first: 0, last: highestPictureNumber() }];
   const runs = Math.max(1, Math.min(exportWorkers * runsPerWorker, imageCount));
   return Array.from({ length: runs }, (_, i) => ({
     kind: 'counted',
