@@ -214,11 +214,13 @@ test('the numbers a range zip reports holding no picture are those export --numb
   await chooseFile(page, archive);
   await waitForPicture(page, 0);
   await page.selectOption('#export-selection', 'range');
-  for (const range of ['0-9', '1-7', '3-5', '6']) {
+  for (const range of ['0-9', '1-7', '3-5', '6', '2-3']) {
     await page.fill('#export-range', range);
     assertSameFiles((await zipOf(page)).files, exportedFiles(archive, ['--numbers', range]));
-    const reported = (await page.textContent('#message')).match(/Numbers (.*) hold no picture/)?.[1].split(', ') ?? [];
+    const message = await page.textContent('#message');
+    const reported = message.match(/Numbers? (.*) holds? no picture/)?.[1].split(', ') ?? [];
     assert.deepEqual(reported, runsExportReports(archive, range), range);
+    if (range === '2-3') assert.match(message, /Number 2 holds no picture/);
   }
   await page.context().close();
 });

@@ -102,7 +102,7 @@ const table = {
   },
   exportSkipped: {
     ja: '番号 {numbers} には画像がありません',
-    en: 'Numbers {numbers} hold no picture',
+    en: { plural: 'count', one: 'Number {numbers} holds no picture', other: 'Numbers {numbers} hold no picture' },
   },
   tilesPastEnd: {
     ja: '{tiles} / {count} 枚のタイルがファイルの外',

@@ -44,7 +44,8 @@ export function exportReport({ count, noPicture, cutShort }, name) {
   const notes = [text('exportDone', { count, name })];
   if (noPicture.length > 0) {
     const runs = noPicture.map(([from, to]) => (from === to ? `${from}` : `${from}-${to}`));
-    notes.push(text('exportSkipped', { numbers: runs.join(', ') }));
+    const count = noPicture.reduce((sum, [from, to]) => sum + (to - from + 1), 0);
+    notes.push(text('exportSkipped', { numbers: runs.join(', '), count }));
   }
   for (const number of cutShort) {
     notes.push(text('cutShort', { number }));
