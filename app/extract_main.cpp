@@ -4,9 +4,9 @@
 // edited pictures packed into a new archive, and what two archives show
 // differently.
 
-#include "command_line.h"
-#include "cli/program_message.h"
-#include "cli/stop_signals.h"
+#include "app/extract/cli/program_message.h"
+#include "app/extract/cli/stop_signals.h"
+#include "app/extract/command_line.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "start_up_messages.h"
+#include "app/start_up_messages.h"
 
 #include <QByteArray>
 #include <QMessageLogger>

@@ -1,8 +1,8 @@
-#include "viewer_command_line.h"
+#include "app/viewer_command_line.h"
 
-#include "picture_numbers.h"
-#include "shown_text.h"
-#include "version_text.h"
+#include "archive/shown_text.h"
+#include "archive/version_text.h"
+#include "viewer/picture_numbers.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

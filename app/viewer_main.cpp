@@ -1,11 +1,11 @@
 // vork74-pic-hacker: the viewer window. The first argument is an archive to
 // open at start, or the hidden-mode keyword.
 
-#include "Unit1.h"
-#include "application_setup.h"
-#include "quit_on_stop_signals.h"
-#include "start_up_messages.h"
-#include "viewer_command_line.h"
+#include "app/quit_on_stop_signals.h"
+#include "app/start_up_messages.h"
+#include "app/viewer_command_line.h"
+#include "viewer/Unit1.h"
+#include "viewer/application_setup.h"
 
 #include <QApplication>
 #include <QDirIterator>

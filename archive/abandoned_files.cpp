@@ -1,6 +1,6 @@
-#include "abandoned_files.h"
+#include "archive/abandoned_files.h"
 
-#include "descriptor.h"
+#include "archive/descriptor.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-#include "archive_builder.h"
+#include "archive/archive_builder.h"
 
-#include "little_endian.h"
+#include "archive/little_endian.h"
 
 #include <algorithm>
 #include <stdexcept>

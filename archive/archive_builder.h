@@ -4,8 +4,8 @@
 // is written last, once the tiles are all out, so that an archive of any size
 // is written without holding its tiles.
 
-#include "archive_format.h"
-#include "archive_reader.h"
+#include "archive/archive_format.h"
+#include "archive/archive_reader.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "archive_comparison.h"
+#include "archive/archive_comparison.h"
 
-#include "archive_reader.h"
-#include "rendered_picture.h"
+#include "archive/archive_reader.h"
+#include "archive/rendered_picture.h"
 
 #include <algorithm>
 #include <array>

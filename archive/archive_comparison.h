@@ -5,9 +5,9 @@
 // archives whose tiles lie elsewhere show the same when every picture
 // renders alike.
 
-#include "archive_reader.h"
-#include "byte_source.h"
-#include "color.h"
+#include "archive/archive_reader.h"
+#include "archive/byte_source.h"
+#include "archive/color.h"
 
 #include <cstdint>
 #include <optional>

@@ -10,7 +10,7 @@
 // All offsets are computed in 64 bits: N and the record fields are 32-bit
 // values read from untrusted files.
 
-#include "color.h"
+#include "archive/color.h"
 
 #include <array>
 #include <cstdint>

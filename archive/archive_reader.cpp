@@ -1,6 +1,6 @@
-#include "archive_reader.h"
+#include "archive/archive_reader.h"
 
-#include "little_endian.h"
+#include "archive/little_endian.h"
 
 #include <algorithm>
 #include <array>

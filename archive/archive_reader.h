@@ -4,9 +4,9 @@
 // the end of the file as described per routine. None of them throws but what
 // the source throws.
 
-#include "archive_format.h"
-#include "byte_source.h"
-#include "little_endian.h"
+#include "archive/archive_format.h"
+#include "archive/byte_source.h"
+#include "archive/little_endian.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -186,4 +186,4 @@ void forEachTile(const ByteSource& archive, const ImageRecord& record, Visit&& v
 
 }  // namespace vork
 
-#include "archive_reader_inl.h"
+#include "archive/archive_reader_inl.h"

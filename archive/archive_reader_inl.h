@@ -1,6 +1,6 @@
 #pragma once
 
-#include "little_endian.h"
+#include "archive/little_endian.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "bmp_encoder.h"
+#include "archive/bmp_encoder.h"
 
-#include "little_endian.h"
+#include "archive/little_endian.h"
 
 #include <cstring>
 

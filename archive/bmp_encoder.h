@@ -1,9 +1,9 @@
 #pragma once
 // 8-bit, 256-colour, uncompressed BMP encoding of an assembled picture.
 
-#include "archive_format.h"
-#include "color.h"
-#include "picture.h"
+#include "archive/archive_format.h"
+#include "archive/color.h"
+#include "archive/picture.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "descriptor.h"
+#include "archive/descriptor.h"
 
 #include <cerrno>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "export_image.h"
+#include "archive/export_image.h"
 
-#include "bmp_encoder.h"
-#include "file_stream.h"
-#include "rendered_picture.h"
-#include "texts.h"
-#include "window_operations.h"
+#include "archive/bmp_encoder.h"
+#include "archive/file_stream.h"
+#include "archive/rendered_picture.h"
+#include "archive/texts.h"
+#include "archive/window_operations.h"
 
 namespace vork {
 

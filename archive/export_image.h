@@ -3,8 +3,8 @@
 // the open archive through these globals; the exporter and the tests use the
 // reentrant layer underneath (archive_reader.h, rendered_picture.h) instead.
 
-#include "archive_format.h"
-#include "color.h"
+#include "archive/archive_format.h"
+#include "archive/color.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "file_name.h"
+#include "archive/file_name.h"
 
 namespace vork {
 namespace {

@@ -1,6 +1,6 @@
-#include "file_stream.h"
+#include "archive/file_stream.h"
 
-#include "shown_text.h"
+#include "archive/shown_text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,8 +4,8 @@
 // exclusive one. A file that another program holds exclusively cannot be
 // opened, and nobody can lock a file for writing while we read it.
 
-#include "byte_source.h"
-#include "descriptor.h"
+#include "archive/byte_source.h"
+#include "archive/descriptor.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "missing_numbers.h"
+#include "archive/missing_numbers.h"
 
 namespace vork {
 

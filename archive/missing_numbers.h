@@ -5,7 +5,7 @@
 // run, or every marked record, passes the records without one over in
 // silence.
 
-#include "picture_number_rules.h"
+#include "archive/picture_number_rules.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "archive/picture.h"
 
 #include <algorithm>
 #include <cstring>

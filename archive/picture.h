@@ -1,7 +1,7 @@
 #pragma once
 // Assembling a picture on the fixed 512 x 512 canvas of palette indices.
 
-#include "archive_reader.h"
+#include "archive/archive_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "picture_damage.h"
+#include "archive/picture_damage.h"
 
-#include "picture.h"
+#include "archive/picture.h"
 
 namespace vork {
 namespace {

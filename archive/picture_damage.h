@@ -4,7 +4,7 @@
 // changed by any of this; it only tells what was lost, as facts and as the
 // list of items each front end words itself.
 
-#include "archive_reader.h"
+#include "archive/archive_reader.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "picture_info.h"
+#include "archive/picture_info.h"
 
 namespace vork {
 

@@ -2,10 +2,10 @@
 // What info tells of one picture: the facts of its line (number, first tile,
 // tile count, width, height) and its damage, which each front end words.
 
-#include "archive_reader.h"
-#include "byte_source.h"
-#include "picture.h"
-#include "picture_damage.h"
+#include "archive/archive_reader.h"
+#include "archive/byte_source.h"
+#include "archive/picture.h"
+#include "archive/picture_damage.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "picture_number_rules.h"
+#include "archive/picture_number_rules.h"
 
-#include "decimal_text.h"
+#include "archive/decimal_text.h"
 
 #include <cstdio>
 

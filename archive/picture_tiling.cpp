@@ -1,4 +1,4 @@
-#include "picture_tiling.h"
+#include "archive/picture_tiling.h"
 
 #include <algorithm>
 

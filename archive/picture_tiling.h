@@ -5,8 +5,8 @@
 // row are index 0 come back exactly; on the 512 x 512 canvas the size is cut
 // to 512 and there the last column or row may hold anything.
 
-#include "archive_builder.h"
-#include "picture.h"
+#include "archive/archive_builder.h"
+#include "archive/picture.h"
 
 #include <cstdint>
 #include <optional>

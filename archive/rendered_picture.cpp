@@ -1,4 +1,4 @@
-#include "rendered_picture.h"
+#include "archive/rendered_picture.h"
 
 namespace vork {
 

@@ -2,10 +2,10 @@
 // One picture of an archive with the palette it is shown in, read without
 // any global state. Encoding it (BMP, PNG) is the caller's choice.
 
-#include "archive_format.h"
-#include "byte_source.h"
-#include "color.h"
-#include "picture.h"
+#include "archive/archive_format.h"
+#include "archive/byte_source.h"
+#include "archive/color.h"
+#include "archive/picture.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "save_name.h"
+#include "archive/save_name.h"
 
-#include "decimal_text.h"
-#include "file_name.h"
+#include "archive/decimal_text.h"
+#include "archive/file_name.h"
 
 namespace vork {
 

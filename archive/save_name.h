@@ -7,7 +7,7 @@
 // are only read back from the exporter's names, so a minus sign, which only
 // the window's names of negative numbers hold, is not read.
 
-#include "picture_number_rules.h"
+#include "archive/picture_number_rules.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "shown_text.h"
+#include "archive/shown_text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "version_text.h"
+#include "archive/version_text.h"
 
 namespace vork {
 

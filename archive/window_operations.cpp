@@ -1,4 +1,4 @@
-#include "window_operations.h"
+#include "archive/window_operations.h"
 
 namespace vork {
 namespace {

@@ -3,7 +3,7 @@
 // implementation; until then caption and message go nowhere and the user
 // background is off.
 
-#include "color.h"
+#include "archive/color.h"
 
 #include <string>
 

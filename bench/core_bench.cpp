@@ -1,8 +1,8 @@
 // Counting a long image table and exporting one picture, through the
 // program's own global-state routines on real files.
 
-#include "archive_writer.h"
-#include "export_image.h"
+#include "archive/export_image.h"
+#include "tools/archive_writer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "generator_command_line.h"
+#include "bench/generator_command_line.h"
 
 #include <ostream>
 

@@ -14,12 +14,12 @@
 // which costs about as much as the writes on some machines, while an exporter
 // writes each picture while it is still in the cache.
 
-#include "archive_reader.h"
-#include "bmp_encoder.h"
-#include "file_stream.h"
-#include "output/atomic_file.h"
-#include "rendered_picture.h"
-#include "save_name.h"
+#include "app/extract/output/atomic_file.h"
+#include "archive/archive_reader.h"
+#include "archive/bmp_encoder.h"
+#include "archive/file_stream.h"
+#include "archive/rendered_picture.h"
+#include "archive/save_name.h"
 
 #include <chrono>
 #include <cstdlib>

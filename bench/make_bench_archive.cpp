@@ -2,8 +2,8 @@
 // grid with gaps that grow from picture to picture, so the pictures run from
 // 143 x 143 to 199 x 199 pixels.
 
-#include "archive_writer.h"
-#include "generator_command_line.h"
+#include "bench/generator_command_line.h"
+#include "tools/archive_writer.h"
 
 #include <exception>
 #include <iostream>

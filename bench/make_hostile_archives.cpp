@@ -14,10 +14,10 @@
 //   long_table      a counted run of marked records filling the data
 //   dense_tiles     picture 0 of as many real tiles as the data holds
 
-#include "archive_writer.h"
-#include "generator_command_line.h"
-#include "little_endian.h"
-#include "sparse_file.h"
+#include "archive/little_endian.h"
+#include "bench/generator_command_line.h"
+#include "tools/archive_writer.h"
+#include "tools/sparse_file.h"
 
 #include <exception>
 #include <iostream>

@@ -3,8 +3,8 @@
 // (ellipses and rectangles in flat colours, each with a one-pixel outline) on
 // index 0. Tiles that are all index 0 are left out, as a sprite sheet would.
 
-#include "archive_writer.h"
-#include "generator_command_line.h"
+#include "bench/generator_command_line.h"
+#include "tools/archive_writer.h"
 
 #include <algorithm>
 #include <cstdint>

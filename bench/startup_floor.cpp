@@ -2,8 +2,8 @@
 // label in the viewer's font, and nothing else. Like viewer_startup_probe it
 // writes one line to stdout once the label has been painted, and quits.
 
-#include "viewer_texts.h"
-#include "window_look.h"
+#include "viewer/viewer_texts.h"
+#include "viewer/window_look.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -7,7 +7,7 @@
 //
 //   startup_ratio [RUNS]      (default 10 of each)
 
-#include "time_to_display.h"
+#include "bench/time_to_display.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "time_to_display.h"
+#include "bench/time_to_display.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

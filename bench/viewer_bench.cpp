@@ -3,12 +3,12 @@
 // display. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says
 // otherwise.
 
-#include "Unit1.h"
-#include "application_setup.h"
-#include "archive_writer.h"
-#include "export_image.h"
-#include "picture_view.h"
-#include "time_to_display.h"
+#include "archive/export_image.h"
+#include "bench/time_to_display.h"
+#include "tools/archive_writer.h"
+#include "viewer/Unit1.h"
+#include "viewer/application_setup.h"
+#include "viewer/picture_view.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,9 +2,9 @@
 // picture has been painted: then it writes one line to stdout and quits.
 // viewer_bench times it from the spawn to that line.
 
-#include "Unit1.h"
-#include "application_setup.h"
-#include "picture_view.h"
+#include "viewer/Unit1.h"
+#include "viewer/application_setup.h"
+#include "viewer/picture_view.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,14 +1,14 @@
-#include "picture_formats.h"
+#include "codecs/picture_formats.h"
 
-#include "bmp/bmp_reader.h"
-#include "bmp/bmp_rendering.h"
-#include "joined_words.h"
-#include "png/compressed_png.h"
-#include "png/png_chunks.h"
-#include "png/png_head.h"
-#include "png/png_reader.h"
-#include "png/png_rendering.h"
-#include "save_name.h"
+#include "archive/joined_words.h"
+#include "archive/save_name.h"
+#include "codecs/bmp/bmp_reader.h"
+#include "codecs/bmp/bmp_rendering.h"
+#include "codecs/png/compressed_png.h"
+#include "codecs/png/png_chunks.h"
+#include "codecs/png/png_head.h"
+#include "codecs/png/png_reader.h"
+#include "codecs/png/png_rendering.h"
 
 #include <array>
 

@@ -5,11 +5,11 @@
 // for the web page too, which has no compressor in C++: a file that wraps a
 // zlib stream is made in two stages around a compressor given from outside.
 
-#include "byte_source.h"
-#include "image/source_image.h"
-#include "picture_look.h"
-#include "rendered_picture.h"
-#include "zlib_compressor.h"
+#include "archive/byte_source.h"
+#include "archive/rendered_picture.h"
+#include "codecs/image/source_image.h"
+#include "codecs/picture_look.h"
+#include "codecs/zlib_compressor.h"
 
 #include <cstdint>
 #include <optional>

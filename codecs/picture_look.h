@@ -2,7 +2,7 @@
 // How a picture is shown in its file: what the table of formats hands each
 // format's encoder.
 
-#include "color.h"
+#include "archive/color.h"
 
 #include <optional>
 

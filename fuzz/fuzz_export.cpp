@@ -4,13 +4,13 @@
 // BMP whose size disagrees with its header; a BMP rendered straight from the
 // tiles must equal the one encoded from the assembled canvas.
 
-#include "archive_reader.h"
-#include "little_endian.h"
-#include "picture_damage.h"
-#include "picture_formats.h"
-#include "bmp_encoder.h"
-#include "png/png_encoder.h"
-#include "rendered_picture.h"
+#include "archive/archive_reader.h"
+#include "archive/bmp_encoder.h"
+#include "archive/little_endian.h"
+#include "archive/picture_damage.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_formats.h"
+#include "codecs/png/png_encoder.h"
 
 #include <cstdlib>
 

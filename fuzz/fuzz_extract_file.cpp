@@ -6,9 +6,9 @@
 // they cannot write, export also for want of any picture, and a thumbnail
 // only for want of a picture 0.
 
-#include "export/export_run.h"
-#include "info/info_report.h"
-#include "thumbnail/thumbnail.h"
+#include "app/extract/export/export_run.h"
+#include "app/extract/info/info_report.h"
+#include "app/extract/thumbnail/thumbnail.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -7,12 +7,12 @@
 // endian; the number's lowest bit asks for remapping, the rest is the
 // number modulo 8), the base, then the picture file.
 
-#include "archive_comparison.h"
-#include "archive_packer.h"
-#include "little_endian.h"
-#include "picture_colors.h"
-#include "picture_formats.h"
-#include "rendered_picture.h"
+#include "archive/archive_comparison.h"
+#include "archive/little_endian.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_formats.h"
+#include "packing/archive_packer.h"
+#include "packing/picture_colors.h"
 
 #include <cstdlib>
 #include <span>

@@ -3,12 +3,12 @@
 // read is matched to its own palette and, when its shape allows, cut into
 // tiles that must give it back exactly.
 
-#include "archive_builder.h"
-#include "pack_plan.h"
-#include "picture_colors.h"
-#include "picture_formats.h"
-#include "picture_tiling.h"
-#include "rendered_picture.h"
+#include "archive/archive_builder.h"
+#include "archive/picture_tiling.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_formats.h"
+#include "packing/pack_plan.h"
+#include "packing/picture_colors.h"
 
 #include <cstdlib>
 #include <span>

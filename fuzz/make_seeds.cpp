@@ -5,11 +5,11 @@
 // with --packing each of those pictures after the demo archive or its hostile
 // variant as their base, for its own number and the next (fuzz_pack_archive).
 
-#include "demo_archive.h"
-#include "little_endian.h"
-#include "picture_formats.h"
-#include "png/png_encoder.h"
-#include "rendered_picture.h"
+#include "archive/little_endian.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_formats.h"
+#include "codecs/png/png_encoder.h"
+#include "tools/demo_archive.h"
 
 #include <exception>
 #include <iostream>

@@ -1,7 +1,7 @@
-#include "archive_packer.h"
+#include "packing/archive_packer.h"
 
-#include "picture_colors.h"
-#include "rendered_picture.h"
+#include "archive/rendered_picture.h"
+#include "packing/picture_colors.h"
 
 #include <algorithm>
 

@@ -8,12 +8,12 @@
 // prepare and take for each picture, then for each record recordsToMove
 // names, tilesOfRecord and takeMovedRecord, then finish.
 
-#include "archive_builder.h"
-#include "base_archive.h"
-#include "image/source_image.h"
-#include "in_place_rewrite.h"
-#include "pack_plan.h"
-#include "numbered_picture.h"
+#include "archive/archive_builder.h"
+#include "codecs/image/source_image.h"
+#include "packing/base_archive.h"
+#include "packing/in_place_rewrite.h"
+#include "packing/numbered_picture.h"
+#include "packing/pack_plan.h"
 
 #include <cstdint>
 #include <functional>

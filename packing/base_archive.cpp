@@ -1,4 +1,4 @@
-#include "base_archive.h"
+#include "packing/base_archive.h"
 
 #include <algorithm>
 

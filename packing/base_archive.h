@@ -2,9 +2,9 @@
 // The archive that packing starts from, read only: what it keeps of it, and
 // which of its records must move so that they show what they showed.
 
-#include "archive_builder.h"
-#include "archive_reader.h"
-#include "byte_source.h"
+#include "archive/archive_builder.h"
+#include "archive/archive_reader.h"
+#include "archive/byte_source.h"
 
 #include <cstdint>
 #include <optional>

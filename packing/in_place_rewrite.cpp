@@ -1,6 +1,6 @@
-#include "in_place_rewrite.h"
+#include "packing/in_place_rewrite.h"
 
-#include "picture.h"
+#include "archive/picture.h"
 
 #include <algorithm>
 

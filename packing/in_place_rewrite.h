@@ -3,8 +3,8 @@
 // that the archive keeps its size and every offset: possible when the tiles
 // belong to that record alone and cover every pixel the edit makes non-zero.
 
-#include "archive_builder.h"
-#include "picture_tiling.h"
+#include "archive/archive_builder.h"
+#include "archive/picture_tiling.h"
 
 #include <cstdint>
 #include <optional>

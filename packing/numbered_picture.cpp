@@ -1,8 +1,8 @@
-#include "numbered_picture.h"
+#include "packing/numbered_picture.h"
 
-#include "archive_format.h"
-#include "decimal_text.h"
-#include "save_name.h"
+#include "archive/archive_format.h"
+#include "archive/decimal_text.h"
+#include "archive/save_name.h"
 
 #include <algorithm>
 

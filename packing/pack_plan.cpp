@@ -1,4 +1,4 @@
-#include "pack_plan.h"
+#include "packing/pack_plan.h"
 
 namespace vork {
 

@@ -2,7 +2,7 @@
 // What packing does, or would do, to each picture file it is given, and why
 // it refuses one: a reason and its values, for a front end to word.
 
-#include "color.h"
+#include "archive/color.h"
 
 #include <cstdint>
 #include <optional>

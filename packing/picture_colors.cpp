@@ -1,7 +1,7 @@
-#include "picture_colors.h"
+#include "packing/picture_colors.h"
 
-#include "color.h"
-#include "pack_plan.h"
+#include "archive/color.h"
+#include "packing/pack_plan.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 // picture uses must show the archive's colours, or, with remapping, every
 // colour it shows must be one of the archive's.
 
-#include "archive_format.h"
-#include "image/source_image.h"
-#include "picture_tiling.h"
+#include "archive/archive_format.h"
+#include "archive/picture_tiling.h"
+#include "codecs/image/source_image.h"
 
 namespace vork {
 

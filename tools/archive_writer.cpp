@@ -1,4 +1,4 @@
-#include "archive_writer.h"
+#include "tools/archive_writer.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // Builds character archives for tests, benchmarks and the demo. The program
 // itself only ever reads archives.
 
-#include "archive_builder.h"
+#include "archive/archive_builder.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "demo_archive.h"
+#include "tools/demo_archive.h"
 
 #include <cmath>
 #include <functional>

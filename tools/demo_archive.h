@@ -2,7 +2,7 @@
 // The demo archive: a few pictures of different sizes that are easy to tell
 // apart at a glance.
 
-#include "archive_writer.h"
+#include "tools/archive_writer.h"
 
 namespace vork {
 

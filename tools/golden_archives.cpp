@@ -1,4 +1,4 @@
-#include "golden_archives.h"
+#include "tools/golden_archives.h"
 
 namespace vork {
 namespace {

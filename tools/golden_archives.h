@@ -3,7 +3,7 @@
 // odd width, asymmetric tiles and distinct palette entries, so a flip, a
 // channel swap or a padding fault changes the bytes of every output.
 
-#include "archive_writer.h"
+#include "tools/archive_writer.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Writes the demo archive to the path given as the only argument.
 
-#include "demo_archive.h"
+#include "tools/demo_archive.h"
 
 #include <exception>
 #include <iostream>

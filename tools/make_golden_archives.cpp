@@ -1,7 +1,7 @@
 // Writes the golden folder's archives into the directory given as the only
 // argument.
 
-#include "golden_archives.h"
+#include "tools/golden_archives.h"
 
 #include <exception>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "sparse_file.h"
+#include "tools/sparse_file.h"
 
 #include <stdexcept>
 

@@ -6,12 +6,12 @@
 // the export (WindowOperations) and the automatic run (BrowseWindow) see of
 // it; only they call those operations.
 
-#include "browse_run.h"
-#include "color.h"
-#include "temp_bmp_path.h"
-#include "temp_picture.h"
-#include "window_caption.h"
-#include "window_operations.h"
+#include "archive/color.h"
+#include "archive/window_operations.h"
+#include "viewer/browse_run.h"
+#include "viewer/temp_bmp_path.h"
+#include "viewer/temp_picture.h"
+#include "viewer/window_caption.h"
 
 #include <QMainWindow>
 

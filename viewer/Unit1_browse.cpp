@@ -2,16 +2,16 @@
 // interval between pictures, and what the run sees of the window. Stop is
 // N7Click (Unit1.cpp).
 
-#include "Unit1.h"
+#include "viewer/Unit1.h"
 
-#include "event_edge.h"
-#include "export_image.h"
-#include "interval_parser.h"
-#include "message_boxes.h"
-#include "modal_frame.h"
-#include "save_name.h"
-#include "spin_edit.h"
-#include "viewer_texts.h"
+#include "archive/export_image.h"
+#include "archive/save_name.h"
+#include "viewer/event_edge.h"
+#include "viewer/interval_parser.h"
+#include "viewer/message_boxes.h"
+#include "viewer/modal_frame.h"
+#include "viewer/spin_edit.h"
+#include "viewer/viewer_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,16 +1,16 @@
 // Saving the picture on display: at once under its generated name, or under
 // a name chosen in the save dialog.
 
-#include "Unit1.h"
+#include "viewer/Unit1.h"
 
-#include "error_text.h"
-#include "export_image.h"
-#include "file_identity.h"
-#include "picture_view.h"
-#include "save_name.h"
-#include "saved_picture.h"
-#include "spin_edit.h"
-#include "viewer_texts.h"
+#include "archive/export_image.h"
+#include "archive/file_identity.h"
+#include "archive/save_name.h"
+#include "viewer/error_text.h"
+#include "viewer/picture_view.h"
+#include "viewer/saved_picture.h"
+#include "viewer/spin_edit.h"
+#include "viewer/viewer_texts.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // The view options: the background colour of the next export, and whether
 // Image1 shows the picture at its own size or stretched to the window.
 
-#include "Unit1.h"
+#include "viewer/Unit1.h"
 
 #include <QColorDialog>
 

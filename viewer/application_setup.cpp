@@ -1,7 +1,7 @@
-#include "application_setup.h"
+#include "viewer/application_setup.h"
 
-#include "viewer_texts.h"
-#include "window_look.h"
+#include "viewer/viewer_texts.h"
+#include "viewer/window_look.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "browse_run.h"
+#include "viewer/browse_run.h"
 
 #include <algorithm>
 

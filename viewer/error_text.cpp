@@ -1,9 +1,9 @@
-#include "error_text.h"
+#include "viewer/error_text.h"
 
-#include "file_stream.h"
-#include "shown_text.h"
-#include "text_pattern.h"
-#include "viewer_texts.h"
+#include "archive/file_stream.h"
+#include "archive/shown_text.h"
+#include "viewer/text_pattern.h"
+#include "viewer/viewer_texts.h"
 
 #include <new>
 

@@ -4,8 +4,8 @@
 // the window's words (errorBoxText), and the program goes on; no exception
 // ever unwinds into Qt.
 
-#include "error_text.h"
-#include "message_boxes.h"
+#include "viewer/error_text.h"
+#include "viewer/message_boxes.h"
 
 #include <exception>
 

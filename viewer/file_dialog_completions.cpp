@@ -1,4 +1,4 @@
-#include "file_dialog_completions.h"
+#include "viewer/file_dialog_completions.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,7 +1,7 @@
-#include "interval_parser.h"
+#include "viewer/interval_parser.h"
 
-#include "text_pattern.h"
-#include "viewer_texts.h"
+#include "viewer/text_pattern.h"
+#include "viewer/viewer_texts.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // Reading the browsing interval typed into the interval dialog: a signed
 // 32-bit integer in decimal, or in hexadecimal read as two's complement.
 
-#include "error_text.h"
+#include "viewer/error_text.h"
 
 #include <cstdint>
 #include <string_view>

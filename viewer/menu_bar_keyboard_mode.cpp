@@ -1,4 +1,4 @@
-#include "menu_bar_keyboard_mode.h"
+#include "viewer/menu_bar_keyboard_mode.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "menu_bar_style.h"
+#include "viewer/menu_bar_style.h"
 
 #include <QMenuBar>
 #include <QProxyStyle>

@@ -1,8 +1,8 @@
-#include "message_boxes.h"
+#include "viewer/message_boxes.h"
 
-#include "modal_frame.h"
-#include "viewer_texts.h"
-#include "window_look.h"
+#include "viewer/modal_frame.h"
+#include "viewer/viewer_texts.h"
+#include "viewer/window_look.h"
 
 #include <QShowEvent>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "modal_frame.h"
+#include "viewer/modal_frame.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "picture_numbers.h"
+#include "viewer/picture_numbers.h"
 
-#include "file_name.h"
-#include "text_pattern.h"
-#include "viewer_texts.h"
+#include "archive/file_name.h"
+#include "viewer/text_pattern.h"
+#include "viewer/viewer_texts.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "picture_view.h"
+#include "viewer/picture_view.h"
 
-#include "error_text.h"
-#include "file_stream.h"
-#include "viewer_texts.h"
+#include "archive/file_stream.h"
+#include "viewer/error_text.h"
+#include "viewer/viewer_texts.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "saved_picture.h"
+#include "viewer/saved_picture.h"
 
-#include "file_stream.h"
+#include "archive/file_stream.h"
 
 namespace vork {
 

@@ -1,4 +1,4 @@
-#include "spin_edit.h"
+#include "viewer/spin_edit.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "temp_bmp_path.h"
+#include "viewer/temp_bmp_path.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "temp_picture.h"
+#include "viewer/temp_picture.h"
 
-#include "abandoned_files.h"
-#include "decimal_text.h"
+#include "archive/abandoned_files.h"
+#include "archive/decimal_text.h"
 
 #include <algorithm>
 #include <atomic>

@@ -15,7 +15,7 @@
 // and goes with its picture: those a killed window left, which nobody holds
 // locked, are removed by the next window that starts (removeAbandonedFiles).
 
-#include "descriptor.h"
+#include "archive/descriptor.h"
 
 #include <string>
 

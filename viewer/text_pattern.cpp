@@ -1,4 +1,4 @@
-#include "text_pattern.h"
+#include "viewer/text_pattern.h"
 
 namespace vork {
 

@@ -1,4 +1,4 @@
-#include "window_caption.h"
+#include "viewer/window_caption.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "window_look.h"
+#include "viewer/window_look.h"
 
-#include "viewer_texts.h"
+#include "viewer/viewer_texts.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -9,9 +9,9 @@
 // in the table of formats. A call the core fails returns { failure: code } in place of its
 // result, so nothing thrown in the module unwinds through JavaScript.
 
-#include "crc32.h"
-#include "page_session.h"
-#include "picture_formats.h"
+#include "codecs/crc32.h"
+#include "codecs/picture_formats.h"
+#include "web/page_session.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>

@@ -1,8 +1,8 @@
-#include "page_session.h"
+#include "web/page_session.h"
 
-#include "archive_format.h"
-#include "crc32.h"
-#include "picture.h"
+#include "archive/archive_format.h"
+#include "archive/picture.h"
+#include "codecs/crc32.h"
 
 #include <algorithm>
 

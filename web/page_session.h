@@ -6,12 +6,12 @@
 // a picture whose tiles hold more data than that, which no picture made to be seen does, is drawn
 // as far as the budget reaches and reported as cut short.
 
-#include "archive_reader.h"
-#include "missing_numbers.h"
-#include "picture_damage.h"
-#include "picture_formats.h"
-#include "rendered_picture.h"
-#include "slice_source.h"
+#include "archive/archive_reader.h"
+#include "archive/missing_numbers.h"
+#include "archive/picture_damage.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_formats.h"
+#include "web/slice_source.h"
 
 #include <cstdint>
 #include <optional>

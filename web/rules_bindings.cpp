@@ -4,9 +4,9 @@
 // no archive, so the page's own thread may ask them of a module that opens
 // none. Whole numbers cross as doubles; "no such number" crosses as null.
 
-#include "picture_damage.h"
-#include "picture_info.h"
-#include "picture_number_rules.h"
+#include "archive/picture_damage.h"
+#include "archive/picture_info.h"
+#include "archive/picture_number_rules.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>

@@ -1,4 +1,4 @@
-#include "slice_source.h"
+#include "web/slice_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 // held then was removed, cut short or written anew since, and whatever its
 // bytes would make of a picture now is not that picture.
 
-#include "byte_source.h"
+#include "archive/byte_source.h"
 
 #include <cstdint>
 #include <functional>

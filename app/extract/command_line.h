@@ -2,13 +2,13 @@
 // The command line of vork74-extract: gathers each command's own definition,
 // tells which one the arguments chose, with its options, and runs it.
 
-#include "diff/diff_command.h"
-#include "export/export_command.h"
-#include "info/info_command.h"
-#include "pack/pack_command.h"
-#include "palette/palette_command.h"
-#include "sheet/sheet_command.h"
-#include "thumbnail/thumbnail_command.h"
+#include "app/extract/diff/diff_command.h"
+#include "app/extract/export/export_command.h"
+#include "app/extract/info/info_command.h"
+#include "app/extract/pack/pack_command.h"
+#include "app/extract/palette/palette_command.h"
+#include "app/extract/sheet/sheet_command.h"
+#include "app/extract/thumbnail/thumbnail_command.h"
 
 #include <iosfwd>
 #include <memory>

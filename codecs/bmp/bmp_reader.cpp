@@ -1,7 +1,7 @@
-#include "bmp/bmp_reader.h"
+#include "codecs/bmp/bmp_reader.h"
 
-#include "bmp_encoder.h"
-#include "little_endian.h"
+#include "archive/bmp_encoder.h"
+#include "archive/little_endian.h"
 
 #include <algorithm>
 #include <array>

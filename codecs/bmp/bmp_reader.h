@@ -4,8 +4,8 @@
 // bottom-up or top-down. 32-bit files may give their channels as byte-wide
 // bit fields, alpha included.
 
-#include "byte_source.h"
-#include "image/source_image.h"
+#include "archive/byte_source.h"
+#include "codecs/image/source_image.h"
 
 #include <cstdint>
 #include <span>

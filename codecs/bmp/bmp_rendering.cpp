@@ -1,6 +1,6 @@
-#include "bmp/bmp_rendering.h"
+#include "codecs/bmp/bmp_rendering.h"
 
-#include "bmp_encoder.h"
+#include "archive/bmp_encoder.h"
 
 namespace vork {
 

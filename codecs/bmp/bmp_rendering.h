@@ -1,9 +1,9 @@
 #pragma once
 // The BMP file the exporter writes for a picture of an archive.
 
-#include "byte_source.h"
-#include "picture_look.h"
-#include "rendered_picture.h"
+#include "archive/byte_source.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_look.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "image/rgb_image.h"
+#include "codecs/image/rgb_image.h"
 
 #include <algorithm>
 #include <cmath>

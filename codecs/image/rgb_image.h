@@ -2,8 +2,8 @@
 // A picture as 8-bit red, green, blue triples, for output that no longer fits
 // a palette (a reduced picture mixes colours).
 
-#include "archive_format.h"
-#include "picture.h"
+#include "archive/archive_format.h"
+#include "archive/picture.h"
 
 #include <cstdint>
 #include <vector>

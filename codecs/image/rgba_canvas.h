@@ -2,7 +2,7 @@
 // A picture in 8-bit red, green, blue and straight alpha: what a contact
 // sheet is drawn on.
 
-#include "image/rgba.h"
+#include "codecs/image/rgba.h"
 
 #include <cstdint>
 #include <vector>

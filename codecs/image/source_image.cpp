@@ -1,4 +1,4 @@
-#include "image/source_image.h"
+#include "codecs/image/source_image.h"
 
 namespace vork {
 

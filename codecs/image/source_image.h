@@ -2,7 +2,7 @@
 // A picture as an image file holds it, before its colours are matched to an
 // archive's palette.
 
-#include "image/rgba.h"
+#include "codecs/image/rgba.h"
 
 #include <cstdint>
 #include <stdexcept>

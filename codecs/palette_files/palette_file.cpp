@@ -1,9 +1,9 @@
-#include "palette_files/palette_file.h"
+#include "codecs/palette_files/palette_file.h"
 
-#include "color.h"
-#include "file_name.h"
-#include "save_name.h"
-#include "shown_text.h"
+#include "archive/color.h"
+#include "archive/file_name.h"
+#include "archive/save_name.h"
+#include "archive/shown_text.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 // An archive's palette as a file that image editors read, and read back.
 
-#include "archive_format.h"
+#include "archive/archive_format.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "png/compressed_png.h"
+#include "codecs/png/compressed_png.h"
 
-#include "png/png_chunks.h"
+#include "codecs/png/png_chunks.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "png/deflate_blocks.h"
+#include "codecs/png/deflate_blocks.h"
 
 #include <array>
 #include <bit>

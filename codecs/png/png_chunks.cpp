@@ -1,6 +1,6 @@
-#include "png/png_chunks.h"
+#include "codecs/png/png_chunks.h"
 
-#include "crc32.h"
+#include "codecs/crc32.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The PNG container: the signature, then chunks of a big-endian length, a
 // four-letter type, the contents and a CRC over type and contents.
 
-#include "byte_source.h"
+#include "archive/byte_source.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "png/png_encoder.h"
+#include "codecs/png/png_encoder.h"
 
-#include "png/compressed_png.h"
-#include "png/png_rendering.h"
-#include "png/png_writer.h"
-#include "png/zlib_stream.h"
+#include "codecs/png/compressed_png.h"
+#include "codecs/png/png_rendering.h"
+#include "codecs/png/png_writer.h"
+#include "codecs/png/zlib_stream.h"
 
 namespace vork {
 namespace {

@@ -2,9 +2,9 @@
 // Whole pictures as PNG bytes: an assembled picture in its palette, and a
 // picture in RGB; and the compressor of the programs' picture files.
 
-#include "archive_format.h"
-#include "image/rgb_image.h"
-#include "picture.h"
+#include "archive/archive_format.h"
+#include "archive/picture.h"
+#include "codecs/image/rgb_image.h"
 
 #include <cstdint>
 #include <span>

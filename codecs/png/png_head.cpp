@@ -1,7 +1,7 @@
-#include "png/png_head.h"
+#include "codecs/png/png_head.h"
 
-#include "color.h"
-#include "png/png_chunks.h"
+#include "archive/color.h"
+#include "codecs/png/png_chunks.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // What a PNG file says before its image data: the signature, IHDR, and for
 // indexed pixels PLTE and an optional tRNS.
 
-#include "archive_format.h"
+#include "archive/archive_format.h"
 
 #include <cstdint>
 #include <string_view>

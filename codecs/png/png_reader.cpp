@@ -1,8 +1,8 @@
-#include "png/png_reader.h"
+#include "codecs/png/png_reader.h"
 
-#include "crc32.h"
-#include "png/png_chunks.h"
-#include "png/row_filter.h"
+#include "codecs/crc32.h"
+#include "codecs/png/png_chunks.h"
+#include "codecs/png/row_filter.h"
 
 #include <libdeflate.h>
 

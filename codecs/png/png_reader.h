@@ -5,7 +5,7 @@
 // gray at 1 to 8 bits, gray with alpha, RGB and RGBA at 8 bits, a tRNS colour
 // key included. 16-bit files are refused: an archive's colours have 8 bits.
 
-#include "image/source_image.h"
+#include "codecs/image/source_image.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
-#include "png/png_rendering.h"
+#include "codecs/png/png_rendering.h"
 
-#include "png/png_head.h"
-#include "png/row_filter.h"
+#include "codecs/png/png_head.h"
+#include "codecs/png/row_filter.h"
 
 #include <span>
 

@@ -5,11 +5,11 @@
 // alone, the rest of the file (appendPngImageDataAndEnd,
 // png/compressed_png.h).
 
-#include "archive_format.h"
-#include "byte_source.h"
-#include "picture.h"
-#include "picture_look.h"
-#include "rendered_picture.h"
+#include "archive/archive_format.h"
+#include "archive/byte_source.h"
+#include "archive/picture.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_look.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "png/png_writer.h"
+#include "codecs/png/png_writer.h"
 
-#include "png/png_chunks.h"
-#include "png/row_filter.h"
+#include "codecs/png/png_chunks.h"
+#include "codecs/png/row_filter.h"
 
 #include <algorithm>
 #include <stdexcept>

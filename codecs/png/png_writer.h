@@ -3,8 +3,8 @@
 // time: the file's bytes come out as the bands go in, so an image larger than
 // memory can be written; the rows of a few MiB go into one IDAT chunk.
 
-#include "png/png_head.h"
-#include "png/zlib_stream.h"
+#include "codecs/png/png_head.h"
+#include "codecs/png/zlib_stream.h"
 
 #include <cstdint>
 #include <span>

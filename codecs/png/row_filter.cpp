@@ -1,4 +1,4 @@
-#include "png/row_filter.h"
+#include "codecs/png/row_filter.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "png/zlib_stream.h"
+#include "codecs/png/zlib_stream.h"
 
-#include "png/deflate_blocks.h"
-#include "png/png_chunks.h"
+#include "codecs/png/deflate_blocks.h"
+#include "codecs/png/png_chunks.h"
 
 #include <libdeflate.h>
 

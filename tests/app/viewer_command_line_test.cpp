@@ -2,10 +2,10 @@
 // an archive that is not there, --help and --version answered by the
 // program itself without a display, and the man page made from them.
 
-#include "viewer_command_line.h"
+#include "app/viewer_command_line.h"
 
-#include "archive_fixtures.h"
-#include "version_text.h"
+#include "archive/version_text.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The archive builder: the header as given with the tile count written last,
 // and records that point at the tiles appended.
 
-#include "archive_builder.h"
-#include "archive_fixtures.h"
-#include "little_endian.h"
+#include "archive/archive_builder.h"
+#include "archive/little_endian.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Comparing what two archives show: pictures rendered, not record bytes.
 
-#include "archive_comparison.h"
-#include "archive_fixtures.h"
+#include "archive/archive_comparison.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "archive_fixtures.h"
-#include "archive_reader.h"
-#include "little_endian.h"
+#include "archive/archive_reader.h"
+#include "archive/little_endian.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "archive_fixtures.h"
-#include "bmp_encoder.h"
-#include "little_endian.h"
+#include "archive/bmp_encoder.h"
+#include "archive/little_endian.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "archive_fixtures.h"
-#include "export_image.h"
-#include "golden_picture.h"
-#include "file_stream.h"
-#include "little_endian.h"
-#include "rendered_picture.h"
-#include "texts.h"
+#include "archive/export_image.h"
+#include "archive/file_stream.h"
+#include "archive/little_endian.h"
+#include "archive/rendered_picture.h"
+#include "archive/texts.h"
+#include "tests/support/archive_fixtures.h"
+#include "tests/support/golden_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "archive_fixtures.h"
-#include "file_identity.h"
+#include "archive/file_identity.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

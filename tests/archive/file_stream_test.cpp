@@ -1,5 +1,5 @@
-#include "archive_fixtures.h"
-#include "file_stream.h"
+#include "archive/file_stream.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // past 4 GiB with a decoy where a 32-bit offset would land, and tile and
 // record walks asked to stop.
 
-#include "archive_fixtures.h"
-#include "file_stream.h"
-#include "little_endian.h"
-#include "rendered_picture.h"
+#include "archive/file_stream.h"
+#include "archive/little_endian.h"
+#include "archive/rendered_picture.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

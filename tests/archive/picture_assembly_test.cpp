@@ -1,6 +1,6 @@
-#include "archive_fixtures.h"
-#include "bmp_encoder.h"
-#include "picture.h"
+#include "archive/bmp_encoder.h"
+#include "archive/picture.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

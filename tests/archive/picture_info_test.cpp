@@ -1,8 +1,8 @@
-#include "picture_info.h"
+#include "archive/picture_info.h"
 
-#include "archive_fixtures.h"
-#include "archive_writer.h"
-#include "byte_source.h"
+#include "archive/byte_source.h"
+#include "tests/support/archive_fixtures.h"
+#include "tools/archive_writer.h"
 
 #include <gtest/gtest.h>
 

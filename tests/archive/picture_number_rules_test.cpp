@@ -1,4 +1,4 @@
-#include "picture_number_rules.h"
+#include "archive/picture_number_rules.h"
 
 #include <gtest/gtest.h>
 

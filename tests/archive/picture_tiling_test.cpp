@@ -2,10 +2,10 @@
 // exactly from its tiles, with no tile more than the grid needs; the others
 // are refused with the first pixel at fault.
 
-#include "archive_fixtures.h"
-#include "picture_fixtures.h"
-#include "picture_tiling.h"
-#include "rendered_picture.h"
+#include "archive/picture_tiling.h"
+#include "archive/rendered_picture.h"
+#include "tests/support/archive_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
 #include <gtest/gtest.h>
 

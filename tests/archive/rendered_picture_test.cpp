@@ -1,7 +1,7 @@
-#include "archive_fixtures.h"
-#include "bmp_encoder.h"
-#include "little_endian.h"
-#include "rendered_picture.h"
+#include "archive/bmp_encoder.h"
+#include "archive/little_endian.h"
+#include "archive/rendered_picture.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "save_name.h"
+#include "archive/save_name.h"
 
-#include "file_name.h"
+#include "archive/file_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // File names in messages: whatever bytes a name holds, nothing reaches the
 // terminal that could act on it, and every byte can still be told.
 
-#include "shown_text.h"
+#include "archive/shown_text.h"
 
 #include <gtest/gtest.h>
 

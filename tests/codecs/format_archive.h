@@ -4,8 +4,8 @@
 // than one read takes and is assembled on the canvas first. And a compressor
 // other than the programs', as the web page's browser is.
 
-#include "archive_fixtures.h"
-#include "archive_reader.h"
+#include "archive/archive_reader.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // what it wrote, other programs' files are read, and what is no palette is
 // refused with the line at fault shown safely.
 
-#include "palette_files/palette_file.h"
+#include "codecs/palette_files/palette_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // between them, as the web page runs them, is the file the one stage makes
 // with the same compressor. Built for the page too.
 
-#include "format_archive.h"
-#include "picture_formats.h"
-#include "rendered_picture.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_formats.h"
+#include "tests/codecs/format_archive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "bmp_encoder.h"
-#include "format_archive.h"
-#include "picture_formats.h"
-#include "png/png_encoder.h"
-#include "rendered_picture.h"
+#include "archive/bmp_encoder.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_formats.h"
+#include "codecs/png/png_encoder.h"
+#include "tests/codecs/format_archive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The BMP and PNG readers that pack uses: every form they take read back as
 // libpng or the BMP layout wrote it, everything else refused, never a crash.
 
-#include "archive_fixtures.h"
-#include "libpng_file.h"
-#include "little_endian.h"
-#include "bmp/bmp_reader.h"
-#include "png/png_chunks.h"
-#include "png/png_reader.h"
+#include "archive/little_endian.h"
+#include "codecs/bmp/bmp_reader.h"
+#include "codecs/png/png_chunks.h"
+#include "codecs/png/png_reader.h"
+#include "tests/support/archive_fixtures.h"
+#include "tests/support/libpng_file.h"
 
 #include <gtest/gtest.h>
 

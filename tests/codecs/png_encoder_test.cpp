@@ -2,9 +2,9 @@
 // entry, index 0 transparent on request, for flat and noisy pictures of every
 // size.
 
-#include "decoded_image.h"
-#include "picture.h"
-#include "png/png_encoder.h"
+#include "archive/picture.h"
+#include "codecs/png/png_encoder.h"
+#include "tests/support/decoded_image.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -2,12 +2,12 @@
 // separately compressed pieces through libdeflate's decompressor, its images
 // through libpng, whatever bands the rows come in.
 
-#include "archive_fixtures.h"
-#include "decoded_image.h"
-#include "png/deflate_blocks.h"
-#include "png/png_chunks.h"
-#include "png/png_writer.h"
-#include "png/zlib_stream.h"
+#include "codecs/png/deflate_blocks.h"
+#include "codecs/png/png_chunks.h"
+#include "codecs/png/png_writer.h"
+#include "codecs/png/zlib_stream.h"
+#include "tests/support/archive_fixtures.h"
+#include "tests/support/decoded_image.h"
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>

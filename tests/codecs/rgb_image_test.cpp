@@ -1,6 +1,6 @@
 // Pictures as RGB: reducing one to fit a square.
 
-#include "image/rgb_image.h"
+#include "codecs/image/rgb_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "archive_packer.h"
+#include "packing/archive_packer.h"
 
-#include "archive_comparison.h"
-#include "archive_fixtures.h"
-#include "rendered_picture.h"
+#include "archive/archive_comparison.h"
+#include "archive/rendered_picture.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "numbered_picture.h"
+#include "packing/numbered_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""Fails on an #include that reaches into a layer it must not see.
+"""Fails on an #include that hides its layer or reaches into one it must not
+see.
 
-The layers, from the bottom: the core (archive/), the codecs (codecs/),
-packing (packing/: pictures into an archive, which sees the core and the
-codecs only), the exporter's shared folders (app/extract/cli, output,
-reading), its commands (one folder each), and on top the exporter's command
-line and the programs' entries. Each file may include its own layer and
-those below; a command folder no other command's; the core, the codecs and
-packing neither Qt nor the command-line parser, and packing, which the web
-page builds, neither files by name nor threads. The window (viewer/) sees
-the core and the codecs only.
-Tests, benchmarks, tools and fuzzers may include anything.
+Every quoted include names its file from the project's top
+("archive/picture.h"), so the layer it reaches into reads off the text. The
+layers, from the bottom: the core (archive/), the codecs (codecs/), packing
+(packing/: pictures into an archive), the page's own C++ (web/), the
+exporter's shared folders (app/extract/cli, output, reading), its commands
+(one folder each), and on top the exporter's command line and the programs'
+entries. Each file may include its own layer and those below; a command
+folder no other command's. The core, the codecs and packing use neither Qt
+nor the command-line parser, and packing, which the web page builds, neither
+files by name nor threads. The window (viewer/) sees the core and the codecs
+only; the page sees the core, packing and only the codecs it builds (the
+sources of the page-buildable library in codecs/CMakeLists.txt). A header
+and the source of the same name are one unit, and units never include one
+another in a circle: a folder's part never reaches back to the table or the
+entry that uses it. Tests, benchmarks, tools and fuzzers may include any file
+that exists.
 
 Usage: check_includes.py SOURCE_DIR
 """
@@ -20,11 +27,18 @@ import re
 import sys
 
 SHARED = {"cli", "output", "reading"}
-INCLUDE_ROOTS = ["archive", "codecs", "packing", "app/extract", "app", "viewer"]
 FOREIGN_LIBRARIES = re.compile(r"<(Q[A-Za-z]+|CLI/)")
 OPERATING_SYSTEM = re.compile(r"<(filesystem|thread|mutex|condition_variable|fstream)>")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
-FORMAT_TABLE = pathlib.Path("codecs/picture_formats.h")
+PAGE_LIBRARY = "codecs_core"
+SEES = {
+    "core": {"core"},
+    "codecs": {"core", "codecs"},
+    "packing": {"core", "codecs", "packing"},
+    "web": {"core", "page codecs", "packing", "web"},
+    "viewer": {"core", "codecs", "viewer"},
+    "shared": {"core", "codecs", "packing", "shared"},
+}
 
 
 def layer_of(relative):
@@ -32,12 +46,8 @@ def layer_of(relative):
     parts = relative.parts
     if parts[0] == "archive":
         return ("core",)
-    if parts[0] == "codecs":
-        return ("codecs",)
-    if parts[0] == "packing":
-        return ("packing",)
-    if parts[0] == "viewer":
-        return ("viewer",)
+    if parts[0] in ("codecs", "packing", "web", "viewer"):
+        return (parts[0],)
     if parts[:2] == ("app", "extract") and len(parts) > 3:
         folder = parts[2]
         return ("shared", folder) if folder in SHARED else ("command", folder)
@@ -46,65 +56,78 @@ def layer_of(relative):
     return None
 
 
-def allowed(including, included):
-    kind, target = including[0], included[0]
-    if kind == "core":
-        return target == "core"
-    if kind == "codecs":
-        return target in ("core", "codecs")
-    if kind == "packing":
-        return target in ("core", "codecs", "packing")
-    if kind == "viewer":
-        return target in ("core", "codecs", "viewer")
-    if kind == "shared":
-        return target in ("core", "codecs", "packing", "shared")
+def page_codecs(root):
+    """The units of the codecs the page builds."""
+    listing = (root / "codecs" / "CMakeLists.txt").read_text()
+    found = re.search(r"add_library\(" + PAGE_LIBRARY + r"\s+STATIC([^)]*)\)", listing)
+    sources = found.group(1).split() if found else []
+    return {pathlib.Path("codecs", s).with_suffix("") for s in sources}
+
+
+def allowed(including, included, target, page):
+    kind, layer = including[0], included[0]
+    if kind == "web" and layer == "codecs":
+        return target.with_suffix("") in page
+    if kind in SEES:
+        return layer in SEES[kind]
     if kind == "command":
-        return target in ("core", "codecs", "packing", "shared") or included == including
+        return layer in ("core", "codecs", "packing", "shared") or included == including
     return True
 
 
-def resolve(source, name, root):
-    """Where a quoted include lands, as the compiler looks: beside the file,
-    then in the include roots, which must not both hold it."""
-    beside = source.parent / name
-    if beside.is_file():
-        return beside, None
-    found = [root / r / name for r in INCLUDE_ROOTS if (root / r / name).is_file()]
-    if len(found) > 1:
-        return None, "is found in " + " and ".join(str(f.relative_to(root)) for f in found)
-    return (found[0] if found else None), None
+def circles(edges):
+    """Each circle of units found by a walk of edges, as a list of units."""
+    found, state = [], {}
+
+    def visit(unit, path):
+        state[unit] = "open"
+        for nxt in sorted(edges.get(unit, ())):
+            if state.get(nxt) == "open":
+                found.append(path[path.index(nxt):] + [nxt])
+            elif nxt not in state:
+                visit(nxt, path + [nxt])
+        state[unit] = "done"
+
+    for unit in sorted(edges):
+        if unit not in state:
+            visit(unit, [unit])
+    return found
 
 
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
+    page = page_codecs(root)
     faults = []
+    edges = {}
     for source in sorted(root.glob("**/*")):
-        if source.suffix not in (".h", ".cpp") or any(p.startswith("build") for p in source.relative_to(root).parts):
-            continue
         relative = source.relative_to(root)
-        including = layer_of(relative)
-        if including is None:
+        if source.suffix not in (".h", ".cpp") or any(
+            p.startswith(("build", "node_modules", ".")) for p in relative.parts
+        ):
             continue
+        including = layer_of(relative)
         for quote, name in INCLUDE.findall(source.read_text(errors="replace")):
             where = f"{relative}: #include {name}"
             if quote == "<":
-                if including[0] in ("core", "codecs", "packing") and FOREIGN_LIBRARIES.match("<" + name):
-                    faults.append(f"{where}: the {including[0]} uses no Qt and no command line")
-                if including[0] == "packing" and OPERATING_SYSTEM.match("<" + name + ">"):
+                kind = including[0] if including else None
+                if kind in ("core", "codecs", "packing") and FOREIGN_LIBRARIES.match("<" + name):
+                    faults.append(f"{where}: the {kind} uses no Qt and no command line")
+                if kind == "packing" and OPERATING_SYSTEM.match("<" + name + ">"):
                     faults.append(f"{where}: packing opens no files by name and starts no threads")
                 continue
-            target, ambiguity = resolve(source, name, root)
-            if ambiguity:
-                faults.append(f"{where} {ambiguity}")
+            target = pathlib.Path(name)
+            if not (root / target).is_file():
+                faults.append(f"{where}: names no file from the project's top")
                 continue
-            if target is None:
+            if including is None:
                 continue
-            target = target.resolve().relative_to(root)
-            if target == FORMAT_TABLE and len(relative.parts) > 2 and relative.parts[0] == "codecs":
-                faults.append(f"{where}: a format's part may not include the table that dispatches to it")
+            if relative.with_suffix("") != target.with_suffix(""):
+                edges.setdefault(relative.with_suffix(""), set()).add(target.with_suffix(""))
             included = layer_of(target)
-            if included is not None and not allowed(including, included):
+            if included is not None and not allowed(including, included, target, page):
                 faults.append(f"{where}: {' '.join(including)} may not include {' '.join(included)}")
+    for circle in circles(edges):
+        faults.append("units include one another in a circle: " + " -> ".join(map(str, circle)))
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -1,6 +1,6 @@
-#include "archive_fixtures.h"
+#include "tests/support/archive_fixtures.h"
 
-#include "little_endian.h"
+#include "archive/little_endian.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,11 +1,11 @@
 #pragma once
 // Small archives and scratch files for the core's tests.
 
-#include "archive_format.h"
-#include "archive_writer.h"
-#include "byte_source.h"
-#include "sparse_file.h"
-#include "window_operations.h"
+#include "archive/archive_format.h"
+#include "archive/byte_source.h"
+#include "archive/window_operations.h"
+#include "tools/archive_writer.h"
+#include "tools/sparse_file.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "decoded_image.h"
+#include "tests/support/decoded_image.h"
 
-#include "little_endian.h"
+#include "archive/little_endian.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,10 +1,10 @@
-#include "extract_fixtures.h"
+#include "tests/support/extract_fixtures.h"
 
-#include "archive_format.h"
-#include "demo_archive.h"
-#include "export/export_run.h"
-#include "export_image.h"
-#include "little_endian.h"
+#include "app/extract/export/export_run.h"
+#include "archive/archive_format.h"
+#include "archive/export_image.h"
+#include "archive/little_endian.h"
+#include "tools/demo_archive.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 // Archives and helpers for the exporter's tests.
 
-#include "archive_fixtures.h"
-#include "export/export_options.h"
+#include "app/extract/export/export_options.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

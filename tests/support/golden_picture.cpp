@@ -1,6 +1,6 @@
-#include "golden_picture.h"
+#include "tests/support/golden_picture.h"
 
-#include "archive_writer.h"
+#include "tools/archive_writer.h"
 
 #include <string>
 

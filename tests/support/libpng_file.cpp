@@ -1,4 +1,4 @@
-#include "libpng_file.h"
+#include "tests/support/libpng_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,6 @@
-#include "picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
-#include "bmp_encoder.h"
+#include "archive/bmp_encoder.h"
 
 #include <algorithm>
 #include <set>

@@ -2,8 +2,8 @@
 // Pictures as pack takes them: random ones of any shape an archive can hold,
 // and the BMP file the export writes for a picture.
 
-#include "archive_format.h"
-#include "picture_tiling.h"
+#include "archive/archive_format.h"
+#include "archive/picture_tiling.h"
 
 #include <cstdint>
 #include <random>

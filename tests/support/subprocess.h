@@ -2,7 +2,7 @@
 // Runs vork74-extract as a child process, where exit statuses, stderr and
 // signals are what is tested, and other programs through the shell.
 
-#include "archive_fixtures.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <sys/types.h>
 

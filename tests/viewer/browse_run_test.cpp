@@ -1,7 +1,7 @@
 // The automatic run against a fake window: what it shows, saves and leaves
 // behind, and how it yields to the window's events between pictures.
 
-#include "browse_run.h"
+#include "viewer/browse_run.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 // The automatic run on the real window: where it starts and ends, what it
 // saves, and how Stop, drops, typing, closing, dialogs and errors meet it.
 
-#include "command_fixture.h"
-#include "dialog_answer.h"
+#include "tests/viewer/command_fixture.h"
+#include "tests/viewer/dialog_answer.h"
 
-#include "export_image.h"
-#include "picture_view.h"
-#include "spin_edit.h"
-#include "texts.h"
+#include "archive/export_image.h"
+#include "archive/texts.h"
+#include "viewer/picture_view.h"
+#include "viewer/spin_edit.h"
 
 #include <QAction>
 #include <QColorDialog>

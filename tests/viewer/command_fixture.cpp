@@ -1,6 +1,6 @@
-#include "command_fixture.h"
+#include "tests/viewer/command_fixture.h"
 
-#include "spin_edit.h"
+#include "viewer/spin_edit.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 // The window with the state of a fresh program (interval 0, background
 // black), and the keys and typing the saving, browsing and view tests use.
 
-#include "viewer_fixture.h"
+#include "tests/viewer/viewer_fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // The error box's words: the archive layer's typed errors and anything else
 // that reaches the box, worded in the window's language.
 
-#include "error_text.h"
-#include "file_stream.h"
+#include "archive/file_stream.h"
+#include "viewer/error_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Runs the window tests inside a QApplication set up as the program's own.
 
-#include "application_setup.h"
+#include "viewer/application_setup.h"
 
 #include <QApplication>
 

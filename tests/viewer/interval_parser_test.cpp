@@ -1,4 +1,4 @@
-#include "interval_parser.h"
+#include "viewer/interval_parser.h"
 
 #include <gtest/gtest.h>
 

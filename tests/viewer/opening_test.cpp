@@ -1,14 +1,14 @@
 // Opening archives: the command-line argument at start, dropped files, and an
 // archive that cannot be read.
 
-#include "command_fixture.h"
-#include "dialog_answer.h"
-#include "viewer_fixture.h"
+#include "tests/viewer/command_fixture.h"
+#include "tests/viewer/dialog_answer.h"
+#include "tests/viewer/viewer_fixture.h"
 
-#include "export_image.h"
-#include "file_stream.h"
-#include "picture_view.h"
-#include "spin_edit.h"
+#include "archive/export_image.h"
+#include "archive/file_stream.h"
+#include "viewer/picture_view.h"
+#include "viewer/spin_edit.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -232,12 +232,14 @@ TEST_F(CommandTest, ReturnInTheOpenDialogLeavesNoCompletionsOverTheWindow) {
         edit->setFocus();
         completions = edit->completer()->popup();
         QTest::keyClicks(edit, QStringLiteral("more/"));
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            QTest::keyClick(edit, Qt::Key_B);
-            if (completions->isVisible()) return true;
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            return false;
-        }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QTest::keyClick(edit, Qt::Key_B);
+                if (completions->isVisible()) return true;
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                return false;
+            },
+            5000));
         QTest::keyClicks(completions, QStringLiteral(".chr"));
         QTest::keyClick(completions, Qt::Key_Return);
     });

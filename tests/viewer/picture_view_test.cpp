@@ -1,10 +1,10 @@
 // The picture view: what it keeps of the file it loaded, and how it draws it
 // at its own size and stretched.
 
-#include "picture_view.h"
+#include "viewer/picture_view.h"
 
-#include "archive_fixtures.h"
-#include "file_stream.h"
+#include "archive/file_stream.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,13 +1,13 @@
 // Saving the picture on display: the generated name, the save dialog, what
 // is written (the loaded file's bytes, nothing or an empty file) and errors.
 
-#include "command_fixture.h"
-#include "dialog_answer.h"
+#include "tests/viewer/command_fixture.h"
+#include "tests/viewer/dialog_answer.h"
 
-#include "picture_view.h"
-#include "descriptor.h"
-#include "saved_picture.h"
-#include "spin_edit.h"
+#include "archive/descriptor.h"
+#include "viewer/picture_view.h"
+#include "viewer/saved_picture.h"
+#include "viewer/spin_edit.h"
 
 #include <QAction>
 #include <QTest>

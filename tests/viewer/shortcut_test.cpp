@@ -2,10 +2,10 @@
 // menus above it are enabled, whatever holds the focus, and never reach the
 // selector.
 
-#include "viewer_fixture.h"
+#include "tests/viewer/viewer_fixture.h"
 
-#include "picture_view.h"
-#include "spin_edit.h"
+#include "viewer/picture_view.h"
+#include "viewer/spin_edit.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // Showing pictures: the range rule and its message, hidden mode, errors of
 // the export, and that the view shows the exported file pixel for pixel.
 
-#include "viewer_fixture.h"
+#include "tests/viewer/viewer_fixture.h"
 
-#include "export_image.h"
-#include "picture_view.h"
-#include "spin_edit.h"
-#include "window_operations.h"
+#include "archive/export_image.h"
+#include "archive/window_operations.h"
+#include "viewer/picture_view.h"
+#include "viewer/spin_edit.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The picture selector: how its text reads, when it reports a change, what
 // it accepts, and how its arrows repeat.
 
-#include "spin_edit.h"
+#include "viewer/spin_edit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // One temporary picture per window: the shared temp.bmp for a window alone,
 // a file of its own for a window that finds another using it.
 
-#include "viewer_fixture.h"
+#include "tests/viewer/viewer_fixture.h"
 
-#include "picture_view.h"
-#include "spin_edit.h"
-#include "temp_picture.h"
+#include "viewer/picture_view.h"
+#include "viewer/spin_edit.h"
+#include "viewer/temp_picture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
 // The view options: the user background of the next export and the display
 // mode of the picture view.
 
-#include "command_fixture.h"
-#include "dialog_answer.h"
+#include "tests/viewer/command_fixture.h"
+#include "tests/viewer/dialog_answer.h"
 
-#include "picture_view.h"
+#include "viewer/picture_view.h"
 
 #include <QAction>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
-#include "viewer_fixture.h"
+#include "tests/viewer/viewer_fixture.h"
 
-#include "export_image.h"
-#include "picture_view.h"
+#include "archive/export_image.h"
+#include "viewer/picture_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // The real window on Qt's offscreen platform, small archives to open in it,
 // and a watcher that reads and answers every modal box it raises.
 
-#include "Unit1.h"
-#include "archive_fixtures.h"
+#include "tests/support/archive_fixtures.h"
+#include "viewer/Unit1.h"
 
 #include <QMessageBox>
 #include <QPointer>

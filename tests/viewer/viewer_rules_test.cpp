@@ -1,10 +1,10 @@
 // The viewer's small rules: the label's caption, hidden mode and where the
 // temporary picture goes.
 
-#include "picture_numbers.h"
-#include "temp_bmp_path.h"
+#include "viewer/picture_numbers.h"
+#include "viewer/temp_bmp_path.h"
 
-#include "archive_fixtures.h"
+#include "tests/support/archive_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The window as it starts: caption, font, colours, the menu's items and
 // states, and where the controls stand at start and after a resize.
 
-#include "viewer_fixture.h"
-#include "dialog_answer.h"
+#include "tests/viewer/dialog_answer.h"
+#include "tests/viewer/viewer_fixture.h"
 
-#include "picture_view.h"
-#include "spin_edit.h"
-#include "texts.h"
+#include "archive/texts.h"
+#include "viewer/picture_view.h"
+#include "viewer/spin_edit.h"
 
 #include <QAction>
 #include <QColorDialog>

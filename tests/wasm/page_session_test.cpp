@@ -1,12 +1,12 @@
 // What the page shows and saves of an archive, against what the core and the
 // exporter make of the same bytes.
 
-#include "archive_fixtures.h"
-#include "bmp_encoder.h"
-#include "crc32.h"
-#include "golden_picture.h"
-#include "page_session.h"
-#include "rendered_picture.h"
+#include "archive/bmp_encoder.h"
+#include "archive/rendered_picture.h"
+#include "codecs/crc32.h"
+#include "tests/support/archive_fixtures.h"
+#include "tests/support/golden_picture.h"
+#include "web/page_session.h"
 
 #include <gtest/gtest.h>
 

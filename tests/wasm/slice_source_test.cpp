@@ -1,7 +1,7 @@
 // The page's view of the user's file: bytes as the file holds them, whatever
 // slices the browser is asked for, and far fewer asks than reads.
 
-#include "slice_source.h"
+#include "web/slice_source.h"
 
 #include <gtest/gtest.h>
 

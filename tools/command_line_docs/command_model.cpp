@@ -1,6 +1,6 @@
-#include "command_model.h"
+#include "tools/command_line_docs/command_model.h"
 
-#include "cli/option_text.h"
+#include "app/extract/cli/option_text.h"
 
 #include <CLI/CLI.hpp>
 

@@ -4,7 +4,7 @@
 // parser the program runs, so a document cannot name an option the program
 // lacks or miss one it has.
 
-#include "cli/command_notes.h"
+#include "app/extract/cli/command_notes.h"
 
 #include <string>
 #include <vector>

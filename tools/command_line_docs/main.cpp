@@ -1,11 +1,11 @@
 // Writes vork74-extract's manual page and its bash, zsh and fish completions
 // into a folder, from the very option definitions the program parses with.
 
-#include "command_line.h"
-#include "command_model.h"
-#include "man_page.h"
-#include "shell_completion.h"
-#include "version_text.h"
+#include "app/extract/command_line.h"
+#include "archive/version_text.h"
+#include "tools/command_line_docs/command_model.h"
+#include "tools/command_line_docs/man_page.h"
+#include "tools/command_line_docs/shell_completion.h"
 
 #include <cstdlib>
 #include <filesystem>

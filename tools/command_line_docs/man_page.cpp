@@ -1,6 +1,6 @@
-#include "man_page.h"
+#include "tools/command_line_docs/man_page.h"
 
-#include "decimal_text.h"
+#include "archive/decimal_text.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 // The manual page of vork74-extract in troff (man(7)), from its command line.
 
-#include "command_model.h"
+#include "tools/command_line_docs/command_model.h"
 
 #include <string>
 

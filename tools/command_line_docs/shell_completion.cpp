@@ -1,4 +1,4 @@
-#include "shell_completion.h"
+#include "tools/command_line_docs/shell_completion.h"
 
 #include <sstream>
 

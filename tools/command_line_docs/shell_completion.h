@@ -3,7 +3,7 @@
 // line: the commands, each command's options, the words --format takes, and
 // files where a value names one (.chr files and folders for archives).
 
-#include "command_model.h"
+#include "tools/command_line_docs/command_model.h"
 
 #include <string>
 

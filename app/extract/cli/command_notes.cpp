@@ -1,4 +1,4 @@
-#include "cli/command_notes.h"
+#include "app/extract/cli/command_notes.h"
 
 #include <algorithm>
 #include <sstream>

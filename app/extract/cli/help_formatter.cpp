@@ -1,7 +1,7 @@
-#include "cli/help_formatter.h"
+#include "app/extract/cli/help_formatter.h"
 
-#include "cli/command_notes.h"
-#include "cli/option_text.h"
+#include "app/extract/cli/command_notes.h"
+#include "app/extract/cli/option_text.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
-#include "cli/json_text.h"
+#include "app/extract/cli/json_text.h"
 
-#include "shown_text.h"
+#include "archive/shown_text.h"
 
 #include <cstdio>
 

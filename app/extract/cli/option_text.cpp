@@ -1,4 +1,4 @@
-#include "cli/option_text.h"
+#include "app/extract/cli/option_text.h"
 
 #include <CLI/CLI.hpp>
 

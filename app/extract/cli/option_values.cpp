@@ -1,9 +1,9 @@
-#include "cli/option_values.h"
+#include "app/extract/cli/option_values.h"
 
-#include "cli/usage_error.h"
-#include "decimal_text.h"
-#include "output/output_file.h"
-#include "joined_words.h"
+#include "app/extract/cli/usage_error.h"
+#include "app/extract/output/output_file.h"
+#include "archive/decimal_text.h"
+#include "archive/joined_words.h"
 
 #include <CLI/CLI.hpp>
 

@@ -6,8 +6,8 @@
 // keeps to, each told once for --help, the man page and the usage error
 // that refuses a value outside it.
 
-#include "color.h"
-#include "picture_number_rules.h"
+#include "archive/color.h"
+#include "archive/picture_number_rules.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "cli/stop_signals.h"
+#include "app/extract/cli/stop_signals.h"
 
 #include <csignal>
 

@@ -1,6 +1,6 @@
-#include "cli/usage_error.h"
+#include "app/extract/cli/usage_error.h"
 
-#include "shown_text.h"
+#include "archive/shown_text.h"
 
 namespace vork {
 

@@ -1,7 +1,7 @@
-#include "cli/usage_problem.h"
+#include "app/extract/cli/usage_problem.h"
 
-#include "cli/option_text.h"
-#include "shown_text.h"
+#include "app/extract/cli/option_text.h"
+#include "archive/shown_text.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
-#include "diff/diff_command.h"
+#include "app/extract/diff/diff_command.h"
 
-#include "cli/command_notes.h"
+#include "app/extract/cli/command_notes.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,10 +1,10 @@
-#include "diff/diff_report.h"
+#include "app/extract/diff/diff_report.h"
 
-#include "file_stream.h"
-#include "cli/json_text.h"
-#include "save_name.h"
-#include "shown_text.h"
-#include "cli/program_message.h"
+#include "app/extract/cli/json_text.h"
+#include "app/extract/cli/program_message.h"
+#include "archive/file_stream.h"
+#include "archive/save_name.h"
+#include "archive/shown_text.h"
 
 #include <cstdio>
 #include <exception>

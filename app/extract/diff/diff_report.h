@@ -1,8 +1,8 @@
 #pragma once
 // Running vork74-extract diff and reporting what differs, as text or JSON.
 
-#include "archive_comparison.h"
-#include "diff/diff_command.h"
+#include "app/extract/diff/diff_command.h"
+#include "archive/archive_comparison.h"
 
 #include <iosfwd>
 

@@ -1,9 +1,9 @@
-#include "export/archive_list.h"
+#include "app/extract/export/archive_list.h"
 
-#include "file_identity.h"
-#include "file_name.h"
-#include "save_name.h"
-#include "shown_text.h"
+#include "archive/file_identity.h"
+#include "archive/file_name.h"
+#include "archive/save_name.h"
+#include "archive/shown_text.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "export/archive_queue.h"
+#include "app/extract/export/archive_queue.h"
 
-#include "archive_reader.h"
-#include "cli/program_message.h"
+#include "app/extract/cli/program_message.h"
+#include "archive/archive_reader.h"
 
 #include <algorithm>
 #include <exception>

@@ -2,11 +2,11 @@
 // The archives of one export and the pictures they hand out: each archive's
 // plan, opened in turn, and its numbers cut into batches for the workers.
 
-#include "export/export_options.h"
-#include "export/picture_output.h"
-#include "export/progress_display.h"
-#include "file_stream.h"
-#include "reading/picture_selection.h"
+#include "app/extract/export/export_options.h"
+#include "app/extract/export/picture_output.h"
+#include "app/extract/export/progress_display.h"
+#include "app/extract/reading/picture_selection.h"
+#include "archive/file_stream.h"
 
 #include <cstdint>
 #include <memory>

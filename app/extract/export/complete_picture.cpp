@@ -1,7 +1,7 @@
-#include "export/complete_picture.h"
+#include "app/extract/export/complete_picture.h"
 
-#include "byte_source.h"
-#include "descriptor.h"
+#include "archive/byte_source.h"
+#include "archive/descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Whether a picture file already there is one a resumed export can keep.
 
-#include "export/export_options.h"
+#include "app/extract/export/export_options.h"
 
 #include <string>
 

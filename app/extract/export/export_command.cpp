@@ -1,9 +1,9 @@
-#include "export/export_command.h"
+#include "app/extract/export/export_command.h"
 
-#include "cli/command_notes.h"
-#include "cli/option_values.h"
-#include "cli/usage_error.h"
-#include "picture_formats.h"
+#include "app/extract/cli/command_notes.h"
+#include "app/extract/cli/option_values.h"
+#include "app/extract/cli/usage_error.h"
+#include "codecs/picture_formats.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The export command on vork74-extract's command line.
 
-#include "export/export_options.h"
+#include "app/extract/export/export_options.h"
 
 namespace CLI {
 class App;

@@ -1,11 +1,11 @@
-#include "export/export_job.h"
+#include "app/extract/export/export_job.h"
 
-#include "archive_reader.h"
-#include "export/complete_picture.h"
-#include "export/read_ahead_source.h"
-#include "picture_formats.h"
-#include "png/png_encoder.h"
-#include "rendered_picture.h"
+#include "app/extract/export/complete_picture.h"
+#include "app/extract/export/read_ahead_source.h"
+#include "archive/archive_reader.h"
+#include "archive/rendered_picture.h"
+#include "codecs/picture_formats.h"
+#include "codecs/png/png_encoder.h"
 
 #include <algorithm>
 #include <array>

@@ -4,11 +4,11 @@
 // stops every worker. Each worker renders one picture at a time from a shared
 // archive, so memory does not grow with the archives.
 
-#include "byte_source.h"
-#include "export/archive_queue.h"
-#include "export/export_options.h"
-#include "export/progress_display.h"
-#include "rendered_picture.h"
+#include "app/extract/export/archive_queue.h"
+#include "app/extract/export/export_options.h"
+#include "app/extract/export/progress_display.h"
+#include "archive/byte_source.h"
+#include "archive/rendered_picture.h"
 
 #include <atomic>
 #include <cstdint>

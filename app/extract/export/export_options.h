@@ -1,10 +1,10 @@
 #pragma once
 // What the export command of vork74-extract is asked to do.
 
-#include "color.h"
-#include "picture_number_rules.h"
-#include "export/progress_display.h"
-#include "picture_formats.h"
+#include "app/extract/export/progress_display.h"
+#include "archive/color.h"
+#include "archive/picture_number_rules.h"
+#include "codecs/picture_formats.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // file of its own, written by parallel workers that share the pictures of
 // all archives.
 
-#include "export/export_options.h"
+#include "app/extract/export/export_options.h"
 
 #include <atomic>
 #include <iosfwd>

@@ -1,9 +1,9 @@
-#include "export/output_folders.h"
+#include "app/extract/export/output_folders.h"
 
-#include "file_identity.h"
-#include "save_name.h"
-#include "output/atomic_file.h"
-#include "shown_text.h"
+#include "app/extract/output/atomic_file.h"
+#include "archive/file_identity.h"
+#include "archive/save_name.h"
+#include "archive/shown_text.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,8 +4,8 @@
 // names, so that no archive of the run is written over, and the hidden
 // temporary files that killed exports left for those names are cleared.
 
-#include "export/picture_output.h"
-#include "reading/picture_selection.h"
+#include "app/extract/export/picture_output.h"
+#include "app/extract/reading/picture_selection.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "export/picture_output.h"
+#include "app/extract/export/picture_output.h"
 
-#include "file_name.h"
+#include "archive/file_name.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Where a picture goes: its name, and the folder it is written into.
 
-#include "export/export_options.h"
-#include "output/atomic_file.h"
+#include "app/extract/export/export_options.h"
+#include "app/extract/output/atomic_file.h"
 
 #include <cstdint>
 #include <functional>

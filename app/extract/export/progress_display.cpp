@@ -1,6 +1,6 @@
-#include "export/progress_display.h"
+#include "app/extract/export/progress_display.h"
 
-#include "counted_noun.h"
+#include "archive/counted_noun.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "export/read_ahead_source.h"
+#include "app/extract/export/read_ahead_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 // does not follow the one before reads just itself. Not for sharing between
 // threads: each worker has its own.
 
-#include "byte_source.h"
+#include "archive/byte_source.h"
 
 #include <array>
 #include <cstdint>

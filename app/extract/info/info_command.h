@@ -1,7 +1,7 @@
 #pragma once
 // The info command on vork74-extract's command line.
 
-#include "info/info_report.h"
+#include "app/extract/info/info_report.h"
 
 namespace CLI {
 class App;

@@ -1,14 +1,14 @@
-#include "info/info_report.h"
+#include "app/extract/info/info_report.h"
 
-#include "archive_reader.h"
-#include "counted_noun.h"
-#include "file_stream.h"
-#include "picture_info.h"
-#include "reading/tile_table_fit.h"
-#include "cli/json_text.h"
-#include "save_name.h"
-#include "shown_text.h"
-#include "cli/program_message.h"
+#include "app/extract/cli/json_text.h"
+#include "app/extract/cli/program_message.h"
+#include "app/extract/reading/tile_table_fit.h"
+#include "archive/archive_reader.h"
+#include "archive/counted_noun.h"
+#include "archive/file_stream.h"
+#include "archive/picture_info.h"
+#include "archive/save_name.h"
+#include "archive/shown_text.h"
 
 #include <exception>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "output/atomic_file.h"
+#include "app/extract/output/atomic_file.h"
 
-#include "abandoned_files.h"
-#include "decimal_text.h"
-#include "descriptor.h"
-#include "file_stream.h"
+#include "archive/abandoned_files.h"
+#include "archive/decimal_text.h"
+#include "archive/descriptor.h"
+#include "archive/file_stream.h"
 
 #include <algorithm>
 #include <atomic>

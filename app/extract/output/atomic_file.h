@@ -6,7 +6,7 @@
 // hidden temporary name in the same directory is renamed over it instead. A
 // file already there is replaced only by a complete one.
 
-#include "descriptor.h"
+#include "archive/descriptor.h"
 
 #include <chrono>
 #include <cstdint>

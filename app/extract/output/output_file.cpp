@@ -1,9 +1,9 @@
-#include "output/output_file.h"
+#include "app/extract/output/output_file.h"
 
-#include "cli/program_message.h"
-#include "descriptor.h"
-#include "file_identity.h"
-#include "shown_text.h"
+#include "app/extract/cli/program_message.h"
+#include "archive/descriptor.h"
+#include "archive/file_identity.h"
+#include "archive/shown_text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // Where a command writes its one file: the path given, put in place only once
 // complete, or standard output for "-", as the usual tools take it.
 
-#include "descriptor.h"
-#include "file_stream.h"
-#include "output/atomic_file.h"
+#include "app/extract/output/atomic_file.h"
+#include "archive/descriptor.h"
+#include "archive/file_stream.h"
 
 #include <chrono>
 #include <cstdint>

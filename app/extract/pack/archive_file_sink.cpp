@@ -1,4 +1,4 @@
-#include "pack/archive_file_sink.h"
+#include "app/extract/pack/archive_file_sink.h"
 
 namespace vork {
 namespace {

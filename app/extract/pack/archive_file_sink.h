@@ -3,8 +3,8 @@
 // writes (an image table is written twelve bytes at a time), and its runs of
 // zeros copied from a base's holes left holes.
 
-#include "archive_builder.h"
-#include "output/output_file.h"
+#include "app/extract/output/output_file.h"
+#include "archive/archive_builder.h"
 
 #include <cstdint>
 #include <vector>

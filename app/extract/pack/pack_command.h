@@ -2,7 +2,7 @@
 // vork74-extract pack: a new archive from edited pictures, on its own or as
 // a base archive with some pictures replaced.
 
-#include "pack/pack_input.h"
+#include "app/extract/pack/pack_input.h"
 
 #include <string>
 #include <vector>

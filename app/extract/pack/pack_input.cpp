@@ -1,9 +1,9 @@
-#include "pack/pack_input.h"
+#include "app/extract/pack/pack_input.h"
 
-#include "file_name.h"
-#include "save_name.h"
-#include "picture_formats.h"
-#include "shown_text.h"
+#include "archive/file_name.h"
+#include "archive/save_name.h"
+#include "archive/shown_text.h"
+#include "codecs/picture_formats.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // The pictures pack is given: files whose names or NUMBER=FILE give a
 // number (packing's rule), and folders standing for such files.
 
-#include "numbered_picture.h"
+#include "packing/numbered_picture.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "pack/pack_reads.h"
+#include "app/extract/pack/pack_reads.h"
 
-#include "file_name.h"
+#include "archive/file_name.h"
 
 namespace vork {
 

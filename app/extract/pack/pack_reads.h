@@ -1,8 +1,8 @@
 #pragma once
 // The files pack reads, each of which the new archive must not replace.
 
-#include "output/output_file.h"
-#include "pack/pack_command.h"
+#include "app/extract/output/output_file.h"
+#include "app/extract/pack/pack_command.h"
 
 #include <vector>
 

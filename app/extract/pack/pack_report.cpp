@@ -1,9 +1,9 @@
-#include "pack/pack_report.h"
+#include "app/extract/pack/pack_report.h"
 
-#include "cli/json_text.h"
-#include "cli/program_message.h"
-#include "save_name.h"
-#include "shown_text.h"
+#include "app/extract/cli/json_text.h"
+#include "app/extract/cli/program_message.h"
+#include "archive/save_name.h"
+#include "archive/shown_text.h"
 
 #include <array>
 #include <cstdio>

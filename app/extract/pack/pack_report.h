@@ -3,8 +3,8 @@
 // as a summary line, as one line per change, or as JSON; and in its words,
 // why it refused a picture or a base.
 
-#include "base_archive.h"
-#include "pack_plan.h"
+#include "packing/base_archive.h"
+#include "packing/pack_plan.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -3,7 +3,7 @@
 // parallel workers, the new archive written front to back beside its final
 // name and put in place once complete.
 
-#include "pack/pack_command.h"
+#include "app/extract/pack/pack_command.h"
 
 #include <atomic>
 #include <iosfwd>

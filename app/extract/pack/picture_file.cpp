@@ -1,7 +1,7 @@
-#include "pack/picture_file.h"
+#include "app/extract/pack/picture_file.h"
 
-#include "file_stream.h"
-#include "shown_text.h"
+#include "archive/file_stream.h"
+#include "archive/shown_text.h"
 
 #include <stdexcept>
 

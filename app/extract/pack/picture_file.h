@@ -1,8 +1,8 @@
 #pragma once
 // The edited pictures' files, read whole for packing by their paths.
 
-#include "archive_packer.h"
-#include "pack/pack_input.h"
+#include "app/extract/pack/pack_input.h"
+#include "packing/archive_packer.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // vork74-extract palette: an archive's 256 colours as an ACT, GIMP or
 // JASC-PAL file.
 
-#include "color.h"
-#include "palette_files/palette_file.h"
+#include "archive/color.h"
+#include "codecs/palette_files/palette_file.h"
 
 #include <cstdint>
 #include <iosfwd>

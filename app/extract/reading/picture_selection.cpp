@@ -1,7 +1,7 @@
-#include "reading/picture_selection.h"
+#include "app/extract/reading/picture_selection.h"
 
-#include "archive_reader.h"
-#include "missing_numbers.h"
+#include "archive/archive_reader.h"
+#include "archive/missing_numbers.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // without a picture are kept as runs, so that millions of them make a few
 // lines.
 
-#include "archive_reader.h"
-#include "picture_number_rules.h"
+#include "archive/archive_reader.h"
+#include "archive/picture_number_rules.h"
 
 #include <cstdint>
 #include <map>

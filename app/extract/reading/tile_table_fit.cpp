@@ -1,8 +1,8 @@
-#include "reading/tile_table_fit.h"
+#include "app/extract/reading/tile_table_fit.h"
 
-#include "archive_format.h"
-#include "archive_reader.h"
-#include "counted_noun.h"
+#include "archive/archive_format.h"
+#include "archive/archive_reader.h"
+#include "archive/counted_noun.h"
 
 namespace vork {
 

@@ -4,7 +4,7 @@
 // (a picture, a text) mostly reads as a tile count whose table would reach
 // far past its end, and then it yields no picture.
 
-#include "byte_source.h"
+#include "archive/byte_source.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "sheet/number_font.h"
+#include "app/extract/sheet/number_font.h"
 
-#include "shown_text.h"
+#include "archive/shown_text.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

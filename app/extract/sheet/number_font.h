@@ -3,7 +3,7 @@
 // through fontconfig and rendered by FreeType once, then copied wherever a
 // number is drawn.
 
-#include "image/rgba_canvas.h"
+#include "codecs/image/rgba_canvas.h"
 
 #include <array>
 #include <cstdint>

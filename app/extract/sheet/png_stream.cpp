@@ -1,4 +1,4 @@
-#include "sheet/png_stream.h"
+#include "app/extract/sheet/png_stream.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // once complete (or to standard output for "-"), so a picture larger than
 // memory can be written.
 
-#include "image/rgba_canvas.h"
-#include "output/output_file.h"
-#include "png/png_writer.h"
+#include "app/extract/output/output_file.h"
+#include "codecs/image/rgba_canvas.h"
+#include "codecs/png/png_writer.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // vork74-extract sheet: every selected picture of an archive on one PNG, in a
 // grid of cells, each picture's number under it.
 
-#include "sheet/sheet_options.h"
+#include "app/extract/sheet/sheet_options.h"
 
 #include <atomic>
 #include <iosfwd>

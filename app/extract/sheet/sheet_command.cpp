@@ -1,8 +1,8 @@
-#include "sheet/sheet_command.h"
+#include "app/extract/sheet/sheet_command.h"
 
-#include "cli/command_notes.h"
-#include "cli/option_values.h"
-#include "sheet/sheet_layout.h"
+#include "app/extract/cli/command_notes.h"
+#include "app/extract/cli/option_values.h"
+#include "app/extract/sheet/sheet_layout.h"
 
 #include <CLI/CLI.hpp>
 

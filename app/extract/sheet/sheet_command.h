@@ -1,7 +1,7 @@
 #pragma once
 // The sheet command on vork74-extract's command line.
 
-#include "sheet/sheet_options.h"
+#include "app/extract/sheet/sheet_options.h"
 
 namespace CLI {
 class App;

@@ -1,4 +1,4 @@
-#include "sheet/sheet_layout.h"
+#include "app/extract/sheet/sheet_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // What the sheet command of vork74-extract is asked to do.
 
-#include "color.h"
-#include "picture_number_rules.h"
+#include "archive/color.h"
+#include "archive/picture_number_rules.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "sheet/sheet_picture.h"
+#include "app/extract/sheet/sheet_picture.h"
 
-#include "image/rgb_image.h"
+#include "codecs/image/rgb_image.h"
 
 #include <algorithm>
 

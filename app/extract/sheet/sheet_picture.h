@@ -1,9 +1,9 @@
 #pragma once
 // One picture as it appears on a contact sheet.
 
-#include "archive_format.h"
-#include "image/rgba_canvas.h"
-#include "picture.h"
+#include "archive/archive_format.h"
+#include "archive/picture.h"
+#include "codecs/image/rgba_canvas.h"
 
 namespace vork {
 

@@ -1,6 +1,6 @@
-#include "sheet/sheet_selection.h"
+#include "app/extract/sheet/sheet_selection.h"
 
-#include "reading/picture_selection.h"
+#include "app/extract/reading/picture_selection.h"
 
 namespace vork {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The pictures a contact sheet shows, handed out in number order.
 
-#include "archive_reader.h"
-#include "byte_source.h"
-#include "picture.h"
-#include "reading/picture_selection.h"
-#include "sheet/sheet_options.h"
+#include "app/extract/reading/picture_selection.h"
+#include "app/extract/sheet/sheet_options.h"
+#include "archive/archive_reader.h"
+#include "archive/byte_source.h"
+#include "archive/picture.h"
 
 #include <cstdint>
 #include <optional>

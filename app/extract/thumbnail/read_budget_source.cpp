@@ -1,4 +1,4 @@
-#include "thumbnail/read_budget_source.h"
+#include "app/extract/thumbnail/read_budget_source.h"
 
 #include <algorithm>
 

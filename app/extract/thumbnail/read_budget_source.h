@@ -4,7 +4,7 @@
 // them, so a walk over a sparse file spends the budget on data alone. Not
 // for sharing between threads.
 
-#include "byte_source.h"
+#include "archive/byte_source.h"
 
 #include <cstdint>
 

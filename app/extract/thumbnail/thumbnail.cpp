@@ -1,14 +1,14 @@
-#include "thumbnail/thumbnail.h"
+#include "app/extract/thumbnail/thumbnail.h"
 
-#include "archive_reader.h"
-#include "file_stream.h"
-#include "image/rgb_image.h"
-#include "output/output_file.h"
-#include "picture.h"
-#include "png/png_encoder.h"
-#include "thumbnail/read_budget_source.h"
-#include "rendered_picture.h"
-#include "shown_text.h"
+#include "app/extract/output/output_file.h"
+#include "app/extract/thumbnail/read_budget_source.h"
+#include "archive/archive_reader.h"
+#include "archive/file_stream.h"
+#include "archive/picture.h"
+#include "archive/rendered_picture.h"
+#include "archive/shown_text.h"
+#include "codecs/image/rgb_image.h"
+#include "codecs/png/png_encoder.h"
 
 #include <ostream>
 #include <stdexcept>

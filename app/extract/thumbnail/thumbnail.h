@@ -2,8 +2,8 @@
 // vork74-extract thumbnail: picture 0 of an archive as a small PNG, for file
 // managers.
 
-#include "byte_source.h"
-#include "image/rgb_image.h"
+#include "archive/byte_source.h"
+#include "codecs/image/rgb_image.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,7 +1,7 @@
-#include "thumbnail/thumbnail_command.h"
+#include "app/extract/thumbnail/thumbnail_command.h"
 
-#include "cli/command_notes.h"
-#include "cli/option_values.h"
+#include "app/extract/cli/command_notes.h"
+#include "app/extract/cli/option_values.h"
 
 #include <CLI/CLI.hpp>
 

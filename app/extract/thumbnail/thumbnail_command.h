@@ -1,7 +1,7 @@
 #pragma once
 // The thumbnail command on vork74-extract's command line.
 
-#include "thumbnail/thumbnail.h"
+#include "app/extract/thumbnail/thumbnail.h"
 
 namespace CLI {
 class App;

@@ -2,10 +2,10 @@
 // a standard output that cannot be written, usage errors, --help and
 // --version, and file names in messages.
 
-#include "extract_fixtures.h"
-#include "picture_formats.h"
-#include "subprocess.h"
-#include "version_text.h"
+#include "archive/version_text.h"
+#include "codecs/picture_formats.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 

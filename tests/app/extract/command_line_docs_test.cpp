@@ -2,12 +2,12 @@
 // command and every option of the program's own command line is in each,
 // and the shells read the scripts and complete from them.
 
-#include "command_line.h"
-#include "command_model.h"
-#include "man_page.h"
-#include "archive_fixtures.h"
-#include "picture_formats.h"
-#include "subprocess.h"
+#include "app/extract/command_line.h"
+#include "codecs/picture_formats.h"
+#include "tests/support/archive_fixtures.h"
+#include "tests/support/subprocess.h"
+#include "tools/command_line_docs/command_model.h"
+#include "tools/command_line_docs/man_page.h"
 
 #include <gtest/gtest.h>
 

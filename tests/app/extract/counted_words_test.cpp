@@ -1,10 +1,10 @@
 // Whatever the exporter's commands count in English says one thing in the
 // singular: "1 tile", "picture 2 ... lies", never "1 tiles".
 
-#include "archive_fixtures.h"
-#include "archive_writer.h"
-#include "extract_fixtures.h"
-#include "subprocess.h"
+#include "tests/support/archive_fixtures.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
+#include "tools/archive_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // output folder that cannot be written, and an output that is the archive
 // being read.
 
-#include "extract_fixtures.h"
-#include "archive_writer.h"
-#include "subprocess.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
+#include "tools/archive_writer.h"
 
 #include <gtest/gtest.h>
 

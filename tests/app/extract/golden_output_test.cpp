@@ -4,9 +4,9 @@
 // VORK_REGENERATE_GOLDEN=1 the cases write their folders instead
 // (tests/golden/regenerate).
 
-#include "extract_fixtures.h"
-#include "golden_archives.h"
-#include "subprocess.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
+#include "tools/golden_archives.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "cli/option_values.h"
+#include "app/extract/cli/option_values.h"
 
-#include "command_line.h"
+#include "app/extract/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "cli/stop_signals.h"
+#include "app/extract/cli/stop_signals.h"
 
-#include "command_line.h"
-#include "extract_fixtures.h"
+#include "app/extract/command_line.h"
+#include "tests/support/extract_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // naming what differs, as text and as JSON, and what comparing archives
 // whose image tables are holes reads.
 
-#include "archive_comparison.h"
-#include "extract_fixtures.h"
-#include "file_stream.h"
-#include "subprocess.h"
+#include "archive/archive_comparison.h"
+#include "archive/file_stream.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 

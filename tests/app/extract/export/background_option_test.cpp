@@ -1,13 +1,13 @@
 // --background: palette entry 0 in the colour given, as the window's user
 // background makes it, in BMP and PNG alike.
 
-#include "command_line.h"
-#include "decoded_image.h"
-#include "export_image.h"
-#include "extract_fixtures.h"
-#include "file_name.h"
-#include "save_name.h"
-#include "window_operations.h"
+#include "app/extract/command_line.h"
+#include "archive/export_image.h"
+#include "archive/file_name.h"
+#include "archive/save_name.h"
+#include "archive/window_operations.h"
+#include "tests/support/decoded_image.h"
+#include "tests/support/extract_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Every file the exporter writes is what ExportImageToBmp writes for that
 // number in a fresh process, whatever the number of workers.
 
-#include "extract_fixtures.h"
-#include "golden_picture.h"
-#include "save_name.h"
+#include "archive/save_name.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/golden_picture.h"
 
 #include <gtest/gtest.h>
 

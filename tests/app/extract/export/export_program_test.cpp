@@ -2,13 +2,13 @@
 // error or an interruption leaves in the target directory, the names of the
 // pictures and of the temporary files, and the progress line.
 
-#include "extract_fixtures.h"
-#include "archive_writer.h"
-#include "bmp_encoder.h"
-#include "picture_formats.h"
-#include "rendered_picture.h"
-#include "save_name.h"
-#include "subprocess.h"
+#include "archive/bmp_encoder.h"
+#include "archive/rendered_picture.h"
+#include "archive/save_name.h"
+#include "codecs/picture_formats.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
+#include "tools/archive_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // export --format png read back with libpng: the BMP's pixels and palette,
 // index 0 transparent on request.
 
-#include "decoded_image.h"
-#include "extract_fixtures.h"
-#include "file_name.h"
+#include "archive/file_name.h"
+#include "tests/support/decoded_image.h"
+#include "tests/support/extract_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

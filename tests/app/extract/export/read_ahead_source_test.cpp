@@ -2,7 +2,7 @@
 // reads it in few pieces: small reads from cached pages, a walk along
 // consecutive tile runs from a window read ahead.
 
-#include "export/read_ahead_source.h"
+#include "app/extract/export/read_ahead_source.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // in what order, the names and bytes written, a name clash, an archive that
 // cannot be opened, and empty folders.
 
-#include "bmp_encoder.h"
-#include "extract_fixtures.h"
-#include "export/archive_list.h"
-#include "rendered_picture.h"
-#include "save_name.h"
-#include "subprocess.h"
+#include "app/extract/export/archive_list.h"
+#include "archive/bmp_encoder.h"
+#include "archive/rendered_picture.h"
+#include "archive/save_name.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 

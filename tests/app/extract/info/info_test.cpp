@@ -1,9 +1,9 @@
 // info: sizes, and damaged pictures with the reason, as text and JSON; run
 // as a program, a block per archive and JSON that other programs read.
 
-#include "extract_fixtures.h"
-#include "info/info_report.h"
-#include "subprocess.h"
+#include "app/extract/info/info_report.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 

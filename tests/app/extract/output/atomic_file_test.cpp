@@ -1,9 +1,9 @@
 // Both ways of putting a picture in place: an unnamed file linked under its
 // name, and a temporary name renamed over it.
 
-#include "extract_fixtures.h"
-#include "file_stream.h"
-#include "output/atomic_file.h"
+#include "app/extract/output/atomic_file.h"
+#include "archive/file_stream.h"
+#include "tests/support/extract_fixtures.h"
 
 #include <gtest/gtest.h>
 

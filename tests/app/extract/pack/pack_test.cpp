@@ -2,17 +2,17 @@
 // changes, over the test archives and pictures of many shapes; every refusal
 // names the file and what is at fault; the output is complete or absent.
 
-#include "archive_comparison.h"
-#include "archive_reader.h"
-#include "extract_fixtures.h"
-#include "file_stream.h"
-#include "libpng_file.h"
-#include "pack/pack_run.h"
-#include "rendered_picture.h"
-#include "picture_fixtures.h"
-#include "picture_formats.h"
-#include "save_name.h"
-#include "subprocess.h"
+#include "app/extract/pack/pack_run.h"
+#include "archive/archive_comparison.h"
+#include "archive/archive_reader.h"
+#include "archive/file_stream.h"
+#include "archive/rendered_picture.h"
+#include "archive/save_name.h"
+#include "codecs/picture_formats.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/libpng_file.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 

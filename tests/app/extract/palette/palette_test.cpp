@@ -1,8 +1,8 @@
 // vork74-extract palette: the three formats read back, where the format and
 // the file come from, the background on entry 0, and a palette cut short.
 
-#include "extract_fixtures.h"
-#include "subprocess.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 

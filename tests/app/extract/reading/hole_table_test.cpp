@@ -2,13 +2,13 @@
 // as export and sheet do: what it reads, what they write, and Ctrl+C while
 // the pictures are chosen or drawn.
 
-#include "decoded_image.h"
-#include "export/export_job.h"
-#include "export/progress_display.h"
-#include "extract_fixtures.h"
-#include "file_stream.h"
-#include "reading/picture_selection.h"
-#include "subprocess.h"
+#include "app/extract/export/export_job.h"
+#include "app/extract/export/progress_display.h"
+#include "app/extract/reading/picture_selection.h"
+#include "archive/file_stream.h"
+#include "tests/support/decoded_image.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 

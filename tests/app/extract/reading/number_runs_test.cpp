@@ -1,4 +1,4 @@
-#include "reading/picture_selection.h"
+#include "app/extract/reading/picture_selection.h"
 
 #include <gtest/gtest.h>
 

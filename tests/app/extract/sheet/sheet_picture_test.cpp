@@ -1,4 +1,4 @@
-#include "sheet/sheet_picture.h"
+#include "app/extract/sheet/sheet_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // cell and reduced in a small one, the numbers under them, transparency, and
 // what it refuses.
 
-#include "decoded_image.h"
-#include "extract_fixtures.h"
-#include "image/rgb_image.h"
-#include "png/png_chunks.h"
-#include "sheet/png_stream.h"
-#include "sheet/sheet_picture.h"
-#include "subprocess.h"
+#include "app/extract/sheet/png_stream.h"
+#include "app/extract/sheet/sheet_picture.h"
+#include "codecs/image/rgb_image.h"
+#include "codecs/png/png_chunks.h"
+#include "tests/support/decoded_image.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 

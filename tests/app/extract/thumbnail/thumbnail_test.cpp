@@ -2,14 +2,14 @@
 // picture or damaged, its options, and the thumbnailer entry run as a file
 // manager runs it.
 
-#include "decoded_image.h"
-#include "extract_fixtures.h"
-#include "file_stream.h"
-#include "image/rgb_image.h"
-#include "little_endian.h"
-#include "picture.h"
-#include "subprocess.h"
-#include "thumbnail/thumbnail.h"
+#include "app/extract/thumbnail/thumbnail.h"
+#include "archive/file_stream.h"
+#include "archive/little_endian.h"
+#include "archive/picture.h"
+#include "codecs/image/rgb_image.h"
+#include "tests/support/decoded_image.h"
+#include "tests/support/extract_fixtures.h"
+#include "tests/support/subprocess.h"
 
 #include <gtest/gtest.h>
 
