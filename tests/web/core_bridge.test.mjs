@@ -10,34 +10,15 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath, pathToFileURL } from 'node:url';
 import { crc32, deflateSync, inflateSync } from 'node:zlib';
+import { fileOf, siteModule, standInForBrowser } from './site_in_node.mjs';
 
 const site = process.env.VORK_SITE_DIR;
 const golden = process.env.VORK_GOLDEN_DIR;
 if (!site || !golden) throw new Error('VORK_SITE_DIR and VORK_GOLDEN_DIR are not set: run this through ctest');
 
-// What a worker has and node lacks: self, fetch of the module's own files,
-// and FileReaderSync, here reading the stand-in files of fileOf.
-globalThis.self = { location: { href: pathToFileURL(join(site, 'core.js')).href } };
-const networkFetch = globalThis.fetch;
-globalThis.fetch = async (url, options) =>
-  String(url).startsWith('file:')
-    ? new Response(readFileSync(fileURLToPath(url)), { headers: { 'Content-Type': 'application/wasm' } })
-    : networkFetch(url, options);
-globalThis.FileReaderSync = class {
-  readAsArrayBuffer(part) {
-    return part.read();
-  }
-};
-
-const { ArchiveCore, CoreFailure } = await import(pathToFileURL(join(site, 'archive_core.js')));
-
-// A File as the worker sees it; size may claim more than bytes holds, as of
-// a file cut short since it was chosen.
-function fileOf(name, bytes, size = bytes.length) {
-  return { name, size, slice: (start, end) => ({ read: () => bytes.slice(start, end).buffer }) };
-}
+standInForBrowser(site);
+const { ArchiveCore, CoreFailure } = await siteModule(site, 'archive_core.js');
 
 function goldenFile(...path) {
   return new Uint8Array(readFileSync(join(golden, ...path)));

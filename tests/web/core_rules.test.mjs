@@ -12,7 +12,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileOf, siteModule, standInForBrowser } from './site_in_node.mjs';
 
 const site = process.env.VORK_SITE_DIR;
 const golden = process.env.VORK_GOLDEN_DIR;
@@ -21,24 +21,13 @@ if (!site || !golden || !extract) {
   throw new Error('VORK_SITE_DIR, VORK_GOLDEN_DIR and VORK_EXTRACT_PROGRAM are not set: run this through ctest');
 }
 
-// What the page has and node lacks: fetch of the module's own files, the
-// File reader the workers' core reads with, and an English-speaking browser.
-const networkFetch = globalThis.fetch;
-globalThis.fetch = async (url, options) =>
-  String(url).startsWith('file:')
-    ? new Response(readFileSync(fileURLToPath(url)), { headers: { 'Content-Type': 'application/wasm' } })
-    : networkFetch(url, options);
-globalThis.FileReaderSync = class {
-  readAsArrayBuffer(part) {
-    return part.read();
-  }
-};
+// An English-speaking browser, besides what the workers' core needs.
+standInForBrowser(site);
 Object.defineProperty(globalThis, 'navigator', { value: { languages: ['en-GB'] }, configurable: true });
 
-const siteModule = (name) => import(pathToFileURL(join(site, name)));
-const rules = await siteModule('core_rules.js');
-const { ArchiveCore } = await siteModule('archive_core.js');
-const { describePicture } = await siteModule('info_panel.js');
+const rules = await siteModule(site, 'core_rules.js');
+const { ArchiveCore } = await siteModule(site, 'archive_core.js');
+const { describePicture } = await siteModule(site, 'info_panel.js');
 await rules.rulesReady;
 
 const work = mkdtempSync(join(tmpdir(), 'vork-core-rules-'));
@@ -121,12 +110,6 @@ const reasonOfKind = {
   cutShort: 'cut_short',
 };
 
-// A File as the workers' core reads it.
-function fileOf(path) {
-  const bytes = new Uint8Array(readFileSync(path));
-  return { name: path, size: bytes.length, slice: (start, end) => ({ read: () => bytes.slice(start, end).buffer }) };
-}
-
 // odd.chr with its counted picture 1 claiming 2^32 - 1 tiles from tile 0;
 // the file ends with the image table's last three records, that one first.
 function endlessArchive() {
@@ -147,7 +130,7 @@ test('every picture is told and worded as info tells it, damage item by item', a
     const report = JSON.parse(json.stdout);
     const lines = runExtract('info', archive).stdout.trim().split('\n');
     const core = await ArchiveCore.create();
-    core.open(fileOf(archive));
+    core.open(fileOf(archive, new Uint8Array(readFileSync(archive))));
     assert.ok(report.pictures.length > 0, archive);
     for (const expected of report.pictures) {
       const info = rules.pictureInfo(core.facts(expected.number));
